@@ -1,0 +1,130 @@
+// mirage: the game, its headless runner and its content validator.
+//
+//   mirage                                   play in a window
+//   mirage --scene Game3                     play, starting in that scene
+//   mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]
+//          [--input FILE] [--store FILE] [--dump FILE|-]
+//   mirage --validate                        check every scene and template
+//   --content DIR                            where content/ is (also MIRAGE_CONTENT)
+//   --store FILE                             the progress file (also MIRAGE_STORE)
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/Play.h"
+#include "game/GameClasses.h"
+#include "runtime/RuntimeClasses.h"
+#include "runtime/core/ClassInfo.h"
+#include "runtime/host/Engine.h"
+#include "runtime/host/Headless.h"
+#include "runtime/host/Validate.h"
+
+#ifndef MIRAGE_DEFAULT_CONTENT_DIR
+#define MIRAGE_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+int usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "mirage: %s\n"
+                 "usage: mirage [--scene NAME] [--content DIR] [--store FILE]\n"
+                 "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]\n"
+                 "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
+                 "       mirage --validate [--content DIR]\n",
+                 why.c_str());
+    return 2;
+}
+
+int validate(const rt::Registry& registry, const std::string& contentDir) {
+    rt::EngineOptions eo;
+    eo.contentDir = contentDir;
+    eo.echoLog = false;
+    rt::Engine engine(registry, eo);
+    rt::Problems problems;
+    engine.boot(problems);
+    rt::validateScenes(engine.content(), problems);
+    for (const rt::Problem& p : problems.list()) std::fprintf(stderr, "%s\n", p.text().c_str());
+    if (!problems.empty()) {
+        std::fprintf(stderr, "%zu problem(s) in %s\n", problems.size(), contentDir.c_str());
+        return 1;
+    }
+    std::printf("content is valid: %zu scene(s), %zu template(s)\n", engine.content().scenes().size(),
+                engine.content().prefabNames().size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string contentDir = std::getenv("MIRAGE_CONTENT") ? std::getenv("MIRAGE_CONTENT") : MIRAGE_DEFAULT_CONTENT_DIR;
+    std::string store = std::getenv("MIRAGE_STORE") ? std::getenv("MIRAGE_STORE") : "";
+    bool headless = false, validateOnly = false;
+    std::string dumpFile;
+    rt::HeadlessOptions h;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)name;
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        try {
+            if (a == "--headless") headless = true;
+            else if (a == "--validate") validateOnly = true;
+            else if (a == "--scene" && (v = value("scene"))) h.scene = v;
+            else if (a == "--frames" && (v = value("frames"))) h.frames = std::stoi(v);
+            else if (a == "--dt" && (v = value("dt"))) h.dt = std::stod(v);
+            else if (a == "--seed" && (v = value("seed"))) h.seed = std::stoull(v);
+            else if (a == "--input" && (v = value("input"))) h.inputFile = v;
+            else if (a == "--store" && (v = value("store"))) store = v;
+            else if (a == "--dump" && (v = value("dump"))) dumpFile = v;
+            else if (a == "--content" && (v = value("content"))) contentDir = v;
+            else if (a == "--help" || a == "-h") return usage("help") == 2 ? 0 : 0;
+            else return usage("unknown or incomplete option '" + a + "'");
+        } catch (const std::exception&) {
+            return usage("bad value for " + a);
+        }
+    }
+    if (h.frames < 0 || h.dt <= 0) return usage("--frames must be 0 or more and --dt above 0");
+
+    rt::Registry registry;
+    rt::registerRuntimeClasses(registry);
+    registerGameClasses(registry);
+
+    if (validateOnly) return validate(registry, contentDir);
+
+    if (headless) {
+        if (h.scene.empty()) return usage("--headless needs --scene NAME");
+        h.contentDir = contentDir;
+        h.storeFile = store;
+        rt::HeadlessResult r = rt::runHeadless(registry, h);
+        if (r.exitCode != 0) {
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            return r.exitCode;
+        }
+        if (!dumpFile.empty()) {
+            std::string text = r.dump.dump(2) + "\n";
+            if (dumpFile == "-") {
+                std::cout << text;
+            } else {
+                std::ofstream out(dumpFile, std::ios::binary);
+                if (!out || !(out << text)) {
+                    std::fprintf(stderr, "mirage: cannot write the dump to '%s'\n", dumpFile.c_str());
+                    return 1;
+                }
+            }
+        }
+        return 0;
+    }
+
+    mirage::PlayOptions p;
+    p.contentDir = contentDir;
+    p.storeFile = store;
+    p.scene = h.scene;
+    return mirage::play(registry, p);
+}

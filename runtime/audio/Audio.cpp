@@ -1,0 +1,46 @@
+#include "runtime/audio/Audio.h"
+
+#include "runtime/core/World.h"
+
+namespace rt {
+
+void Audio::record(SoundRecord r) {
+    // Bounded like the log: a long soak run must not grow without limit.
+    constexpr size_t kMaxRecords = 100000;
+    if (played_.size() < kMaxRecords) played_.push_back(std::move(r));
+}
+
+void SoundPlayer::describe(ClassInfo<SoundPlayer>& c) {
+    c.setting("enabled", &SoundPlayer::enabled_);
+    c.setting("volume", &SoundPlayer::volume).describe("0 to 1");
+    c.setting("clip", &SoundPlayer::clip_);
+    c.setting("loop", &SoundPlayer::loop);
+}
+
+void SoundPlayer::setEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (!e) stop();
+}
+
+void SoundPlayer::playOneShot(const ClipRef& clip, float volumeScale, const std::string& bank,
+                              const std::string& sound) {
+    if (!enabled_ || !object().activeInHierarchy() || !clip) return;
+    float v = volume * volumeScale;
+    world().audio().record({world().frameCount(), bank, sound, clip.name, v});
+    if (AudioBackend* b = world().audio().backend()) b->playOneShot(clip.name, v);
+}
+
+void SoundPlayer::play() {
+    if (!enabled_ || !object().activeInHierarchy() || !clip_) return;
+    world().audio().record({world().frameCount(), {}, {}, clip_.name, volume});
+    if (AudioBackend* b = world().audio().backend())
+        b->play((static_cast<uint64_t>(selfRef().slot()) << 32) | selfRef().generation(), clip_.name, volume, loop);
+}
+
+void SoundPlayer::stop() {
+    if (AudioBackend* b = world().audio().backend())
+        b->stop((static_cast<uint64_t>(selfRef().slot()) << 32) | selfRef().generation());
+}
+
+}  // namespace rt

@@ -1,0 +1,70 @@
+// Sound: clips by resource name, sound players, and a record of every sound played.
+//
+// The record is what the headless runner dumps and what tests read; a device backend
+// (set by the window) plays the same calls through the speakers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/ClassInfo.h"
+#include "runtime/core/Component.h"
+
+namespace rt {
+
+struct SoundRecord {
+    int frame = 0;
+    std::string bank;   // the game's sound bank that asked, if any
+    std::string sound;  // the name the game asked for
+    std::string clip;
+    float volume = 1.0f;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // channelKey identifies the sound player, so play() can restart its own voice.
+    virtual void playOneShot(const std::string& clip, float volume) = 0;
+    virtual void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) = 0;
+    virtual void stop(uint64_t channelKey) = 0;
+};
+
+class Audio {
+public:
+    void setBackend(AudioBackend* backend) { backend_ = backend; }
+    AudioBackend* backend() const { return backend_; }
+    const std::vector<SoundRecord>& played() const { return played_; }
+    void record(SoundRecord r);
+    void clearRecord() { played_.clear(); }
+
+private:
+    AudioBackend* backend_ = nullptr;
+    std::vector<SoundRecord> played_;
+};
+
+class SoundPlayer : public Component {
+public:
+    static void describe(ClassInfo<SoundPlayer>& c);
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    // Plays the clip over whatever is playing, at volume times the player's volume.
+    // A disabled player is silent. bank and sound name the request for the record.
+    void playOneShot(const ClipRef& clip, float volumeScale = 1.0f, const std::string& bank = {},
+                     const std::string& sound = {});
+    // Starts the assigned clip from the beginning.
+    void play();
+    void stop();
+    const ClipRef& clip() const { return clip_; }
+    void setClip(const ClipRef& clip) { clip_ = clip; }
+
+    bool enabled_ = true;
+    float volume = 1.0f;
+    ClipRef clip_;
+    bool loop = false;
+
+protected:
+    void detach() override { stop(); }
+};
+
+}  // namespace rt

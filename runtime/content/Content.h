@@ -1,0 +1,86 @@
+// The game's content folder: runtime settings, the scene list, spawn templates and
+// scene files. Every path in data is relative to content/ and may not leave it.
+//
+// Problems are collected, not thrown: a validation run reports every one of them with
+// its file and place (object, component, field), and the game refuses only what it
+// cannot load.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/content/SceneDesc.h"
+
+namespace rt {
+
+class Registry;
+struct RuntimeSettings;
+
+struct Problem {
+    std::string file;
+    std::string place;  // e.g. "object 'player' > PlayerScript > movementSpeed"; may be empty
+    std::string message;
+    std::string text() const;
+};
+
+class Problems {
+public:
+    void add(std::string file, std::string place, std::string message) {
+        list_.push_back({std::move(file), std::move(place), std::move(message)});
+    }
+    const std::vector<Problem>& list() const { return list_; }
+    bool empty() const { return list_.empty(); }
+    size_t size() const { return list_.size(); }
+    void append(const Problems& o) { list_.insert(list_.end(), o.list_.begin(), o.list_.end()); }
+
+private:
+    std::vector<Problem> list_;
+};
+
+struct SceneEntry {
+    std::string name;
+    std::string file;  // relative to content/
+};
+
+class Content {
+public:
+    Content(std::string root, const Registry& registry);
+    ~Content();
+
+    const std::string& root() const { return root_; }
+    const Registry& registry() const { return registry_; }
+    // The full path of a file given relative to content/, or "" when the path is
+    // absolute or climbs out of content/.
+    std::string resolve(std::string_view relative) const;
+    bool readText(std::string_view relative, std::string& out, std::string& error) const;
+
+    // content/runtime.json (missing file: the defaults).
+    bool loadRuntimeSettings(RuntimeSettings& out, Problems& problems);
+    // content/scenes.json.
+    bool loadSceneList(Problems& problems);
+    // Every content/prefabs/*.json, parsed and checked once at start-up; templates are
+    // read-only afterwards, so scenes may be parsed on another thread.
+    bool loadPrefabs(const RuntimeSettings& settings, Problems& problems);
+
+    const std::vector<SceneEntry>& scenes() const { return scenes_; }
+    const PrefabDesc* prefab(std::string_view name) const;
+    std::vector<std::string> prefabNames() const;
+
+    // Thread-safe once the templates are loaded.
+    std::unique_ptr<ObjectTreeDesc> parseScene(const SceneEntry& scene, Problems& problems) const;
+    // Parses scene-shaped JSON text (tests, tools).
+    std::unique_ptr<ObjectTreeDesc> parseSceneText(std::string_view text, const std::string& file,
+                                                   Problems& problems) const;
+
+private:
+    std::string root_;
+    const Registry& registry_;
+    const RuntimeSettings* settings_ = nullptr;
+    std::vector<SceneEntry> scenes_;
+    std::map<std::string, std::unique_ptr<PrefabDesc>, std::less<>> prefabs_;
+};
+
+}  // namespace rt

@@ -1,0 +1,136 @@
+#include "runtime/content/SceneManager.h"
+
+#include "runtime/content/Content.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/World.h"
+
+namespace rt {
+
+SceneManager::SceneManager(Content& content, LoadMode mode, Log& log) : content_(content), mode_(mode), log_(log) {}
+
+SceneManager::~SceneManager() {
+    for (auto& l : loads_)
+        if (l->worker_.joinable()) l->worker_.join();
+}
+
+int SceneManager::indexOf(std::string_view name) const {
+    const auto& list = content_.scenes();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::load(std::string_view name) {
+    int index = indexOf(name);
+    if (index < 0) {
+        log_.warn("there is no scene named '" + std::string(name) + "' in content/scenes.json; staying in '" +
+                  currentName_ + "'");
+        return false;
+    }
+    requested_ = index;
+    return true;
+}
+
+void SceneManager::prepare(PendingLoad& load) {
+    // Runs on the worker thread (background) or the game thread (stepped). Only the
+    // parse happens here; objects are made on the game thread when the switch comes.
+    const SceneEntry& entry = content_.scenes()[static_cast<size_t>(indexOf(load.name_))];
+    Problems problems;
+    load.progress_.store(0.3f);
+    auto desc = content_.parseScene(entry, problems);
+    for (const Problem& p : problems.list()) load.errors_.push_back(p.text());
+    if (!desc) {
+        load.failed_.store(true);
+        return;
+    }
+    load.desc_ = std::move(desc);
+    load.progress_.store(0.9f);
+    load.prepared_.store(true);
+}
+
+std::shared_ptr<PendingLoad> SceneManager::loadAsync(std::string_view name) {
+    if (indexOf(name) < 0) {
+        log_.warn("there is no scene named '" + std::string(name) + "' in content/scenes.json; nothing is loaded");
+        return nullptr;
+    }
+    auto load = std::make_shared<PendingLoad>();
+    load->name_ = std::string(name);
+    if (mode_ == LoadMode::Background) {
+        PendingLoad* raw = load.get();
+        load->worker_ = std::thread([this, raw] { prepare(*raw); });
+    }
+    loads_.push_back(load);
+    return load;
+}
+
+void SceneManager::advanceStepped(PendingLoad& load) {
+    // A deterministic picture of a load: reading, then parsing, one stage per frame.
+    switch (load.stage_++) {
+        case 0: load.progress_.store(0.3f); break;
+        case 1: load.progress_.store(0.6f); break;
+        default:
+            if (!load.prepared_.load() && !load.failed_.load()) prepare(load);
+            break;
+    }
+}
+
+void SceneManager::applyPending(World& world) {
+    if (requested_ >= 0) {
+        int index = requested_;
+        requested_ = -1;
+        Problems problems;
+        auto desc = content_.parseScene(content_.scenes()[static_cast<size_t>(index)], problems);
+        for (const Problem& p : problems.list()) log_.error(p.text());
+        if (desc) {
+            switchTo(world, index, *desc);
+            return;
+        }
+        log_.warn("scene '" + content_.scenes()[static_cast<size_t>(index)].name + "' could not be loaded; staying in '" +
+                  currentName_ + "'");
+    }
+    for (size_t i = 0; i < loads_.size(); ++i) {
+        std::shared_ptr<PendingLoad> l = loads_[i];
+        if (mode_ == LoadMode::Stepped) advanceStepped(*l);
+        if (l->failed_.load()) {
+            if (l->worker_.joinable()) l->worker_.join();
+            for (const std::string& e : l->errors_) log_.error(e);
+            log_.warn("scene '" + l->name_ + "' could not be loaded in the background");
+            loads_.erase(loads_.begin() + static_cast<long>(i));
+            --i;
+            continue;
+        }
+        if (l->prepared_.load() && l->allow_.load()) {
+            if (l->worker_.joinable()) l->worker_.join();
+            loads_.erase(loads_.begin() + static_cast<long>(i));
+            switchTo(world, indexOf(l->name_), *l->desc_);
+            l->desc_.reset();
+            l->progress_.store(1.0f);
+            l->done_.store(true);
+            return;
+        }
+    }
+}
+
+bool SceneManager::loadNow(World& world, std::string_view name) {
+    int index = indexOf(name);
+    if (index < 0) {
+        log_.error("there is no scene named '" + std::string(name) + "' in content/scenes.json");
+        return false;
+    }
+    Problems problems;
+    auto desc = content_.parseScene(content_.scenes()[static_cast<size_t>(index)], problems);
+    for (const Problem& p : problems.list()) log_.error(p.text());
+    if (!desc) return false;
+    switchTo(world, index, *desc);
+    return true;
+}
+
+void SceneManager::switchTo(World& world, int index, const ObjectTreeDesc& desc) {
+    world.clearScene();
+    currentIndex_ = index;
+    currentName_ = content_.scenes()[static_cast<size_t>(index)].name;
+    world.instantiate(desc);
+    if (onSceneChanged) onSceneChanged();
+}
+
+}  // namespace rt

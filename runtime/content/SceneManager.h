@@ -1,0 +1,95 @@
+// The scene list and scene changes.
+//
+// content/scenes.json fixes the order (and so the index) of every scene; a name that is
+// not in the list is refused and the current scene stays, so a scene name never becomes
+// a file path. A load by name happens after the calling hook returns, at the end of the
+// frame. A background load parses and prepares the scene off the game thread, reports
+// its progress, stops at 0.9 until activation is permitted, and then switches at the
+// end of that frame.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "runtime/content/SceneDesc.h"
+
+namespace rt {
+
+class Content;
+class World;
+class Log;
+
+class PendingLoad {
+public:
+    float progress() const { return progress_.load(); }
+    bool done() const { return done_.load(); }
+    bool allowActivation() const { return allow_.load(); }
+    void setAllowActivation(bool allow) { allow_.store(allow); }
+    const std::string& sceneName() const { return name_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::atomic<float> progress_{0.0f};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> allow_{true};
+    std::atomic<bool> prepared_{false};
+    std::atomic<bool> failed_{false};
+    std::unique_ptr<ObjectTreeDesc> desc_;
+    std::vector<std::string> errors_;
+    std::thread worker_;
+    int stage_ = 0;  // stepped (deterministic) loads only
+};
+
+class SceneManager {
+public:
+    enum class LoadMode {
+        Background,  // a worker thread (the game)
+        Stepped,     // one stage per frame on the game thread (headless runs, tests)
+    };
+
+    SceneManager(Content& content, LoadMode mode, Log& log);
+    ~SceneManager();
+
+    int indexOf(std::string_view name) const;
+    bool has(std::string_view name) const { return indexOf(name) >= 0; }
+    int currentIndex() const { return currentIndex_; }
+    const std::string& currentName() const { return currentName_; }
+
+    // Asks for a switch at the end of this frame; false (and a warning) for a name that
+    // is not in the scene list.
+    bool load(std::string_view name);
+    // Starts a background load; nullptr for a name that is not in the scene list.
+    std::shared_ptr<PendingLoad> loadAsync(std::string_view name);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Loads a scene at once (start-up, tests). False when it is unknown or broken.
+    bool loadNow(World& world, std::string_view name);
+    // Called by the world at the end of every frame.
+    void applyPending(World& world);
+    // Called when the scene actually changed (the store writes itself out then).
+    std::function<void()> onSceneChanged;
+
+private:
+    void switchTo(World& world, int index, const ObjectTreeDesc& desc);
+    void advanceStepped(PendingLoad& load);
+    void prepare(PendingLoad& load);
+
+    Content& content_;
+    LoadMode mode_;
+    Log& log_;
+    int currentIndex_ = -1;
+    std::string currentName_;
+    int requested_ = -1;
+    bool quitRequested_ = false;
+    std::vector<std::shared_ptr<PendingLoad>> loads_;
+};
+
+}  // namespace rt

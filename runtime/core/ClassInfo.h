@@ -1,0 +1,272 @@
+// One description per component class.
+//
+// Each class describes itself once, in a static describe() function: which fields it
+// has (settings are filled from scene data, other fields are only read, e.g. by the
+// headless dump), which public methods controls and animation events may call by name,
+// and, found by the compiler, which hooks it defines. The scene loader, the validator,
+// the dump and the runtime's hook lists all read this one description, so a field is
+// never declared twice and the runtime calls only the hooks a class really has.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
+#include "runtime/core/Values.h"
+
+namespace rt {
+
+class Collider;
+struct Contact;
+
+enum class FieldType {
+    Bool, Int, Float, String, Vec2, Vec3,
+    Vec2List,    // std::vector<Vec2>: outlines of colliders
+    Object,      // ObjectRef: an object of the same file, by id
+    ObjectList,  // std::vector<ObjectRef>
+    Component,   // Ref<T>: the T on an object of the same file
+    Prefab,      // spawn template by name
+    LayerMask,   // physics layers by name
+    Clip,        // audio clip by resource name
+    Binding,     // method call of a component, for controls
+};
+
+const char* fieldTypeName(FieldType t);
+
+struct FieldInfo {
+    std::string name;
+    FieldType type = FieldType::Float;
+    bool setting = false;
+    std::string doc;
+    // For strings that must be one of a few words (a body type, say); empty: any.
+    std::vector<std::string> choices;
+    // For component references: the referenced class and a test that a component is one.
+    std::type_index componentType = typeid(void);
+    bool (*componentMatches)(const Component&) = nullptr;
+    std::function<void*(Component&)> address;
+
+    FieldInfo& describe(std::string text) {
+        doc = std::move(text);
+        return *this;
+    }
+    FieldInfo& oneOf(std::vector<std::string> words) {
+        choices = std::move(words);
+        return *this;
+    }
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgType arg = ArgType::None;
+    bool returnsBool = false;
+    // The string argument names a scene (checked against the scene list by --validate).
+    bool sceneNameArg = false;
+    std::function<bool(Component&, const Arg&)> call;
+
+    MethodInfo& takesSceneName() {
+        sceneNameArg = true;
+        return *this;
+    }
+};
+
+struct Hooks {
+    void (*onBegin)(Component&) = nullptr;
+    void (*onFrame)(Component&) = nullptr;
+    void (*onPhysicsStep)(Component&) = nullptr;
+    void (*onSensorEnter)(Component&, Collider&) = nullptr;
+    void (*onSensorExit)(Component&, Collider&) = nullptr;
+    void (*onContactEnter)(Component&, const Contact&) = nullptr;
+    void (*onContactExit)(Component&, const Contact&) = nullptr;
+    void (*onLeftView)(Component&) = nullptr;
+};
+
+class ClassInfoBase {
+public:
+    virtual ~ClassInfoBase() = default;
+
+    const std::string& name() const { return name_; }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const FieldInfo* findField(std::string_view name) const;
+    const std::vector<MethodInfo>& methods() const { return methods_; }
+    const MethodInfo* findMethod(std::string_view name) const;
+    const Hooks& hooks() const { return hooks_; }
+    std::type_index type() const { return type_; }
+    bool isInstance(const Component& c) const { return isInstance_(c); }
+
+    virtual std::unique_ptr<Component> create() const = 0;
+
+protected:
+    ClassInfoBase(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
+
+    std::string name_;
+    std::type_index type_;
+    std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+    Hooks hooks_;
+    bool (*isInstance_)(const Component&) = nullptr;
+};
+
+namespace detail {
+template <class M> struct FieldTypeOf;
+template <> struct FieldTypeOf<bool> { static constexpr FieldType value = FieldType::Bool; };
+template <> struct FieldTypeOf<int> { static constexpr FieldType value = FieldType::Int; };
+template <> struct FieldTypeOf<float> { static constexpr FieldType value = FieldType::Float; };
+template <> struct FieldTypeOf<std::string> { static constexpr FieldType value = FieldType::String; };
+template <> struct FieldTypeOf<Vec2> { static constexpr FieldType value = FieldType::Vec2; };
+template <> struct FieldTypeOf<Vec3> { static constexpr FieldType value = FieldType::Vec3; };
+template <> struct FieldTypeOf<std::vector<Vec2>> { static constexpr FieldType value = FieldType::Vec2List; };
+template <> struct FieldTypeOf<ObjectRef> { static constexpr FieldType value = FieldType::Object; };
+template <> struct FieldTypeOf<std::vector<ObjectRef>> { static constexpr FieldType value = FieldType::ObjectList; };
+template <> struct FieldTypeOf<Prefab> { static constexpr FieldType value = FieldType::Prefab; };
+template <> struct FieldTypeOf<LayerMask> { static constexpr FieldType value = FieldType::LayerMask; };
+template <> struct FieldTypeOf<ClipRef> { static constexpr FieldType value = FieldType::Clip; };
+template <> struct FieldTypeOf<Binding> { static constexpr FieldType value = FieldType::Binding; };
+template <class U> struct FieldTypeOf<Ref<U>> { static constexpr FieldType value = FieldType::Component; };
+
+template <class M> struct RefTarget { using type = void; };
+template <class U> struct RefTarget<Ref<U>> { using type = U; };
+
+template <class A> struct ArgTypeOf;
+template <> struct ArgTypeOf<bool> { static constexpr ArgType value = ArgType::Bool; };
+template <> struct ArgTypeOf<int> { static constexpr ArgType value = ArgType::Int; };
+template <> struct ArgTypeOf<float> { static constexpr ArgType value = ArgType::Float; };
+template <> struct ArgTypeOf<std::string> { static constexpr ArgType value = ArgType::String; };
+}  // namespace detail
+
+template <class T>
+class ClassInfo final : public ClassInfoBase {
+public:
+    explicit ClassInfo(std::string name) : ClassInfoBase(std::move(name), typeid(T)) {
+        isInstance_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        detectHooks();
+    }
+
+    std::unique_ptr<Component> create() const override { return std::make_unique<T>(); }
+
+    // A field the scene data fills in.
+    template <class M, class U>
+    FieldInfo& setting(const char* name, M U::*member) {
+        return add(name, member, true);
+    }
+    // A field that only code writes; dumped by the headless runner.
+    template <class M, class U>
+    FieldInfo& field(const char* name, M U::*member) {
+        return add(name, member, false);
+    }
+
+    // A method with no argument: void() or bool().
+    template <class U, class R>
+    MethodInfo& method(const char* name, R (U::*fn)()) {
+        static_assert(std::is_base_of_v<U, T>, "method of another class");
+        static_assert(std::is_void_v<R> || std::is_same_v<R, bool>, "methods return nothing or a bool");
+        MethodInfo m;
+        m.name = name;
+        m.returnsBool = std::is_same_v<R, bool>;
+        m.call = [fn](Component& c, const Arg&) -> bool {
+            if constexpr (std::is_void_v<R>) {
+                (static_cast<T&>(c).*fn)();
+                return false;
+            } else {
+                return (static_cast<T&>(c).*fn)();
+            }
+        };
+        methods_.push_back(std::move(m));
+        return methods_.back();
+    }
+
+    // A method with one bool, int, float or string argument.
+    template <class U, class R, class A>
+    MethodInfo& method(const char* name, R (U::*fn)(A)) {
+        static_assert(std::is_base_of_v<U, T>, "method of another class");
+        static_assert(std::is_void_v<R> || std::is_same_v<R, bool>, "methods return nothing or a bool");
+        using Raw = std::remove_cvref_t<A>;
+        MethodInfo m;
+        m.name = name;
+        m.returnsBool = std::is_same_v<R, bool>;
+        m.arg = detail::ArgTypeOf<Raw>::value;
+        m.call = [fn](Component& c, const Arg& a) -> bool {
+            const Raw* v = std::get_if<Raw>(&a);
+            Raw value = v ? *v : Raw{};
+            if constexpr (std::is_void_v<R>) {
+                (static_cast<T&>(c).*fn)(value);
+                return false;
+            } else {
+                return (static_cast<T&>(c).*fn)(value);
+            }
+        };
+        methods_.push_back(std::move(m));
+        return methods_.back();
+    }
+
+private:
+    template <class M, class U>
+    FieldInfo& add(const char* name, M U::*member, bool isSetting) {
+        static_assert(std::is_base_of_v<U, T>, "field of another class");
+        FieldInfo f;
+        f.name = name;
+        f.type = detail::FieldTypeOf<M>::value;
+        f.setting = isSetting;
+        f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        if constexpr (detail::FieldTypeOf<M>::value == FieldType::Component) {
+            using Target = typename detail::RefTarget<M>::type;
+            f.componentType = typeid(Target);
+            f.componentMatches = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+        }
+        fields_.push_back(std::move(f));
+        return fields_.back();
+    }
+
+    void detectHooks() {
+        if constexpr (requires(T& t) { t.onBegin(); })
+            hooks_.onBegin = [](Component& c) { static_cast<T&>(c).onBegin(); };
+        if constexpr (requires(T& t) { t.onFrame(); })
+            hooks_.onFrame = [](Component& c) { static_cast<T&>(c).onFrame(); };
+        if constexpr (requires(T& t) { t.onPhysicsStep(); })
+            hooks_.onPhysicsStep = [](Component& c) { static_cast<T&>(c).onPhysicsStep(); };
+        if constexpr (requires(T& t, Collider& o) { t.onSensorEnter(o); })
+            hooks_.onSensorEnter = [](Component& c, Collider& o) { static_cast<T&>(c).onSensorEnter(o); };
+        if constexpr (requires(T& t, Collider& o) { t.onSensorExit(o); })
+            hooks_.onSensorExit = [](Component& c, Collider& o) { static_cast<T&>(c).onSensorExit(o); };
+        if constexpr (requires(T& t, const Contact& k) { t.onContactEnter(k); })
+            hooks_.onContactEnter = [](Component& c, const Contact& k) { static_cast<T&>(c).onContactEnter(k); };
+        if constexpr (requires(T& t, const Contact& k) { t.onContactExit(k); })
+            hooks_.onContactExit = [](Component& c, const Contact& k) { static_cast<T&>(c).onContactExit(k); };
+        if constexpr (requires(T& t) { t.onLeftView(); })
+            hooks_.onLeftView = [](Component& c) { static_cast<T&>(c).onLeftView(); };
+    }
+};
+
+// Every component class the game can put into scene data, by name.
+class Registry {
+public:
+    template <class T>
+    ClassInfo<T>& add(const char* name) {
+        auto info = std::make_unique<ClassInfo<T>>(name);
+        if constexpr (requires(ClassInfo<T>& c) { T::describe(c); }) T::describe(*info);
+        ClassInfo<T>& ref = *info;
+        insert(std::move(info));
+        return ref;
+    }
+
+    const ClassInfoBase* find(std::string_view name) const;
+    const ClassInfoBase* find(std::type_index type) const;
+    template <class T>
+    const ClassInfoBase* find() const { return find(std::type_index(typeid(T))); }
+    const std::vector<std::unique_ptr<ClassInfoBase>>& all() const { return classes_; }
+
+private:
+    void insert(std::unique_ptr<ClassInfoBase> info);
+
+    std::vector<std::unique_ptr<ClassInfoBase>> classes_;
+    std::unordered_map<std::string, const ClassInfoBase*> byName_;
+    std::unordered_map<std::type_index, const ClassInfoBase*> byType_;
+};
+
+}  // namespace rt

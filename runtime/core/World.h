@@ -1,0 +1,253 @@
+// The world: every live object and component, the hook lists, the frame loop with its
+// fixed physics steps, and the services components reach through their facade.
+//
+// One frame (frame(realSeconds)):
+//   dt = min(real, maxFrameTime) * timeScale; the accumulator gains dt.
+//   While a whole fixed step fits (at most maxStepsPerFrame; the rest of a long backlog
+//   is dropped so a slow device slows the game down instead of freezing it):
+//     begin pending components; onPhysicsStep on every active one; one physics step;
+//     sensor and contact hooks of that step for both sides; free what was destroyed.
+//   Begin pending components; onFrame on every active one; resume routines; free what
+//   was destroyed; (the window draws here); visibility and onLeftView; then a requested
+//   scene change is applied.
+// With the time scale at 0 no step runs and dt is 0, but onFrame still runs.
+//
+// Every hook call is guarded: a MissingReference ends that hook and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/ClassInfo.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Handle.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
+#include "runtime/audio/Audio.h"
+#include "runtime/input/Input.h"
+
+namespace rt {
+
+class Store;
+class SceneManager;
+class PhysicsWorld;
+class Physics;
+class Collider;
+struct ObjectTreeDesc;
+
+// Runtime settings outside the game's code (content/runtime.json).
+struct RuntimeSettings {
+    float fixedStep = 0.02f;          // seconds per physics step
+    Vec2 gravity{0.0f, -9.81f};       // world units per second squared
+    int maxStepsPerFrame = 8;         // physics steps one frame may run at most
+    double maxFrameTime = 0.25;       // seconds; a longer frame (a load, a breakpoint) counts as this
+    std::string neutralTag = "Untagged";
+    std::vector<std::string> layers{"Default"};     // physics layer names by index
+    std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;  // layers that never touch
+    int layerIndex(std::string_view name) const;    // -1 when unknown
+};
+
+// A resumable routine: resume() runs one step and returns false when it has ended.
+// The world resumes each routine once per frame, after onFrame, while its owner lives.
+class Routine {
+public:
+    virtual ~Routine() = default;
+    virtual bool resume() = 0;
+};
+
+class World {
+public:
+    World(const Registry& registry, RuntimeSettings settings, Store& store);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- objects and components ---
+    GameObject& createObject(std::string name, std::string tag = {});
+    Component& addComponent(GameObject& object, const ClassInfoBase& cls);
+    template <class T>
+    T& addComponent(GameObject& object);
+    // After a batch of objects was created and their settings filled: attach the
+    // runtime components (bodies before colliders) and queue every onBegin.
+    void finishCreation(const std::vector<GameObject*>& created);
+    // Creates the objects of a scene or template (objects[0] is the root of a template).
+    // position/rotation, when given, replace the root's.
+    ObjectRef instantiate(const ObjectTreeDesc& desc, const Vec3* position = nullptr,
+                          const Vec3* rotation = nullptr);
+    ObjectRef spawn(const Prefab& prefab, Vec3 position, Vec3 rotationDeg);
+
+    // Marks at once (no more hooks, not found, handles read as none); freed at the next
+    // safe point of the loop.
+    void destroy(GameObject& object);
+    void destroyComponent(Component& component);
+    // The object (a top-level one) survives scene loads.
+    void keepAcrossLoads(GameObject& object);
+    // Destroys every object that is not kept across loads (a scene load).
+    void clearScene();
+
+    // --- lookups (active objects only; tag and name compare exactly) ---
+    ObjectRef findWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<ObjectRef>& out) const;
+    ObjectRef findByName(std::string_view name) const;
+    // Every active object, in creation order.
+    void allObjects(std::vector<ObjectRef>& out) const;
+    // Every live object, active or not, in creation order (dump, validation).
+    const std::vector<GameObject*>& objects() const { return order_; }
+
+    // --- the loop ---
+    void frame(double realSeconds);
+    // One fixed step on its own (tests); frame() calls this.
+    void physicsStep();
+    int frameCount() const { return frameCount_; }
+    int stepCount() const { return stepCount_; }
+
+    // --- time ---
+    float deltaTime() const { return deltaTime_; }
+    float fixedStep() const { return settings_.fixedStep; }
+    float timeSinceStart() const { return static_cast<float>(time_); }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+    void startRoutine(Component& owner, std::unique_ptr<Routine> routine);
+
+    // --- services ---
+    const Registry& registry() const { return registry_; }
+    const RuntimeSettings& settings() const { return settings_; }
+    Store& store() { return store_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Audio& audio() { return audio_; }
+    Physics& physics() { return *physics_; }
+    SceneManager& scenes();
+    void setSceneManager(SceneManager* scenes) { scenes_ = scenes; }
+    // Called after drawing with the visibility pass; set by the presentation layer.
+    std::function<void(World&)> afterFrame;
+
+    // --- handles ---
+    GameObject* objectAt(uint32_t index, uint32_t generation) const;
+    Component* componentAt(uint32_t slot, uint32_t generation) const;
+
+    // Runs a hook or entry point with the failure rule: a missing reference ends it
+    // silently; any other exception is a bug, logged as an error, and play goes on.
+    template <class F>
+    void guarded(const Component& c, F&& f);
+    // Calls a bound method (buttons, animation events, the input script).
+    bool invoke(const Binding& binding, const Arg* overrideArg = nullptr);
+
+private:
+    friend class GameObject;
+    friend class Physics;
+
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        uint32_t generation = 1;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
+    struct RoutineEntry {
+        ComponentRefBase owner;
+        std::unique_ptr<Routine> routine;
+    };
+
+    void beginPending();
+    void runList(std::vector<Component*>& list, void (*Hooks::*hook)(Component&));
+    void freeDestroyed();
+    void markDead(GameObject& object);
+    void freeObject(GameObject& object);
+    void indexAdd(Index& index, const std::string& key, GameObject* o);
+    void indexRemove(Index& index, const std::string& key, GameObject* o);
+    void activeChanged(GameObject& object);
+    void reportUnexpected(const Component& c, const char* what);
+
+    const Registry& registry_;
+    RuntimeSettings settings_;
+    Store& store_;
+    Log log_;
+    Random random_;
+    Input input_;
+    Audio audio_;
+    std::unique_ptr<Physics> physics_;
+    SceneManager* scenes_ = nullptr;
+
+    std::vector<ObjectSlot> objectSlots_;
+    std::vector<uint32_t> freeObjectSlots_;
+    std::vector<ComponentSlot> componentSlots_;
+    std::vector<uint32_t> freeComponentSlots_;
+    std::vector<GameObject*> order_;
+    Index byTag_;
+    Index byName_;
+
+    std::vector<Component*> pending_;
+    std::vector<Component*> pendingSwap_;
+    std::vector<Component*> frameList_;
+    std::vector<Component*> stepList_;
+    std::vector<Component*> leftViewList_;
+    std::vector<GameObject*> doomedObjects_;
+    std::vector<Component*> doomedComponents_;
+    std::vector<RoutineEntry> routines_;
+
+    double accumulator_ = 0;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    float timeScale_ = 1;
+    int frameCount_ = 0;
+    int stepCount_ = 0;
+};
+
+// --- inline templates ---
+
+template <class F>
+void World::guarded(const Component& c, F&& f) {
+    try {
+        f();
+    } catch (const MissingReference&) {
+        // The failure rule: the hook ends here, what it did stays done.
+    } catch (const std::exception& e) {
+        reportUnexpected(c, e.what());
+    }
+}
+
+template <class T>
+T& World::addComponent(GameObject& object) {
+    const ClassInfoBase* cls = registry_.find<T>();
+    if (!cls) throw std::logic_error("component class is not registered");
+    return static_cast<T&>(addComponent(object, *cls));
+}
+
+template <class T>
+Ref<T> GameObject::getComponent() const {
+    for (Component* c : components_)
+        if (c->alive())
+            if (dynamic_cast<T*>(c)) return Ref<T>(c->selfRef());
+    return {};
+}
+
+template <class T>
+Ref<T> GameObject::getComponentInChildren() const {
+    if (Ref<T> own = getComponent<T>()) return own;
+    for (GameObject* child : children_)
+        if (child->activeInHierarchy_ && !child->dead_)
+            if (Ref<T> r = child->getComponentInChildren<T>()) return r;
+    return {};
+}
+
+template <class T>
+Ref<T> Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+}  // namespace rt

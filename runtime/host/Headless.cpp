@@ -1,0 +1,59 @@
+#include "runtime/host/Headless.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "runtime/host/Dump.h"
+#include "runtime/host/Engine.h"
+#include "runtime/host/InputScript.h"
+
+namespace rt {
+
+HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& options) {
+    HeadlessResult result;
+    auto fail = [&](std::string message) {
+        result.exitCode = 2;
+        result.error = std::move(message);
+        return result;
+    };
+
+    InputScript script;
+    std::string scriptText = options.inputText, scriptName = "input";
+    if (!options.inputFile.empty()) {
+        std::ifstream in(options.inputFile, std::ios::binary);
+        if (!in) return fail("cannot read the input script '" + options.inputFile + "'");
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        scriptText = ss.str();
+        scriptName = options.inputFile;
+    }
+    std::string error;
+    if (!script.parse(scriptText, scriptName, error)) return fail(error);
+
+    EngineOptions eo;
+    eo.contentDir = options.contentDir;
+    eo.storePath = options.storeFile;
+    eo.loadMode = SceneManager::LoadMode::Stepped;
+    eo.seed = options.seed;
+    eo.echoLog = options.echoLog;
+    Engine engine(registry, eo);
+    Problems problems;
+    if (!engine.boot(problems)) {
+        std::string all;
+        for (const Problem& p : problems.list()) all += p.text() + "\n";
+        return fail(all);
+    }
+    if (!engine.scenes().loadNow(engine.world(), options.scene))
+        return fail("the scene '" + options.scene + "' could not be started");
+
+    for (int f = 0; f < options.frames; ++f) {
+        script.apply(engine.world(), f);
+        engine.frame(options.dt);
+        if (engine.scenes().quitRequested()) break;
+    }
+    engine.saveNow();
+    result.dump = dumpState(engine.world(), engine.scenes());
+    return result;
+}
+
+}  // namespace rt

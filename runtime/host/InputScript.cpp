@@ -1,0 +1,148 @@
+#include "runtime/host/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <sstream>
+
+#include "runtime/core/World.h"
+#include "runtime/ui/Widgets.h"
+
+namespace rt {
+
+namespace {
+// Splits a line into words; "quoted words" keep their spaces.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) end = line.size();
+            out.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            size_t end = i;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+            out.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return out;
+}
+
+const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle"};
+}  // namespace
+
+bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
+    commands_.clear();
+    next_ = 0;
+    file_ = file;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t hash = line.find('#');
+        if (hash != std::string::npos && line.find('"') > hash) line = line.substr(0, hash);
+        std::vector<std::string> w = words(line);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = file + ": line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        };
+        ScriptCommand c;
+        c.line = lineNo;
+        auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), c.frame);
+        if (ec != std::errc() || p != w[0].data() + w[0].size() || c.frame < 0)
+            return fail("a command starts with its frame number, got '" + w[0] + "'");
+        if (w.size() < 2 || !kVerbs.count(w[1])) return fail("unknown command '" + (w.size() > 1 ? w[1] : "") + "'");
+        c.verb = w[1];
+        c.args.assign(w.begin() + 2, w.end());
+        size_t need = c.verb == "axis" ? 2 : c.verb == "call" ? 2 : 1;
+        if (c.args.size() < need || (c.verb != "call" && c.args.size() > need))
+            return fail("'" + c.verb + "' takes " + std::to_string(need) + " argument(s)");
+        if (c.verb == "axis") {
+            try {
+                (void)std::stof(c.args[1]);
+            } catch (...) {
+                return fail("the axis value must be a number, got '" + c.args[1] + "'");
+            }
+        }
+        if (c.verb == "call" && c.args[1].find('.') == std::string::npos)
+            return fail("'call' names Class.Method, got '" + c.args[1] + "'");
+        commands_.push_back(std::move(c));
+    }
+    std::stable_sort(commands_.begin(), commands_.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+    return true;
+}
+
+void InputScript::apply(World& world, int frame) {
+    for (const std::string& k : releaseNext_) world.input().keyUp(k);
+    releaseNext_.clear();
+    while (next_ < commands_.size() && commands_[next_].frame <= frame) {
+        const ScriptCommand& c = commands_[next_++];
+        std::string where = file_ + ": line " + std::to_string(c.line) + ": ";
+        if (c.verb == "axis") {
+            world.input().setAxis(c.args[0], std::stof(c.args[1]), Input::Source::Script);
+        } else if (c.verb == "key") {
+            world.input().keyDown(c.args[0]);
+            releaseNext_.push_back(c.args[0]);
+        } else if (c.verb == "keydown") {
+            world.input().keyDown(c.args[0]);
+        } else if (c.verb == "keyup") {
+            world.input().keyUp(c.args[0]);
+        } else {
+            ObjectRef target = world.findByName(c.args[0]);
+            if (!target) {
+                world.log().warn(where + "no active object named '" + c.args[0] + "'");
+                continue;
+            }
+            if (c.verb == "call") {
+                size_t dot = c.args[1].find('.');
+                const ClassInfoBase* cls = world.registry().find(std::string_view(c.args[1]).substr(0, dot));
+                const MethodInfo* m = cls ? cls->findMethod(std::string_view(c.args[1]).substr(dot + 1)) : nullptr;
+                if (!m) {
+                    world.log().warn(where + "no method " + c.args[1]);
+                    continue;
+                }
+                Binding b;
+                b.target = target;
+                b.cls = cls;
+                b.method = m;
+                std::string a = c.args.size() > 2 ? c.args[2] : "";
+                try {
+                    switch (m->arg) {
+                        case ArgType::Bool: b.arg = a == "true"; break;
+                        case ArgType::Int: b.arg = a.empty() ? 0 : std::stoi(a); break;
+                        case ArgType::Float: b.arg = a.empty() ? 0.0f : std::stof(a); break;
+                        case ArgType::String: b.arg = a; break;
+                        case ArgType::None: break;
+                    }
+                } catch (...) {
+                    world.log().warn(where + "bad argument '" + a + "' for " + c.args[1]);
+                    continue;
+                }
+                world.invoke(b);
+            } else if (c.verb == "toggle") {
+                if (Ref<Toggle> t = target->getComponent<Toggle>()) t->flip();
+                else world.log().warn(where + "'" + c.args[0] + "' has no Toggle");
+            } else {
+                Ref<Button> button = target->getComponent<Button>();
+                if (!button) {
+                    world.log().warn(where + "'" + c.args[0] + "' has no Button");
+                    continue;
+                }
+                if (c.verb == "press") button->press();
+                else if (c.verb == "release") button->release();
+                else button->click();
+            }
+        }
+    }
+}
+
+}  // namespace rt

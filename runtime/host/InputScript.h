@@ -1,0 +1,46 @@
+// The headless runner's input script: what a player does, frame by frame.
+//
+//   # a comment
+//   <frame> axis <Name> <value>          set an axis (stays until changed)
+//   <frame> key <Key>                    press a key in this frame, release it next
+//   <frame> keydown <Key> / keyup <Key>  hold and let go
+//   <frame> call <Object> <Class>.<Method> [arg]
+//   <frame> press <Object> / release <Object> / click <Object>   a button, by object name
+//   <frame> toggle <Object>              flip a toggle
+//
+// Frames count from 0; commands of frame N act just before frame N runs. Objects are
+// found by name among active objects at that moment. Arguments are read as the method
+// declares them; a string may be quoted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class World;
+class Log;
+
+struct ScriptCommand {
+    int frame = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    int line = 0;
+};
+
+class InputScript {
+public:
+    // False with a message naming the line when the text is not a valid script.
+    bool parse(const std::string& text, const std::string& file, std::string& error);
+    // Applies the commands of `frame`; problems (an object not found) go to the log.
+    void apply(World& world, int frame);
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    std::vector<std::string> releaseNext_;
+    size_t next_ = 0;
+    std::string file_;
+};
+
+}  // namespace rt

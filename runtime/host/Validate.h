@@ -1,0 +1,12 @@
+// `mirage --validate`: loads every scene and template and reports every problem with
+// its file and place.
+#pragma once
+
+#include "runtime/content/Content.h"
+
+namespace rt {
+// Adds the problems of every scene in the list to `problems` (templates and the lists
+// themselves are checked when the engine boots). Also checks that every scene name a
+// binding hands to a method that takes one is in the scene list.
+void validateScenes(const Content& content, Problems& problems);
+}  // namespace rt

@@ -1,0 +1,44 @@
+// Device input as the game reads it: named axes from -1 to 1 and keys by name.
+//
+// Every source (keyboard, gamepad, on-screen controls, the headless runner's input
+// script) writes here, so the game logic sees one picture whatever drives it. Axis
+// values from several sources are combined by taking the one furthest from zero.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace rt {
+
+class Input {
+public:
+    enum class Source { Keyboard, Gamepad, Script, Count };
+
+    float axis(std::string_view name) const;
+    void setAxis(std::string_view name, float value, Source source = Source::Script);
+
+    // The key went down in this frame.
+    bool keyPressed(std::string_view key) const;
+    bool keyHeld(std::string_view key) const;
+    void keyDown(std::string_view key);
+    void keyUp(std::string_view key);
+
+    // Called by the world after each frame: "pressed this frame" ends.
+    void endFrame() { pressed_.clear(); }
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct AxisValue {
+        float bySource[static_cast<int>(Source::Count)] = {};
+    };
+    std::unordered_map<std::string, AxisValue, StringHash, std::equal_to<>> axes_;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> held_;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> pressed_;
+};
+
+}  // namespace rt

@@ -1,0 +1,251 @@
+#include "runtime/physics/Body.h"
+
+#include <cmath>
+
+#include "runtime/core/World.h"
+#include "runtime/physics/Physics.h"
+
+namespace rt {
+
+// --- RigidBody ---
+
+void RigidBody::describe(ClassInfo<RigidBody>& c) {
+    c.setting("bodyType", &RigidBody::bodyType).oneOf({"static", "kinematic", "dynamic"});
+    c.setting("mass", &RigidBody::massSetting).describe("kilograms (dynamic bodies)");
+    c.setting("gravityScale", &RigidBody::gravityScaleSetting);
+    c.setting("fixedRotation", &RigidBody::fixedRotation);
+    c.setting("linearDamping", &RigidBody::linearDamping);
+    c.setting("continuous", &RigidBody::continuous).describe("continuous collision for fast bodies");
+}
+
+void RigidBody::create() {
+    if (id_) return;
+    Physics& ph = world().physics();
+    BodyDef def;
+    def.type = bodyType == "static" ? BodyType::Static : bodyType == "kinematic" ? BodyType::Kinematic : BodyType::Dynamic;
+    def.position = object().position().xy();
+    def.angleDeg = object().worldAngle();
+    def.mass = massSetting;
+    def.gravityScale = gravityScaleSetting;
+    def.fixedRotation = fixedRotation;
+    def.linearDamping = linearDamping;
+    def.bullet = continuous;
+    def.enabled = object().activeInHierarchy();
+    id_ = ph.raw().createBody(def);
+    ph.bodies_.push_back(this);
+}
+
+void RigidBody::detach() {
+    Physics& ph = world().physics();
+    std::erase(ph.bodies_, this);
+    ph.raw().destroyBody(id_);
+    id_ = {};
+}
+
+void RigidBody::activeChanged(bool active) { world().physics().raw().setEnabled(id_, active); }
+
+void RigidBody::transformChanged() {
+    world().physics().raw().setTransform(id_, object().position().xy(), object().worldAngle());
+}
+
+void RigidBody::syncToObject() {
+    PhysicsWorld& raw = world().physics().raw();
+    if (!id_ || raw.type(id_) == BodyType::Static || !raw.enabled(id_)) return;
+    GameObject& o = object();
+    Vec2 p = raw.position(id_);
+    // Write the pose without moving the body again: the body is where the step put it.
+    Vec3 world3{p.x, p.y, o.position().z};
+    if (GameObject* parent = o.parent()) {
+        Vec2 l = parent->worldMatrix().inverse().apply(world3.xy());
+        o.localPosition_ = {l.x, l.y, o.localPosition_.z};
+    } else {
+        o.localPosition_ = world3;
+    }
+    if (!fixedRotation) {
+        float parentAngle = o.parent() ? o.parent()->worldAngle() : 0.0f;
+        o.localRotation_.z = raw.angleDeg(id_) - parentAngle;
+    }
+}
+
+Vec2 RigidBody::velocity() const { return world().physics().raw().velocity(id_); }
+void RigidBody::setVelocity(Vec2 v) { world().physics().raw().setVelocity(id_, v); }
+void RigidBody::addForce(Vec2 force) { world().physics().raw().addForce(id_, force); }
+float RigidBody::gravityScale() const { return world().physics().raw().gravityScale(id_); }
+void RigidBody::setGravityScale(float scale) { world().physics().raw().setGravityScale(id_, scale); }
+float RigidBody::mass() const { return world().physics().raw().mass(id_); }
+
+// --- colliders ---
+
+namespace {
+template <class T>
+void describeCollider(ClassInfo<T>& c) {
+    c.setting("isTrigger", &T::isTriggerSetting).describe("reports overlaps instead of pushing");
+    c.setting("offset", &T::offset).describe("centre relative to the object, world units");
+    c.setting("friction", &T::friction);
+    c.setting("bounciness", &T::bounciness);
+    c.setting("enabled", &T::enabled_);
+}
+
+// Where the collider's object sits in the frame of the body's object.
+Affine2 relativeFrame(const GameObject& collider, const GameObject& bodyObject) {
+    if (&collider == &bodyObject) {
+        Vec3 s = collider.lossyScale();
+        Affine2 m;
+        m.a = s.x;
+        m.d = s.y;
+        return m;
+    }
+    // Strip the body object's rotation and translation but keep every scale.
+    Affine2 bodyWorld = bodyObject.worldMatrix();
+    Vec3 bs = bodyObject.lossyScale();
+    Affine2 bodyScale;
+    bodyScale.a = bs.x;
+    bodyScale.d = bs.y;
+    return bodyScale * bodyWorld.inverse() * collider.worldMatrix();
+}
+}  // namespace
+
+void Collider::attach() {
+    if (id_) return;
+    Physics& ph = world().physics();
+    GameObject* holder = &object();
+    while (holder) {
+        if (Ref<RigidBody> rb = holder->getComponent<RigidBody>(); rb && rb->id()) {
+            body_ = rb;
+            break;
+        }
+        holder = holder->parent();
+    }
+    BodyId bodyId;
+    Affine2 frame;
+    if (body_) {
+        bodyId = body_->id();
+        frame = relativeFrame(object(), body_->object());
+    } else {
+        BodyDef def;
+        def.type = BodyType::Static;
+        def.position = object().position().xy();
+        def.angleDeg = object().worldAngle();
+        def.enabled = object().activeInHierarchy();
+        ownStaticBody_ = ph.raw().createBody(def);
+        bodyId = ownStaticBody_;
+        Vec3 s = object().lossyScale();
+        frame.a = s.x;
+        frame.d = s.y;
+    }
+
+    ShapeDef sh = shape();
+    if (sh.kind == ShapeKind::Polygon || sh.kind == ShapeKind::Chain) {
+        // Outlines take the whole frame, mirror included.
+        for (Vec2& p : sh.points) p = frame.apply(offset + p);
+        sh.offset = {};
+    } else {
+        // Boxes, circles and capsules are symmetric: scale their size, place their centre
+        // and turn them by the frame's rotation (read off the y axis, which a mirrored
+        // character keeps upright).
+        float sx = std::sqrt(frame.a * frame.a + frame.c * frame.c);
+        float sy = std::sqrt(frame.b * frame.b + frame.d * frame.d);
+        sh.offset = frame.apply(offset + sh.offset);
+        sh.angleDeg += std::atan2(-frame.b, frame.d) / kDegToRad;
+        sh.size = {sh.size.x * sx, sh.size.y * sy};
+        sh.radius *= std::max(sx, sy);
+    }
+
+    ColliderDef def;
+    def.shape = sh;
+    def.trigger = isTriggerSetting;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.layer = object().layer();
+    def.userData = Physics::keyOf(*this);
+    def.enabled = enabled_ && object().activeInHierarchy();
+    id_ = ph.raw().addCollider(bodyId, def);
+    if (!id_)
+        world().log().error("collider on '" + object().name() + "' was not made: " + ph.raw().lastError());
+}
+
+void Collider::detach() {
+    PhysicsWorld& raw = world().physics().raw();
+    raw.removeCollider(id_);
+    id_ = {};
+    if (ownStaticBody_) raw.destroyBody(ownStaticBody_);
+    ownStaticBody_ = {};
+}
+
+void Collider::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    applyEnabled();
+}
+
+void Collider::applyEnabled() {
+    world().physics().raw().setColliderEnabled(id_, enabled_ && object().activeInHierarchy());
+}
+
+void Collider::activeChanged(bool /*active*/) {
+    applyEnabled();
+    if (ownStaticBody_) world().physics().raw().setEnabled(ownStaticBody_, object().activeInHierarchy());
+}
+
+void Collider::transformChanged() {
+    if (ownStaticBody_)
+        world().physics().raw().setTransform(ownStaticBody_, object().position().xy(), object().worldAngle());
+}
+
+void BoxCollider::describe(ClassInfo<BoxCollider>& c) {
+    describeCollider(c);
+    c.setting("size", &BoxCollider::size).describe("width and height, world units");
+}
+ShapeDef BoxCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Box;
+    s.size = size;
+    return s;
+}
+
+void CircleCollider::describe(ClassInfo<CircleCollider>& c) {
+    describeCollider(c);
+    c.setting("radius", &CircleCollider::radius).describe("world units");
+}
+ShapeDef CircleCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Circle;
+    s.radius = radius;
+    return s;
+}
+
+void CapsuleCollider::describe(ClassInfo<CapsuleCollider>& c) {
+    describeCollider(c);
+    c.setting("size", &CapsuleCollider::size).describe("width and height; vertical when taller than wide");
+}
+ShapeDef CapsuleCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Capsule;
+    s.size = size;
+    return s;
+}
+
+void PolygonCollider::describe(ClassInfo<PolygonCollider>& c) {
+    describeCollider(c);
+    c.setting("points", &PolygonCollider::points).describe("convex outline relative to the object");
+}
+ShapeDef PolygonCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Polygon;
+    s.points = points;
+    return s;
+}
+
+void EdgeCollider::describe(ClassInfo<EdgeCollider>& c) {
+    describeCollider(c);
+    c.setting("points", &EdgeCollider::points).describe("edge chain, solid side on the left of travel");
+    c.setting("loop", &EdgeCollider::loop);
+}
+ShapeDef EdgeCollider::shape() const {
+    ShapeDef s;
+    s.kind = ShapeKind::Chain;
+    s.points = points;
+    s.loop = loop;
+    return s;
+}
+
+}  // namespace rt

@@ -1,0 +1,143 @@
+// The physics attachments of an object: at most one RigidBody, and colliders.
+//
+// A collider belongs to the body on its own object or, failing that, the nearest
+// ancestor's (so a character's feet and head shapes move with its body); a collider
+// with no body above it gets a static body of its own. Collider sizes follow the
+// object's scale. Colliders and bodies switch off while their object is inactive.
+#pragma once
+
+#include <vector>
+
+#include "runtime/core/ClassInfo.h"
+#include "runtime/core/Component.h"
+#include "runtime/physics/PhysicsWorld.h"
+
+namespace rt {
+
+class RigidBody : public Component {
+public:
+    static void describe(ClassInfo<RigidBody>& c);
+
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    // A continuous force for the next physics step: the velocity changes by F/m per
+    // second of that step.
+    void addForce(Vec2 force);
+    float gravityScale() const;
+    void setGravityScale(float scale);
+    float mass() const;
+    BodyId id() const { return id_; }
+    bool isDynamic() const { return bodyType == "dynamic"; }
+
+    // settings
+    std::string bodyType = "dynamic";
+    float massSetting = 1.0f;
+    float gravityScaleSetting = 1.0f;
+    bool fixedRotation = false;
+    float linearDamping = 0.0f;
+    bool continuous = false;
+
+protected:
+    void detach() override;
+    void activeChanged(bool active) override;
+    void transformChanged() override;
+
+private:
+    friend class Physics;
+    void create();
+    // Writes the body's pose into the object after a step (no teleport back).
+    void syncToObject();
+
+    BodyId id_;
+};
+
+class Collider : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isTrigger() const { return isTriggerSetting; }
+    ColliderId id() const { return id_; }
+    // The body this collider moves with (its own object's or an ancestor's), if any.
+    Ref<RigidBody> attachedBody() const { return body_; }
+
+    // settings
+    bool isTriggerSetting = false;
+    Vec2 offset;
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+    bool enabled_ = true;
+
+protected:
+    void attach() override;
+    void detach() override;
+    void activeChanged(bool active) override;
+    void transformChanged() override;
+    // The shape in the collider's own frame, unscaled.
+    virtual ShapeDef shape() const = 0;
+
+private:
+    void applyEnabled();
+
+    ColliderId id_;
+    Ref<RigidBody> body_;
+    BodyId ownStaticBody_;
+};
+
+class BoxCollider : public Collider {
+public:
+    static void describe(ClassInfo<BoxCollider>& c);
+    Vec2 size{1, 1};
+
+protected:
+    ShapeDef shape() const override;
+};
+
+class CircleCollider : public Collider {
+public:
+    static void describe(ClassInfo<CircleCollider>& c);
+    float radius = 0.5f;
+
+protected:
+    ShapeDef shape() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    static void describe(ClassInfo<CapsuleCollider>& c);
+    Vec2 size{0.5f, 1.0f};
+
+protected:
+    ShapeDef shape() const override;
+};
+
+class PolygonCollider : public Collider {
+public:
+    static void describe(ClassInfo<PolygonCollider>& c);
+    std::vector<Vec2> points;
+
+protected:
+    ShapeDef shape() const override;
+};
+
+class EdgeCollider : public Collider {
+public:
+    static void describe(ClassInfo<EdgeCollider>& c);
+    std::vector<Vec2> points;
+    bool loop = false;
+
+protected:
+    ShapeDef shape() const override;
+};
+
+// What the contact hooks receive: the other side and the touching points, each with a
+// normal pointing from the other collider toward the receiver's.
+struct Contact {
+    Collider* collider = nullptr;       // the receiver's collider
+    Collider* otherCollider = nullptr;
+    int pointCount = 0;
+    ContactPoint points[2]{};
+
+    GameObject& other() const { return otherCollider->object(); }
+};
+
+}  // namespace rt

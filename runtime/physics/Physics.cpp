@@ -1,0 +1,113 @@
+#include "runtime/physics/Physics.h"
+
+#include <algorithm>
+
+#include "runtime/core/World.h"
+#include "runtime/physics/Body.h"
+
+namespace rt {
+
+namespace {
+std::array<uint32_t, 32> layerMasks(const RuntimeSettings& s) {
+    std::array<uint32_t, 32> masks;
+    masks.fill(0xFFFFFFFFu);
+    for (const auto& [a, b] : s.ignoredLayerPairs) {
+        int ia = s.layerIndex(a), ib = s.layerIndex(b);
+        if (ia < 0 || ib < 0) continue;
+        masks[static_cast<size_t>(ia)] &= ~(1u << ib);
+        masks[static_cast<size_t>(ib)] &= ~(1u << ia);
+    }
+    return masks;
+}
+}  // namespace
+
+Physics::Physics(World& world) : owner_(world), world_(world.settings().gravity) {
+    world_.setLayerCollisions(layerMasks(world.settings()));
+    queryScratch_.reserve(64);
+}
+
+uint64_t Physics::keyOf(const Collider& c) {
+    // The component handle packed: slot in the high half, generation in the low half.
+    ComponentRefBase r = c.selfRef();
+    return (static_cast<uint64_t>(r.slot()) << 32) | r.generation();
+}
+
+Collider* Physics::colliderOf(uint64_t key) const {
+    Component* c = owner_.componentAt(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key));
+    return static_cast<Collider*>(c);
+}
+
+void Physics::attachBodies(const std::vector<GameObject*>& created) {
+    for (GameObject* o : created)
+        for (Component* c : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(c); rb && rb->alive()) rb->create();
+}
+
+void Physics::step(float dt) {
+    world_.step(dt);
+    for (RigidBody* rb : bodies_) rb->syncToObject();
+}
+
+void Physics::deliverEvents() {
+    // Delivery may destroy colliders (a shot hits), which adds exit events: index the
+    // vector afresh each time and copy the event out.
+    for (size_t i = 0; i < world_.events().size(); ++i) {
+        PhysicsEvent e = world_.events()[i];
+        Collider* a = colliderOf(e.a);
+        Collider* b = colliderOf(e.b);
+        if (!a || !b) continue;
+        GameObject& oa = a->object();
+        GameObject& ob = b->object();
+        auto deliver = [&](Collider& self, Collider& other, float normalSign) {
+            GameObject& o = self.object();
+            if (o.destroyed() || !o.activeInHierarchy() || other.object().destroyed()) return;
+            Contact contact;
+            contact.collider = &self;
+            contact.otherCollider = &other;
+            contact.pointCount = e.pointCount;
+            for (int p = 0; p < e.pointCount && p < 2; ++p)
+                contact.points[p] = {e.points[p].point, e.points[p].normal * normalSign};
+            // Components added by a hook during this loop wait for the next event.
+            size_t n = o.components().size();
+            for (size_t k = 0; k < n && k < o.components().size(); ++k) {
+                Component* c = o.components()[k];
+                if (!c->alive() || other.object().destroyed()) continue;
+                const Hooks& h = c->classInfo().hooks();
+                switch (e.kind) {
+                    case PhysicsEvent::SensorEnter:
+                        if (h.onSensorEnter) owner_.guarded(*c, [&] { h.onSensorEnter(*c, other); });
+                        break;
+                    case PhysicsEvent::SensorExit:
+                        if (h.onSensorExit) owner_.guarded(*c, [&] { h.onSensorExit(*c, other); });
+                        break;
+                    case PhysicsEvent::ContactEnter:
+                        if (h.onContactEnter) owner_.guarded(*c, [&] { h.onContactEnter(*c, contact); });
+                        break;
+                    case PhysicsEvent::ContactExit:
+                        if (h.onContactExit) owner_.guarded(*c, [&] { h.onContactExit(*c, contact); });
+                        break;
+                }
+            }
+        };
+        if (oa.destroyed() || ob.destroyed()) continue;
+        // The event's normal points from a toward b; each receiver gets it pointing from
+        // the other collider toward its own.
+        deliver(*a, *b, -1.0f);
+        if (!b->alive() || !a->alive()) continue;
+        deliver(*b, *a, 1.0f);
+    }
+    world_.clearEvents();
+}
+
+void Physics::overlapCircle(Vec2 centre, float radius, LayerMask mask, std::vector<Collider*>& out) {
+    out.clear();
+    world_.overlapCircle(centre, radius, mask.bits, queryScratch_);
+    for (uint64_t key : queryScratch_)
+        if (Collider* c = colliderOf(key); c && c->object().activeInHierarchy()) out.push_back(c);
+}
+
+void Physics::setIgnored(Collider& a, Collider& b, bool ignore) { world_.setIgnored(a.id(), b.id(), ignore); }
+
+bool Physics::ignored(Collider& a, Collider& b) const { return world_.ignored(a.id(), b.id()); }
+
+}  // namespace rt

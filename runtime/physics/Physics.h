@@ -1,0 +1,50 @@
+// The world's physics: the Box2D layer plus what ties it to objects. After each step
+// it writes body poses back into their objects and hands the step's sensor and contact
+// events to the components of both objects.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/core/Values.h"
+#include "runtime/physics/PhysicsWorld.h"
+
+namespace rt {
+
+class World;
+class GameObject;
+class Collider;
+class RigidBody;
+
+class Physics {
+public:
+    explicit Physics(World& world);
+
+    PhysicsWorld& raw() { return world_; }
+
+    // Every collider (triggers included) of an active object on one of the mask's layers
+    // whose shape overlaps the circle. `out` is reused; no allocation once it has room.
+    void overlapCircle(Vec2 centre, float radius, LayerMask mask, std::vector<Collider*>& out);
+    // The two colliders pass through each other (solid and trigger alike) until un-ignored.
+    void setIgnored(Collider& a, Collider& b, bool ignore);
+    bool ignored(Collider& a, Collider& b) const;
+
+private:
+    friend class World;
+    friend class RigidBody;
+    friend class Collider;
+
+    void attachBodies(const std::vector<GameObject*>& created);
+    void step(float dt);
+    void deliverEvents();
+    void discardEvents() { world_.clearEvents(); }
+    static uint64_t keyOf(const Collider& c);
+    Collider* colliderOf(uint64_t key) const;
+
+    World& owner_;
+    PhysicsWorld world_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<uint64_t> queryScratch_;
+};
+
+}  // namespace rt

@@ -1,0 +1,315 @@
+// How progress reaches the disk
+// ---------------------------------
+// Losing progress is what players forgive least, and phones kill games at any moment:
+// the OS reclaims memory, the battery dies, the player swipes the app away. So a
+// write-out never modifies the progress file in place. Each one writes a complete new
+// file and swaps it in:
+//
+//   1. Write everything to `<path>.tmp` (loop until every byte is written), fsync it,
+//      close it. Until the rename below, the real file is untouched.
+//   2. If the current `<path>` is known good (we loaded it or wrote it), rename it to
+//      `<path>.bak`. A file we could not read is never rotated over a good backup.
+//   3. Rename `<path>.tmp` to `<path>`. rename() is atomic: anyone looking sees the old
+//      file or the new one, never a half-written one.
+//   4. fsync the directory so both renames survive a power cut.
+//
+// A kill between 2 and 3 leaves no `<path>` but a `.bak` holding the old values, and the
+// loader falls back to the backup, so the next start sees the old values or the new
+// ones, never a mix. The backup also covers what atomic renames cannot: a file damaged
+// later by the storage itself. Every file carries a CRC32 and its length, so damage is
+// noticed rather than half-loaded.
+//
+// A file that fails to load is never replaced by fresh defaults: before the next
+// write-out it is renamed to `<file>.unreadable` (or `.unreadable.N`), so a lost save
+// can still be recovered by hand.
+//
+// Writes are batched: a change marks the store dirty, and tick() writes once it has
+// been dirty for writeDelay seconds, so a burst of changes costs one write. The runtime
+// flushes at scene changes, when the game loses focus and at quit. When a write fails
+// (full disk, read-only folder), the old file stays as it was, the store stays dirty,
+// one warning is logged, and the next attempt waits another writeDelay.
+
+#include "runtime/store/Store.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+
+namespace rt {
+namespace {
+
+// Give up looking for a free `.unreadable.N` name after this many.
+constexpr int kMaxKeptFiles = 1000;
+
+std::string directoryOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+std::string failed(const std::string& what, const std::string& file, int err) {
+    return what + " '" + file + "' failed (" + describeError(err) + ")";
+}
+
+}  // namespace
+
+Store::Store(FileOps& files, WarningSink warn) : files_(files), warn_(std::move(warn)) {}
+
+void Store::warn(const std::string& message) const {
+    if (warn_) warn_(message);
+}
+
+// ---- values -------------------------------------------------------------------------
+
+float Store::getFloat(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0.0f;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : 0.0f;
+}
+
+int Store::getInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : 0;
+}
+
+const std::string& Store::getString(std::string_view key) const {
+    static const std::string kAbsent;
+    const auto it = values_.find(key);
+    if (it == values_.end()) return kAbsent;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : kAbsent;
+}
+
+void Store::setFloat(std::string_view key, float value) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else {
+        // Compared by bits: -0.0 differs from 0.0, and NaN equals itself.
+        const float* old = std::get_if<float>(&it->second);
+        if (old && std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(value)) return;
+        it->second.emplace<float>(value);
+    }
+    markDirty();
+}
+
+void Store::setInt(std::string_view key, int value) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else {
+        const int* old = std::get_if<int>(&it->second);
+        if (old && *old == value) return;
+        it->second.emplace<int>(value);
+    }
+    markDirty();
+}
+
+void Store::setString(std::string_view key, std::string_view value) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::string(value));
+    } else if (std::string* old = std::get_if<std::string>(&it->second)) {
+        if (*old == value) return;
+        old->assign(value);  // reuses the old buffer when it is big enough
+    } else {
+        it->second.emplace<std::string>(value);
+    }
+    markDirty();
+}
+
+nlohmann::json Store::toJson() const { return storefile::toJson(values_); }
+
+// ---- schedule -----------------------------------------------------------------------
+
+void Store::markDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    dirtyTimed_ = false;
+}
+
+void Store::tick(double nowSeconds) {
+    if (!dirty_ || path_.empty()) return;
+    // Timed from the first tick that sees the change: at most a frame late, never early.
+    if (!dirtyTimed_) {
+        dirtySince_ = nowSeconds;
+        dirtyTimed_ = true;
+    }
+    if (nowSeconds - dirtySince_ >= writeDelay_) writeOut();
+}
+
+bool Store::flush() {
+    if (!dirty_) return true;
+    if (path_.empty()) return false;
+    return writeOut();
+}
+
+// ---- loading ------------------------------------------------------------------------
+
+Store::ReadAttempt Store::read(const std::string& file) {
+    ReadAttempt attempt;
+    std::string bytes;
+    const int err = files_.readFile(file, bytes);
+    if (err == ENOENT) {
+        attempt.problem = "is missing";
+        return attempt;
+    }
+    attempt.state = FileState::Bad;
+    if (err != 0) {
+        attempt.problem = "could not be read (" + describeError(err) + ")";
+        attempt.keep = true;
+        return attempt;
+    }
+    if (bytes.empty()) {
+        attempt.problem = "is empty";
+        return attempt;
+    }
+    std::string problem;
+    if (!storefile::decode(bytes, attempt.values, problem)) {
+        attempt.problem = "is damaged (" + problem + ")";
+        attempt.keep = true;
+        return attempt;
+    }
+    attempt.state = FileState::Good;
+    return attempt;
+}
+
+LoadResult Store::open(const std::string& path) {
+    path_ = path;
+    values_.clear();
+    dirty_ = dirtyTimed_ = false;
+    mainKnownGood_ = keepMain_ = keepBackup_ = failureReported_ = false;
+
+    ReadAttempt main = read(path_);
+    if (main.state == FileState::Good) {
+        values_ = std::move(main.values);
+        mainKnownGood_ = true;
+        return LoadResult::Loaded;
+    }
+    keepMain_ = main.keep;
+
+    const std::string bakPath = backupPath();
+    ReadAttempt bak = read(bakPath);
+    if (main.state == FileState::Missing && bak.state == FileState::Missing) return LoadResult::Fresh;
+
+    const std::string mainReport = "progress file '" + path_ + "' " + main.problem;
+    if (bak.state == FileState::Good) {
+        values_ = std::move(bak.values);
+        warn(mainReport + "; using the backup '" + bakPath + "'");
+        return LoadResult::FromBackup;
+    }
+    keepBackup_ = bak.keep;
+    const std::string bakReport = bak.state == FileState::Missing ? "there is no backup '" + bakPath + "'"
+                                                                  : "the backup '" + bakPath + "' " + bak.problem;
+    warn(mainReport + "; " + bakReport + "; starting with empty progress");
+    return LoadResult::Reset;
+}
+
+// ---- writing ------------------------------------------------------------------------
+
+bool Store::writeOut() {
+    std::string failure;
+    if (moveAside(path_, keepMain_, failure) && moveAside(backupPath(), keepBackup_, failure) &&
+        writeFiles(failure)) {
+        dirty_ = false;
+        failureReported_ = false;
+        return true;
+    }
+    if (!failureReported_) {
+        warn("could not save progress to '" + path_ + "': " + failure + "; will keep trying");
+        failureReported_ = true;
+    }
+    dirtyTimed_ = false;  // next attempt a full writeDelay later, not every frame
+    return false;
+}
+
+bool Store::moveAside(const std::string& file, bool& pending, std::string& failure) {
+    if (!pending) return true;
+    for (int n = 0; n < kMaxKeptFiles; ++n) {
+        std::string target = file + ".unreadable";
+        if (n > 0) target += '.' + std::to_string(n);
+        if (files_.exists(target)) continue;
+        const int err = files_.rename(file, target);
+        if (err != 0 && err != ENOENT) {  // ENOENT: gone already, nothing left to keep
+            failure = failed("keeping the unreadable file", file, err);
+            return false;
+        }
+        if (err == 0) warn("kept the unreadable progress file '" + file + "' as '" + target + "'");
+        pending = false;
+        return true;
+    }
+    failure = "no free name to keep the unreadable file '" + file + "'";
+    return false;
+}
+
+bool Store::writeTemp(const std::string& tmp, std::string& failure) {
+    const std::string bytes = storefile::encode(values_);
+    FileHandle handle = kNoFile;
+    if (const int err = files_.openForWrite(tmp, handle)) {
+        failure = failed("creating", tmp, err);
+        return false;
+    }
+    int err = 0;
+    for (std::string_view rest = bytes; !rest.empty() && err == 0;) {
+        std::size_t written = 0;
+        err = files_.write(handle, rest, written);
+        if (err == 0 && written == 0) err = EIO;  // no progress: do not spin
+        if (err == 0) rest.remove_prefix(std::min(written, rest.size()));
+    }
+    if (err != 0) {
+        failure = failed("writing", tmp, err);
+    } else if ((err = files_.sync(handle)) != 0) {
+        failure = failed("flushing to disk", tmp, err);
+    }
+    const int closeErr = files_.close(handle);
+    if (err == 0 && closeErr != 0) {
+        err = closeErr;
+        failure = failed("closing", tmp, err);
+    }
+    return err == 0;
+}
+
+bool Store::writeFiles(std::string& failure) {
+    const std::string tmp = path_ + ".tmp";
+    if (!writeTemp(tmp, failure)) {
+        files_.remove(tmp);
+        return false;
+    }
+
+    const std::string bakPath = backupPath();
+    bool rotated = false;
+    if (mainKnownGood_) {
+        const int err = files_.rename(path_, bakPath);
+        if (err == 0) {
+            rotated = true;
+            mainKnownGood_ = false;
+        } else if (err != ENOENT) {  // ENOENT: someone deleted it; nothing to keep
+            failure = failed("keeping the backup", bakPath, err);
+            files_.remove(tmp);
+            return false;
+        }
+    }
+
+    if (const int err = files_.rename(tmp, path_)) {
+        failure = failed("replacing", path_, err);
+        files_.remove(tmp);
+        // Put the old file back where it was; if that fails too, the loader still finds it as the backup.
+        if (rotated && files_.rename(bakPath, path_) == 0) mainKnownGood_ = true;
+        return false;
+    }
+    mainKnownGood_ = true;
+
+    const std::string dir = directoryOf(path_);
+    if (const int err = files_.syncDir(dir)) {
+        // The new file is in place but may not survive a power cut: stay dirty and write again later.
+        failure = failed("flushing the folder", dir, err);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rt

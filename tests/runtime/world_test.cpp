@@ -1,0 +1,369 @@
+// The hook model, time, lookups, handles, destruction and the failure rule, driven
+// through real scene data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/physics/Body.h"
+#include "runtime/ui/Widgets.h"
+#include "support/TestWorld.h"
+
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> trace;
+
+// Records every hook it receives, and can spawn a template from a hook.
+class Recorder : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<Recorder>& c) {
+        c.setting("label", &Recorder::label);
+        c.setting("spawnOnStep", &Recorder::spawnOnStep);
+        c.setting("spawnOnFrame", &Recorder::spawnOnFrame);
+        c.field("frameDt", &Recorder::frameDt);
+    }
+    void onBegin() { trace.push_back(label + ".begin"); }
+    void onPhysicsStep() {
+        trace.push_back(label + ".step");
+        if (spawnOnStep) {
+            spawn(spawnOnStep, {0, 0, 0});
+            spawnOnStep = {};
+        }
+    }
+    void onFrame() {
+        frameDt = deltaTime();
+        trace.push_back(label + ".frame");
+        if (spawnOnFrame) {
+            spawn(spawnOnFrame, {0, 0, 0});
+            spawnOnFrame = {};
+        }
+    }
+    void onSensorEnter(rt::Collider& other) { trace.push_back(label + ".sensorEnter " + other.object().name()); }
+    void onSensorExit(rt::Collider& other) { trace.push_back(label + ".sensorExit " + other.object().name()); }
+    void onContactEnter(const rt::Contact& c) {
+        trace.push_back(label + ".contactEnter " + c.other().name());
+        contacts.push_back(c);
+    }
+    void onContactExit(const rt::Contact& c) { trace.push_back(label + ".contactExit " + c.other().name()); }
+
+    std::string label;
+    rt::Prefab spawnOnStep;
+    rt::Prefab spawnOnFrame;
+    float frameDt = -1;
+    std::vector<rt::Contact> contacts;
+};
+
+// Runs its hook in two halves around a lookup that may fail.
+class HalfDone : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<HalfDone>& c) {
+        c.setting("target", &HalfDone::target);
+        c.field("before", &HalfDone::before);
+        c.field("after", &HalfDone::after);
+    }
+    void onFrame() {
+        ++before;
+        target->setName(target->name());  // throws when the reference is empty
+        ++after;
+    }
+    rt::ObjectRef target;
+    int before = 0;
+    int after = 0;
+};
+
+void addClasses(rt::Registry& r) {
+    r.add<Recorder>("Recorder");
+    r.add<HalfDone>("HalfDone");
+}
+
+std::vector<std::string> only(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& t : trace)
+        if (t.rfind(prefix, 0) == 0) out.push_back(t);
+    return out;
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { trace.clear(); }
+    TestWorld w{addClasses};
+};
+
+TEST_F(WorldTest, HooksRunInTheDocumentedOrderWithinAFrame) {
+    w.build(R"({"objects": [
+      {"id": "a", "name": "A", "components": [{"class": "Recorder", "label": "a"}]}
+    ]})");
+    // One frame of exactly two steps.
+    w.world().frame(0.04);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.begin", "a.step", "a.step", "a.frame"}));
+}
+
+TEST_F(WorldTest, SpawnedComponentsBeginBeforeTheirFirstStepOrFrame) {
+    w.addPrefab("Child", R"({"name": "Child", "components": [{"class": "Recorder", "label": "child"}]})");
+    w.loadContent();
+    w.build(R"({"objects": [
+      {"name": "S", "components": [{"class": "Recorder", "label": "s", "spawnOnStep": "Child"}]},
+      {"name": "F", "components": [{"class": "Recorder", "label": "f", "spawnOnFrame": "Child"}]}
+    ]})");
+    w.world().frame(0.02);  // s spawns in its step, f in its frame
+    w.world().frame(0.02);
+    std::vector<std::string> childHooks = only("child.");
+    // The child spawned in the step begins before the same frame's onFrame; the one
+    // spawned in onFrame begins before the next step.
+    ASSERT_GE(childHooks.size(), 4u);
+    EXPECT_EQ(childHooks[0], "child.begin");
+    EXPECT_EQ(childHooks[1], "child.frame");
+    EXPECT_EQ(childHooks[2], "child.begin");
+    EXPECT_EQ(childHooks[3], "child.step");
+    // Nothing of the child runs in the pass that spawned it: its begin comes after every
+    // step hook of that step and before the frame.
+    auto at = [](const std::string& t) { return std::find(trace.begin(), trace.end(), t) - trace.begin(); };
+    EXPECT_GT(at("child.begin"), at("f.step"));
+    EXPECT_LT(at("child.begin"), at("s.frame"));
+}
+
+TEST_F(WorldTest, TimeScaleZeroStopsStepsAndFrameTimeButNotFrames) {
+    w.build(R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "label": "a"}]}]})");
+    w.frames(1);
+    trace.clear();
+    w.world().setTimeScale(0);
+    float before = w.world().timeSinceStart();
+    w.frames(5);
+    EXPECT_EQ(trace, std::vector<std::string>(5, "a.frame"));
+    EXPECT_EQ(w.named("A").getComponent<Recorder>()->frameDt, 0.0f);
+    EXPECT_EQ(w.world().timeSinceStart(), before);
+    w.world().setTimeScale(1);
+    w.frames(1);
+    EXPECT_EQ(only("a.step").size(), 1u);
+}
+
+TEST_F(WorldTest, AccumulatorRunsWholeStepsAndCapsASlowFrame) {
+    w.build(R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "label": "a"}]}]})");
+    struct Case {
+        double frame;
+        int steps;
+    };
+    // 1/60 s frames run 0 or 1 step (5 in 6 frames over 0.1 s); a 10 s frame is cut to
+    // the cap of 5 steps and its backlog dropped.
+    for (Case c : {Case{1.0 / 60, 5}, Case{10.0, 5}}) {
+        trace.clear();
+        int framesToRun = c.frame < 1 ? 6 : 1;
+        for (int i = 0; i < framesToRun; ++i) w.world().frame(c.frame);
+        EXPECT_EQ(static_cast<int>(only("a.step").size()), c.steps) << c.frame;
+    }
+    trace.clear();
+    w.world().frame(0.0);
+    EXPECT_TRUE(only("a.step").empty()) << "no backlog after a capped frame";
+}
+
+TEST_F(WorldTest, FindSeesOnlyActiveObjectsAndComparesExactly) {
+    w.build(R"({"objects": [
+      {"name": "Disp", "tag": "CoinDisp", "active": false},
+      {"name": "Rocket", "tag": "Erpg"},
+      {"name": "Parent", "active": false, "children": [{"name": "Kid", "tag": "Coin"}]},
+      {"name": "Coin1", "tag": "Coin"},
+      {"name": "Coin2", "tag": "Coin"}
+    ]})");
+    rt::World& world = w.world();
+    EXPECT_FALSE(world.findWithTag("CoinDisp"));
+    EXPECT_FALSE(world.findByName("Disp"));
+    EXPECT_TRUE(world.findWithTag("Erpg"));
+    EXPECT_FALSE(world.findWithTag("ERPG"));
+    EXPECT_FALSE(world.findWithTag("Coins"));
+    EXPECT_FALSE(world.findByName("Kid")) << "an inactive parent hides its children";
+    std::vector<rt::ObjectRef> coins;
+    world.findAllWithTag("Coin", coins);
+    EXPECT_EQ(coins.size(), 2u);
+    world.findByName("Rocket")->setTag("Coin");
+    world.findAllWithTag("Coin", coins);
+    EXPECT_EQ(coins.size(), 3u) << "the tag index follows a changed tag";
+    EXPECT_FALSE(world.findWithTag("Erpg"));
+}
+
+TEST_F(WorldTest, DestroyedObjectsReadAsNoneAtOnceAndAreFreedLater) {
+    w.build(R"({"objects": [
+      {"name": "Box", "tag": "Crate", "components": [{"class": "Recorder", "label": "box"}],
+       "children": [{"name": "Lid"}]},
+      {"name": "Other", "components": [{"class": "Recorder", "label": "other"}]}
+    ]})");
+    w.frames(1);
+    rt::ObjectRef box = w.world().findByName("Box");
+    rt::ObjectRef lid = w.world().findByName("Lid");
+    rt::Ref<Recorder> rec = box->getComponent<Recorder>();
+    w.world().destroy(*box);
+    EXPECT_FALSE(box) << "handle reads as none at once";
+    EXPECT_FALSE(lid) << "children go with their parent";
+    EXPECT_FALSE(rec) << "components go with their object";
+    EXPECT_FALSE(w.world().findWithTag("Crate"));
+    EXPECT_THROW(box->name(), rt::MissingReference);
+    trace.clear();
+    w.frames(2);
+    EXPECT_TRUE(only("box.").empty());
+    EXPECT_EQ(only("other.frame").size(), 2u);
+    // Freed slots are reused with a new generation: the old handle never sees the newcomer.
+    w.build(R"({"objects": [{"name": "New"}, {"name": "New2"}]})");
+    EXPECT_FALSE(box);
+    EXPECT_FALSE(lid);
+}
+
+TEST_F(WorldTest, DestroyingOneComponentKeepsTheObject) {
+    w.build(R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "label": "a"},
+                                                         {"class": "Recorder", "label": "b"}]}]})");
+    w.frames(1);
+    rt::GameObject& a = w.named("A");
+    w.world().destroyComponent(*a.getComponent<Recorder>());
+    trace.clear();
+    w.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.step", "b.frame"}));
+    EXPECT_EQ(a.components().size(), 1u);
+}
+
+TEST_F(WorldTest, AFailedLookupEndsOnlyThatHook) {
+    w.build(R"({"objects": [
+      {"name": "Empty", "components": [{"class": "HalfDone"}]},
+      {"name": "Full", "components": [{"class": "HalfDone", "target": "t"}]},
+      {"id": "t", "name": "T"}
+    ]})");
+    w.frames(3);
+    auto empty = w.named("Empty").getComponent<HalfDone>();
+    auto full = w.named("Full").getComponent<HalfDone>();
+    EXPECT_EQ(empty->before, 3) << "the hook keeps being called";
+    EXPECT_EQ(empty->after, 0) << "it stops at the failed lookup every time";
+    EXPECT_EQ(full->after, 3);
+    EXPECT_FALSE(w.world().log().hasErrors()) << "a missing reference is silent";
+    // The target destroyed: the full one now fails the same way.
+    w.world().destroy(w.named("T"));
+    w.frames(1);
+    EXPECT_EQ(full->before, 4);
+    EXPECT_EQ(full->after, 3);
+}
+
+TEST_F(WorldTest, InactiveObjectsBeginWhenFirstActivated) {
+    w.build(R"({"objects": [{"name": "Panel", "active": false, "children": [
+        {"name": "Inner", "components": [{"class": "Recorder", "label": "inner"}]}]}]})");
+    w.frames(3);
+    EXPECT_TRUE(trace.empty());
+    rt::GameObject* panel = nullptr;
+    for (rt::GameObject* o : w.world().objects())
+        if (o->name() == "Panel") panel = o;
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(true);
+    w.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"inner.begin", "inner.step", "inner.frame"}));
+}
+
+TEST_F(WorldTest, TransformsFollowParentsAndMirroring) {
+    w.build(R"({"objects": [{"name": "P", "position": [10, 2], "scale": [-1, 1], "children": [
+        {"name": "Muzzle", "position": [1.5, 0.5]}]}]})");
+    rt::GameObject& muzzle = w.named("Muzzle");
+    EXPECT_FLOAT_EQ(muzzle.position().x, 8.5f) << "a negative x scale mirrors children";
+    EXPECT_FLOAT_EQ(muzzle.position().y, 2.5f);
+    w.named("P").setPosition({0, 0, 0});
+    EXPECT_FLOAT_EQ(muzzle.position().x, -1.5f);
+    // Re-parenting keeps the world position.
+    muzzle.setParent(nullptr);
+    EXPECT_FLOAT_EQ(muzzle.position().x, -1.5f);
+    EXPECT_FLOAT_EQ(muzzle.position().y, 0.5f);
+}
+
+TEST_F(WorldTest, ObjectsKeptAcrossLoadsSurviveAndTheRestGo) {
+    w.addScene("One", R"({"objects": [{"name": "Keep"}, {"name": "Drop"}]})");
+    w.addScene("Two", R"({"objects": [{"name": "Fresh"}]})");
+    w.loadContent();
+    ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+    w.world().keepAcrossLoads(w.named("Keep"));
+    EXPECT_EQ(w.scenes().currentIndex(), 0);
+    EXPECT_FALSE(w.scenes().load("Three")) << "a name outside the scene list is refused";
+    EXPECT_TRUE(w.scenes().load("Two"));
+    EXPECT_TRUE(w.world().findByName("Drop")) << "the switch waits for the end of the frame";
+    w.frames(1);
+    EXPECT_EQ(w.scenes().currentName(), "Two");
+    EXPECT_EQ(w.scenes().currentIndex(), 1);
+    EXPECT_TRUE(w.world().findByName("Keep"));
+    EXPECT_TRUE(w.world().findByName("Fresh"));
+    EXPECT_FALSE(w.world().findByName("Drop"));
+}
+
+TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
+    w.addScene("One", R"({"objects": [{"name": "Old"}]})");
+    w.addScene("Two", R"({"objects": [{"name": "New"}]})");
+    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Background}) {
+        w.loadContent(mode);
+        ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+        EXPECT_EQ(w.scenes().loadAsync("Nowhere"), nullptr);
+        auto load = w.scenes().loadAsync("Two");
+        ASSERT_NE(load, nullptr);
+        load->setAllowActivation(false);
+        float last = 0;
+        for (int i = 0; i < 2000 && load->progress() < 0.9f; ++i) {
+            w.frames(1);
+            EXPECT_GE(load->progress(), last) << "progress never goes back";
+            last = load->progress();
+        }
+        EXPECT_EQ(load->progress(), 0.9f);
+        w.frames(3);
+        EXPECT_FALSE(load->done());
+        EXPECT_TRUE(w.world().findByName("Old")) << "no switch without permission";
+        load->setAllowActivation(true);
+        w.frames(1);
+        EXPECT_TRUE(load->done());
+        EXPECT_TRUE(w.world().findByName("New"));
+        EXPECT_FALSE(w.world().findByName("Old"));
+    }
+}
+
+TEST_F(WorldTest, SpawnPlacesTheTemplateAndResolvesItsOwnReferences) {
+    w.addPrefab("Gun", R"({"name": "Gun", "children": [{"id": "tip", "name": "Tip", "position": [1, 0]}],
+        "components": [{"class": "HalfDone", "target": "tip"}]})");
+    w.loadContent();
+    rt::Prefab gun{w.content().prefab("Gun")};
+    rt::ObjectRef a = w.world().spawn(gun, {5, 1, 0}, {0, 0, 180});
+    rt::ObjectRef b = w.world().spawn(gun, {-5, 0, 0}, {});
+    EXPECT_NEAR(a->children()[0]->position().x, 4.0f, 1e-5) << "rotated 180 degrees";
+    EXPECT_FLOAT_EQ(b->children()[0]->position().x, -4.0f);
+    EXPECT_EQ(a->getComponent<HalfDone>()->target.get(), a->children()[0]) << "each copy refers to its own child";
+    EXPECT_THROW(w.world().spawn(rt::Prefab{}, {}, {}), rt::MissingReference);
+}
+
+TEST_F(WorldTest, BindingsCallMethodsWithTheirArguments) {
+    struct Target : rt::Component {
+        static void describe(rt::ClassInfo<Target>& c) {
+            c.method("Go", &Target::go);
+            c.method("Set", &Target::set);
+            c.method("Name", &Target::name);
+            c.method("Flag", &Target::flag);
+            c.method("Ends", &Target::ends);
+        }
+        void go() { calls.push_back("go"); }
+        void set(float v) { calls.push_back("set " + std::to_string(v)); }
+        void name(std::string s) { calls.push_back("name " + s); }
+        void flag(bool b) { calls.push_back(b ? "flag on" : "flag off"); }
+        bool ends() { return true; }
+        std::vector<std::string> calls;
+    };
+    w.registry().add<Target>("Target");
+    w.build(R"({"objects": [
+      {"id": "t", "name": "T", "components": [{"class": "Target"}]},
+      {"name": "Right", "components": [{"class": "Button",
+          "onPress": {"target": "t", "call": "Target.Set", "arg": 1},
+          "onRelease": {"target": "t", "call": "Target.Go"},
+          "onClick": {"target": "t", "call": "Target.Name", "arg": "Game3"}}]},
+      {"name": "Sound", "components": [{"class": "Toggle", "isOn": true,
+          "onChanged": {"target": "t", "call": "Target.Flag", "passValue": true}}]}
+    ]})");
+    auto t = w.named("T").getComponent<Target>();
+    auto right = w.named("Right").getComponent<rt::Button>();
+    right->press();
+    right->press();  // a second press while held is nothing new
+    right->release();
+    right->click();
+    w.named("Sound").getComponent<rt::Toggle>()->setIsOn(false);
+    w.named("Sound").getComponent<rt::Toggle>()->setIsOn(false);  // no change, no call
+    EXPECT_EQ(t->calls, (std::vector<std::string>{"set 1.000000", "go", "set 1.000000", "go", "name Game3", "flag off"}));
+    rt::Binding ends{w.named("T").ref(), w.registry().find("Target"), w.registry().find("Target")->findMethod("Ends"), {}};
+    EXPECT_TRUE(w.world().invoke(ends));
+}
+
+}  // namespace
