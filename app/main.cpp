@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             return r.exitCode;
         }
         if (!dumpFile.empty()) {
-            std::string text = r.dump.dump(2) + "\n";
+            std::string text = r.dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
             if (dumpFile == "-") {
                 std::cout << text;
             } else {

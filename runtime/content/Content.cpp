@@ -69,6 +69,7 @@ bool parseJson(const std::string& text, const std::string& file, json& out, Prob
 
 bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
     const std::string file = "runtime.json";
+    settings_ = &out;
     std::string text, error;
     if (!readText(file, text, error)) return true;  // the defaults serve
     json j;
