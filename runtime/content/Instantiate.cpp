@@ -26,9 +26,15 @@ ObjectRef World::instantiate(const ObjectTreeDesc& desc, const Vec3* position, c
         if (position) made[0]->localPosition_ = *position;
         if (rotation) made[0]->localRotation_ = *rotation;
     }
+    // Every component exists before any setting is filled: a setting may refer to a
+    // component further down the file.
+    std::vector<Component*> components;
+    for (size_t i = 0; i < desc.objects.size(); ++i)
+        for (const ComponentDesc& cd : desc.objects[i].components) components.push_back(&addComponent(*made[i], *cd.cls));
+    size_t k = 0;
     for (size_t i = 0; i < desc.objects.size(); ++i)
         for (const ComponentDesc& cd : desc.objects[i].components) {
-            Component& c = addComponent(*made[i], *cd.cls);
+            Component& c = *components[k++];
             for (const SettingDesc& s : cd.settings) applySetting(*this, c, s, made);
         }
     finishCreation(made);

@@ -2,7 +2,9 @@
 // through real scene data.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/physics/Body.h"
@@ -297,7 +299,9 @@ TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
         ASSERT_NE(load, nullptr);
         load->setAllowActivation(false);
         float last = 0;
-        for (int i = 0; i < 2000 && load->progress() < 0.9f; ++i) {
+        // A background load finishes in its own time: wait for it (at most a few seconds).
+        for (int i = 0; i < 5000 && load->progress() < 0.9f; ++i) {
+            if (mode == rt::SceneManager::LoadMode::Background) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             w.frames(1);
             EXPECT_GE(load->progress(), last) << "progress never goes back";
             last = load->progress();

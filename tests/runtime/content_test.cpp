@@ -1,0 +1,154 @@
+// Scene data problems are reported with the file, the place and what is wrong, and a
+// broken scene never replaces the running one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/host/Validate.h"
+#include "runtime/ui/Widgets.h"
+#include "support/TestWorld.h"
+
+using testing_support::TestWorld;
+
+namespace {
+
+class Mover : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<Mover>& c) {
+        c.setting("speed", &Mover::speed);
+        c.setting("label", &Mover::label);
+        c.setting("target", &Mover::target);
+        c.setting("text", &Mover::text);
+        c.setting("shot", &Mover::shot);
+        c.setting("mask", &Mover::mask);
+        c.field("timer", &Mover::timer);
+        c.method("Go", &Mover::go).takesSceneName();
+    }
+    void go(std::string) {}
+    float speed = 0;
+    std::string label;
+    rt::ObjectRef target;
+    rt::Ref<rt::Text> text;
+    rt::Prefab shot;
+    rt::LayerMask mask;
+    float timer = 0;
+};
+
+void addClasses(rt::Registry& r) { r.add<Mover>("Mover"); }
+
+struct BrokenCase {
+    const char* what;
+    const char* scene;
+    const char* place;    // expected in the problem's place
+    const char* message;  // expected in the problem's message
+};
+
+const BrokenCase kBroken[] = {
+    {"unknown class", R"({"objects": [{"id": "a", "components": [{"class": "Movr"}]}]})", "object 'a'",
+     "unknown component class 'Movr' (did you mean 'Mover'?)"},
+    {"unknown setting", R"({"objects": [{"id": "a", "components": [{"class": "Mover", "sped": 2}]}]})",
+     "object 'a' > Mover.sped", "Mover has no setting 'sped' (did you mean 'speed'?)"},
+    {"not a setting", R"({"objects": [{"id": "a", "components": [{"class": "Mover", "timer": 2}]}]})",
+     "Mover.timer", "filled by the game"},
+    {"wrong type", R"({"objects": [{"id": "a", "components": [{"class": "Mover", "speed": "fast"}]}]})",
+     "object 'a' > Mover.speed", "expected a number, got a string \"fast\""},
+    {"dangling reference", R"({"objects": [{"id": "a", "components": [{"class": "Mover", "target": "b"}]}]})",
+     "Mover.target", "refers to 'b', but no object in this file has that id"},
+    {"reference without the component",
+     R"({"objects": [{"id": "a", "components": [{"class": "Mover", "text": "b"}]}, {"id": "b"}]})", "Mover.text",
+     "'b' has no Text component"},
+    {"unknown template", R"({"objects": [{"id": "a", "components": [{"class": "Mover", "shot": "Nope"}]}]})",
+     "Mover.shot", "no template named 'Nope'"},
+    {"unknown layer in a mask", R"({"objects": [{"id": "a", "components": [{"class": "Mover", "mask": ["Gruond"]}]}]})",
+     "Mover.mask", "unknown physics layer \"Gruond\""},
+    {"misspelt object key", R"({"objects": [{"id": "a", "positon": [1, 2]}]})", "object 'a'",
+     "unknown key 'positon' (did you mean 'position'?)"},
+    {"bad position", R"({"objects": [{"id": "a", "position": [1]}]})", "object 'a'", "\"position\" must be"},
+    {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "object 'a'", "used twice"},
+    {"broken JSON", "{\"objects\": [\n  {\"id\": \"a\",, }\n]}", "line 2", "broken JSON"},
+    {"binding to a missing method",
+     R"({"objects": [{"id": "a", "components": [{"class": "Mover"}, {"class": "Button",
+         "onClick": {"target": "a", "call": "Mover.Run"}}]}]})",
+     "Button.onClick", "Mover has no method 'Run'"},
+    {"binding with the wrong argument",
+     R"({"objects": [{"id": "a", "components": [{"class": "Mover"}, {"class": "Button",
+         "onClick": {"target": "a", "call": "Mover.Go", "arg": 3}}]}]})",
+     "Button.onClick", "takes string, got 3"},
+};
+
+TEST(ContentProblems, EachIsReportedWithFileAndPlace) {
+    TestWorld w{addClasses};
+    w.loadContent();
+    for (const BrokenCase& c : kBroken) {
+        rt::Problems p = w.problemsOf(c.scene);
+        ASSERT_FALSE(p.empty()) << c.what;
+        bool found = false;
+        for (const rt::Problem& e : p.list())
+            if (e.file == "broken.json" && e.place.find(c.place) != std::string::npos &&
+                e.message.find(c.message) != std::string::npos)
+                found = true;
+        EXPECT_TRUE(found) << c.what << ": got " << p.list()[0].text();
+    }
+}
+
+TEST(ContentProblems, EveryProblemOfAFileIsReportedNotJustTheFirst) {
+    TestWorld w{addClasses};
+    rt::Problems p = w.problemsOf(R"({"objects": [
+      {"id": "a", "components": [{"class": "Mover", "speed": true, "label": 3, "target": "zz"}]},
+      {"id": "b", "components": [{"class": "Nothing"}]}]})");
+    EXPECT_EQ(p.size(), 4u);
+}
+
+TEST(ContentProblems, PathsInDataNeverLeaveTheContentFolder) {
+    TestWorld w{addClasses};
+    for (const char* bad : {"../secret.json", "/etc/passwd", "scenes/../../x.json", ""})
+        EXPECT_EQ(w.content().resolve(bad), "") << bad;
+    EXPECT_NE(w.content().resolve("scenes/One.json"), "");
+}
+
+TEST(ContentProblems, ABrokenSceneIsRefusedAndTheCurrentOneStays) {
+    TestWorld w{addClasses};
+    w.addScene("Good", R"({"objects": [{"name": "Here"}]})");
+    w.addScene("Bad", R"({"objects": [{"name": "X", "components": [{"class": "Mover", "speed": "x"}]}]})");
+    w.loadContent();
+    ASSERT_TRUE(w.scenes().loadNow(w.world(), "Good"));
+    EXPECT_TRUE(w.scenes().load("Bad"));
+    w.frames(1);
+    EXPECT_EQ(w.scenes().currentName(), "Good");
+    EXPECT_TRUE(w.world().findByName("Here"));
+    EXPECT_TRUE(w.world().log().hasErrors()) << "the problem is logged with its place";
+}
+
+TEST(ContentProblems, TemplateInstancesTakeOverridesAndKeepTheirInsides) {
+    TestWorld w{addClasses};
+    w.addPrefab("Sign", R"({"name": "Sign", "children": [{"id": "label", "name": "Label",
+        "components": [{"class": "Text", "text": "hello"}]}],
+        "components": [{"class": "Mover", "speed": 1, "text": "label"}]})");
+    w.loadContent();
+    w.build(R"({"objects": [
+      {"prefab": "Sign", "id": "s1", "name": "Left", "position": [1, 2], "set": {"Mover": {"speed": 7, "target": "s2"}}},
+      {"prefab": "Sign", "id": "s2", "name": "Right"}
+    ]})");
+    auto left = w.named("Left").getComponent<Mover>();
+    EXPECT_EQ(left->speed, 7.0f);
+    EXPECT_EQ(left->target.get(), &w.named("Right"));
+    EXPECT_EQ(&left->text->object(), w.named("Left").children()[0]) << "each instance keeps its own label";
+    EXPECT_EQ(w.named("Right").getComponent<Mover>()->speed, 1.0f);
+    EXPECT_FLOAT_EQ(w.named("Left").position().y, 2.0f);
+}
+
+TEST(ContentValidation, SceneNamesHandedToMethodsMustBeInTheList) {
+    TestWorld w{addClasses};
+    w.addScene("Menu", R"({"objects": [{"id": "m", "components": [{"class": "Mover"},
+        {"class": "Button", "onClick": {"target": "m", "call": "Mover.Go", "arg": "Game1"}}]}]})");
+    w.addScene("Game1", R"({"objects": [{"id": "m", "components": [{"class": "Mover"},
+        {"class": "Button", "onClick": {"target": "m", "call": "Mover.Go", "arg": "Gmae2"}}]}]})");
+    w.loadContent();
+    rt::Problems p;
+    rt::validateScenes(w.content(), p);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NE(p.list()[0].text().find("scenes/Game1.json"), std::string::npos);
+    EXPECT_NE(p.list()[0].message.find("'Gmae2', which is not in content/scenes.json"), std::string::npos);
+}
+
+}  // namespace
