@@ -5,6 +5,7 @@
 //   mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]
 //          [--input FILE] [--store FILE] [--dump FILE|-]
 //   mirage --validate                        check every scene and template
+//   mirage --classes                         print the component reference (docs/classes.md)
 //   --content DIR                            where content/ is (also MIRAGE_CONTENT)
 //   --store FILE                             the progress file (also MIRAGE_STORE)
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/ClassInfo.h"
+#include "runtime/host/Describe.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/Validate.h"
@@ -33,7 +35,8 @@ int usage(const std::string& why) {
                  "usage: mirage [--scene NAME] [--content DIR] [--store FILE]\n"
                  "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]\n"
                  "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
-                 "       mirage --validate [--content DIR]\n",
+                 "       mirage --validate [--content DIR]\n"
+                 "       mirage --classes\n",
                  why.c_str());
     return 2;
 }
@@ -61,7 +64,7 @@ int validate(const rt::Registry& registry, const std::string& contentDir) {
 int main(int argc, char** argv) {
     std::string contentDir = std::getenv("MIRAGE_CONTENT") ? std::getenv("MIRAGE_CONTENT") : MIRAGE_DEFAULT_CONTENT_DIR;
     std::string store = std::getenv("MIRAGE_STORE") ? std::getenv("MIRAGE_STORE") : "";
-    bool headless = false, validateOnly = false;
+    bool headless = false, validateOnly = false, classes = false;
     std::string dumpFile;
     rt::HeadlessOptions h;
 
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
         try {
             if (a == "--headless") headless = true;
             else if (a == "--validate") validateOnly = true;
+            else if (a == "--classes") classes = true;
             else if (a == "--scene" && (v = value("scene"))) h.scene = v;
             else if (a == "--frames" && (v = value("frames"))) h.frames = std::stoi(v);
             else if (a == "--dt" && (v = value("dt"))) h.dt = std::stod(v);
@@ -96,6 +100,10 @@ int main(int argc, char** argv) {
     rt::registerRuntimeClasses(registry);
     registerGameClasses(registry);
 
+    if (classes) {
+        std::cout << rt::describeClasses(registry);
+        return 0;
+    }
     if (validateOnly) return validate(registry, contentDir);
 
     if (headless) {

@@ -18,3 +18,9 @@ gtest_discover_tests(alloc_test DISCOVERY_TIMEOUT 30)
 add_test(NAME content_is_valid COMMAND mirage --validate --content ${PROJECT_SOURCE_DIR}/content)
 add_test(NAME demo_runs_headless COMMAND mirage --headless --scene Demo --frames 120
          --content ${PROJECT_SOURCE_DIR}/content --dump ${CMAKE_CURRENT_BINARY_DIR}/demo-dump.json)
+add_test(NAME class_reference_is_current
+         COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DEXPECTED=${PROJECT_SOURCE_DIR}/docs/classes.md
+                 -P ${PROJECT_SOURCE_DIR}/tests/check_classes.cmake)
+add_test(NAME broken_content_is_reported
+         COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/tests/data/broken-content
+                 -P ${PROJECT_SOURCE_DIR}/tests/check_validate_fails.cmake)

@@ -108,19 +108,15 @@ Affine2 relativeFrame(const GameObject& collider, const GameObject& bodyObject) 
 void Collider::attach() {
     if (id_) return;
     Physics& ph = world().physics();
-    GameObject* holder = &object();
-    while (holder) {
+    for (GameObject* holder = &object(); holder; holder = holder->parent()) {
         if (Ref<RigidBody> rb = holder->getComponent<RigidBody>(); rb && rb->id()) {
             body_ = rb;
             break;
         }
-        holder = holder->parent();
     }
     BodyId bodyId;
-    Affine2 frame;
     if (body_) {
         bodyId = body_->id();
-        frame = relativeFrame(object(), body_->object());
     } else {
         BodyDef def;
         def.type = BodyType::Static;
@@ -129,11 +125,30 @@ void Collider::attach() {
         def.enabled = object().activeInHierarchy();
         ownStaticBody_ = ph.raw().createBody(def);
         bodyId = ownStaticBody_;
+    }
+    built_ = placedShape();
+    ColliderDef def;
+    def.shape = built_;
+    def.trigger = isTriggerSetting;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.layer = object().layer();
+    def.userData = Physics::keyOf(*this);
+    def.enabled = enabled_ && object().activeInHierarchy();
+    id_ = ph.raw().addCollider(bodyId, def);
+    if (!id_)
+        world().log().error("collider on '" + object().name() + "' was not made: " + ph.raw().lastError());
+}
+
+ShapeDef Collider::placedShape() const {
+    Affine2 frame;
+    if (body_) {
+        frame = relativeFrame(object(), body_->object());
+    } else {
         Vec3 s = object().lossyScale();
         frame.a = s.x;
         frame.d = s.y;
     }
-
     ShapeDef sh = shape();
     if (sh.kind == ShapeKind::Polygon || sh.kind == ShapeKind::Chain) {
         // Outlines take the whole frame, mirror included.
@@ -150,18 +165,7 @@ void Collider::attach() {
         sh.size = {sh.size.x * sx, sh.size.y * sy};
         sh.radius *= std::max(sx, sy);
     }
-
-    ColliderDef def;
-    def.shape = sh;
-    def.trigger = isTriggerSetting;
-    def.friction = friction;
-    def.restitution = bounciness;
-    def.layer = object().layer();
-    def.userData = Physics::keyOf(*this);
-    def.enabled = enabled_ && object().activeInHierarchy();
-    id_ = ph.raw().addCollider(bodyId, def);
-    if (!id_)
-        world().log().error("collider on '" + object().name() + "' was not made: " + ph.raw().lastError());
+    return sh;
 }
 
 void Collider::detach() {
@@ -187,8 +191,24 @@ void Collider::activeChanged(bool /*active*/) {
 }
 
 void Collider::transformChanged() {
-    if (ownStaticBody_)
+    if (ownStaticBody_) {
         world().physics().raw().setTransform(ownStaticBody_, object().position().xy(), object().worldAngle());
+        return;
+    }
+    if (!id_) return;
+    // A collider on a body moves with it; only a change of its place on the body (a
+    // character turning round mirrors its child triggers) rebuilds it.
+    ShapeDef now = placedShape();
+    auto near = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f; };
+    bool same = now.points.size() == built_.points.size() && near(now.offset, built_.offset) &&
+                near(now.size, built_.size) && std::fabs(now.radius - built_.radius) < 1e-5f &&
+                std::fabs(std::remainder(now.angleDeg - built_.angleDeg, 180.0f)) < 1e-3f;
+    for (size_t i = 0; same && i < now.points.size(); ++i) same = near(now.points[i], built_.points[i]);
+    if (same) return;
+    world().physics().raw().removeCollider(id_);
+    id_ = {};
+    body_ = {};
+    attach();
 }
 
 void BoxCollider::describe(ClassInfo<BoxCollider>& c) {

@@ -77,8 +77,11 @@ protected:
 
 private:
     void applyEnabled();
+    // The shape as placed on its body: scaled, offset and mirrored by the object's frame.
+    ShapeDef placedShape() const;
 
     ColliderId id_;
+    ShapeDef built_;
     Ref<RigidBody> body_;
     BodyId ownStaticBody_;
 };

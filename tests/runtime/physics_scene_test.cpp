@@ -198,3 +198,28 @@ TEST_F(PhysicsSceneTest, AShotDestroyedByOneTargetIsNotSeenByAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsSceneTest, ChildTriggersTurnRoundWithTheirCharacter) {
+    scene(R"({"name": "Soldier", "position": [0, 5], "components": [{"class": "RigidBody", "gravityScale": 0}],
+        "children": [{"name": "Sight", "position": [2, 0], "components": [
+          {"class": "BoxCollider", "size": [1, 1], "isTrigger": true}]}]})");
+    rt::Physics& ph = w.world().physics();
+    std::vector<rt::Collider*> hits;
+    auto sightAt = [&](float x) {
+        ph.overlapCircle({x, 5}, 0.1f, rt::LayerMask{~0u}, hits);
+        return !hits.empty();
+    };
+    EXPECT_TRUE(sightAt(2));
+    EXPECT_FALSE(sightAt(-2));
+    rt::GameObject& soldier = w.named("Soldier");
+    soldier.setLocalScale({-1, 1, 1});
+    EXPECT_TRUE(sightAt(-2)) << "the sight looks the way the soldier faces";
+    EXPECT_FALSE(sightAt(2));
+    seen.clear();
+    soldier.setPosition({1, 5, 0});  // moving alone never rebuilds the shape
+    EXPECT_TRUE(sightAt(-1));
+}
+
+}  // namespace
