@@ -124,6 +124,31 @@ void TreeParser::parsePrefab(const json& root, ObjectTreeDesc& out) {
     resolveReferences(out);
 }
 
+void TreeParser::parsePlacement(const json& j, ObjectDesc& d, const std::string& where) {
+    if (auto v = j.find("layer"); v != j.end()) {
+        int layer = v->is_string() ? settings_.layerIndex(v->get<std::string>()) : -1;
+        if (layer < 0) problem(where, "unknown physics layer " + v->dump() + " (see content/runtime.json)");
+        else d.layer = layer;
+    }
+    if (auto v = j.find("position"); v != j.end()) {
+        float p[3] = {0, 0, 0};
+        if (!readVec(*v, 2, 3, p)) problem(where, "\"position\" must be [x, y] or [x, y, z]");
+        d.position = {p[0], p[1], p[2]};
+    }
+    if (auto v = j.find("rotation"); v != j.end()) {
+        float r[3] = {0, 0, 0};
+        if (v->is_number()) r[2] = v->get<float>();
+        else if (!readVec(*v, 3, 3, r)) problem(where, "\"rotation\" must be degrees about z or [x, y, z] in degrees");
+        d.rotation = {r[0], r[1], r[2]};
+    }
+    if (auto v = j.find("scale"); v != j.end()) {
+        float sc[3] = {1, 1, 1};
+        if (v->is_number()) sc[0] = sc[1] = v->get<float>();
+        else if (!readVec(*v, 2, 3, sc)) problem(where, "\"scale\" must be a number, [x, y] or [x, y, z]");
+        d.scale = {sc[0], sc[1], sc[2]};
+    }
+}
+
 int TreeParser::parseObject(const json& j, int parent, const std::string& idPrefix, ObjectTreeDesc& out) {
     std::string where = "object #" + std::to_string(out.objects.size());
     if (!j.is_object()) {
@@ -158,28 +183,7 @@ int TreeParser::parseObject(const json& j, int parent, const std::string& idPref
         if (v->is_boolean()) d.active = v->get<bool>();
         else problem(where, "\"active\" must be true or false");
     }
-    if (auto v = j.find("layer"); v != j.end()) {
-        int layer = v->is_string() ? settings_.layerIndex(v->get<std::string>()) : -1;
-        if (layer < 0) problem(where, "unknown physics layer " + v->dump() + " (see content/runtime.json)");
-        else d.layer = layer;
-    }
-    if (auto v = j.find("position"); v != j.end()) {
-        float p[3] = {0, 0, 0};
-        if (!readVec(*v, 2, 3, p)) problem(where, "\"position\" must be [x, y] or [x, y, z]");
-        d.position = {p[0], p[1], p[2]};
-    }
-    if (auto v = j.find("rotation"); v != j.end()) {
-        float r[3] = {0, 0, 0};
-        if (v->is_number()) r[2] = v->get<float>();
-        else if (!readVec(*v, 3, 3, r)) problem(where, "\"rotation\" must be degrees about z or [x, y, z] in degrees");
-        d.rotation = {r[0], r[1], r[2]};
-    }
-    if (auto v = j.find("scale"); v != j.end()) {
-        float s[3] = {1, 1, 1};
-        if (v->is_number()) s[0] = s[1] = v->get<float>();
-        else if (!readVec(*v, 2, 3, s)) problem(where, "\"scale\" must be a number, [x, y] or [x, y, z]");
-        d.scale = {s[0], s[1], s[2]};
-    }
+    parsePlacement(j, d, where);
 
     int index = static_cast<int>(out.objects.size());
     if (!d.id.empty()) {
@@ -246,28 +250,7 @@ int TreeParser::expandInstance(const json& j, int parent, const std::string& idP
     if (auto v = j.find("name"); v != j.end() && v->is_string()) root.name = v->get<std::string>();
     if (auto v = j.find("tag"); v != j.end() && v->is_string()) root.tag = v->get<std::string>();
     if (auto v = j.find("active"); v != j.end() && v->is_boolean()) root.active = v->get<bool>();
-    if (auto v = j.find("layer"); v != j.end()) {
-        int layer = v->is_string() ? settings_.layerIndex(v->get<std::string>()) : -1;
-        if (layer < 0) problem(where, "unknown physics layer " + v->dump());
-        else root.layer = layer;
-    }
-    if (auto v = j.find("position"); v != j.end()) {
-        float pos[3] = {0, 0, 0};
-        if (!readVec(*v, 2, 3, pos)) problem(where, "\"position\" must be [x, y] or [x, y, z]");
-        root.position = {pos[0], pos[1], pos[2]};
-    }
-    if (auto v = j.find("rotation"); v != j.end()) {
-        float r[3] = {0, 0, 0};
-        if (v->is_number()) r[2] = v->get<float>();
-        else if (!readVec(*v, 3, 3, r)) problem(where, "\"rotation\" must be degrees or [x, y, z]");
-        root.rotation = {r[0], r[1], r[2]};
-    }
-    if (auto v = j.find("scale"); v != j.end()) {
-        float s[3] = {1, 1, 1};
-        if (v->is_number()) s[0] = s[1] = v->get<float>();
-        else if (!readVec(*v, 2, 3, s)) problem(where, "\"scale\" must be a number, [x, y] or [x, y, z]");
-        root.scale = {s[0], s[1], s[2]};
-    }
+    parsePlacement(j, root, where);
     if (auto v = j.find("set"); v != j.end()) applyOverrides(out, base, *v, where);
     if (auto kids = j.find("children"); kids != j.end() && kids->is_array())
         for (const json& k : *kids) parseObject(k, base, idPrefix, out);

@@ -32,6 +32,8 @@ private:
     };
 
     int parseObject(const nlohmann::json& j, int parent, const std::string& idPrefix, ObjectTreeDesc& out);
+    // layer, position, rotation and scale of an object or an instance's root.
+    void parsePlacement(const nlohmann::json& j, ObjectDesc& d, const std::string& where);
     int expandInstance(const nlohmann::json& j, int parent, const std::string& idPrefix, ObjectTreeDesc& out);
     void parseComponents(ObjectTreeDesc& out, int object, const nlohmann::json& list);
     bool parseSetting(const FieldInfo& f, const nlohmann::json& v, SettingValue& out, const std::string& place);
