@@ -3,6 +3,7 @@
 #include "runtime/audio/Audio.h"
 #include "runtime/core/ClassInfo.h"
 #include "runtime/physics/Body.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/ui/Widgets.h"
 
 namespace rt {
@@ -15,6 +16,7 @@ void registerRuntimeClasses(Registry& r) {
     r.add<PolygonCollider>("PolygonCollider");
     r.add<EdgeCollider>("EdgeCollider");
     r.add<SoundPlayer>("SoundPlayer");
+    r.add<SpriteRenderer>("SpriteRenderer");
     r.add<Text>("Text");
     r.add<Slider>("Slider");
     r.add<Toggle>("Toggle");

@@ -108,6 +108,13 @@ bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
             out.ignoredLayerPairs.emplace_back(a, b);
         }
     }
+    if (auto v = j.find("sortingLayers"); v != j.end()) {
+        if (!v->is_array()) problems.add(file, "sortingLayers", "expected a list of sorting layer names, back to front");
+        else {
+            out.sortingLayers.clear();
+            for (const json& l : *v) out.sortingLayers.push_back(l.is_string() ? l.get<std::string>() : "");
+        }
+    }
     if (out.fixedStep <= 0) problems.add(file, "fixedStep", "must be above 0");
     return problems.size() == before;
 }

@@ -26,7 +26,7 @@ struct BindingDesc {
     bool passValue = false;
 };
 
-using SettingValue = std::variant<bool, int, float, std::string, Vec2, Vec3, std::vector<Vec2>, LocalRef,
+using SettingValue = std::variant<bool, int, float, std::string, Vec2, Vec3, std::vector<Vec2>, Color, LocalRef,
                                   std::vector<LocalRef>, const PrefabDesc*, LayerMask, ClipRef, BindingDesc>;
 
 struct SettingDesc {

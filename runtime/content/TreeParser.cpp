@@ -411,6 +411,12 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
             out = std::move(pts);
             return true;
         }
+        case FieldType::Color: {
+            float c[4] = {1, 1, 1, 1};
+            if (!readVec(v, 3, 4, c)) return bad("[r, g, b] or [r, g, b, a], each 0 to 1");
+            out = Color{c[0], c[1], c[2], c[3]};
+            return true;
+        }
         case FieldType::Object:
         case FieldType::Component:
             if (v.is_null()) {
@@ -610,6 +616,7 @@ void applySetting(World& world, Component& c, const SettingDesc& s, const std::v
         case FieldType::Vec2: *static_cast<Vec2*>(p) = std::get<Vec2>(s.value); break;
         case FieldType::Vec3: *static_cast<Vec3*>(p) = std::get<Vec3>(s.value); break;
         case FieldType::Vec2List: *static_cast<std::vector<Vec2>*>(p) = std::get<std::vector<Vec2>>(s.value); break;
+        case FieldType::Color: *static_cast<Color*>(p) = std::get<Color>(s.value); break;
         case FieldType::Object: *static_cast<ObjectRef*>(p) = objectAt(std::get<LocalRef>(s.value)); break;
         case FieldType::ObjectList: {
             auto& dst = *static_cast<std::vector<ObjectRef>*>(p);

@@ -13,6 +13,7 @@ const char* fieldTypeName(FieldType t) {
         case FieldType::Vec2: return "vector2";
         case FieldType::Vec3: return "vector3";
         case FieldType::Vec2List: return "list of vector2";
+        case FieldType::Color: return "colour";
         case FieldType::Object: return "object";
         case FieldType::ObjectList: return "list of objects";
         case FieldType::Component: return "component";

@@ -29,6 +29,7 @@ struct Contact;
 enum class FieldType {
     Bool, Int, Float, String, Vec2, Vec3,
     Vec2List,    // std::vector<Vec2>: outlines of colliders
+    Color,       // [r, g, b] or [r, g, b, a], 0 to 1
     Object,      // ObjectRef: an object of the same file, by id
     ObjectList,  // std::vector<ObjectRef>
     Component,   // Ref<T>: the T on an object of the same file
@@ -122,6 +123,7 @@ template <> struct FieldTypeOf<std::string> { static constexpr FieldType value =
 template <> struct FieldTypeOf<Vec2> { static constexpr FieldType value = FieldType::Vec2; };
 template <> struct FieldTypeOf<Vec3> { static constexpr FieldType value = FieldType::Vec3; };
 template <> struct FieldTypeOf<std::vector<Vec2>> { static constexpr FieldType value = FieldType::Vec2List; };
+template <> struct FieldTypeOf<Color> { static constexpr FieldType value = FieldType::Color; };
 template <> struct FieldTypeOf<ObjectRef> { static constexpr FieldType value = FieldType::Object; };
 template <> struct FieldTypeOf<std::vector<ObjectRef>> { static constexpr FieldType value = FieldType::ObjectList; };
 template <> struct FieldTypeOf<Prefab> { static constexpr FieldType value = FieldType::Prefab; };

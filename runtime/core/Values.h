@@ -15,6 +15,12 @@ struct PrefabDesc;
 class ClassInfoBase;
 struct MethodInfo;
 
+// A colour with alpha, each channel 0 to 1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
 // A spawn template, by the name it has in content/prefabs. Empty when the setting was
 // not filled; spawning an empty template is a missing reference.
 struct Prefab {

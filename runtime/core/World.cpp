@@ -358,12 +358,18 @@ void World::frame(double realSeconds) {
     }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.owner; });
 
+    for (auto& pass : afterFramePasses_) pass(*this);
     freeDestroyed();
-    if (afterFrame) afterFrame(*this);
+    if (draw) draw(*this);
+    for (auto& pass : afterDrawPasses_) pass(*this);
     freeDestroyed();
     input_.endFrame();
     ++frameCount_;
     if (scenes_) scenes_->applyPending(*this);
+}
+
+void World::addPass(Pass pass, std::function<void(World&)> fn) {
+    (pass == Pass::AfterFrame ? afterFramePasses_ : afterDrawPasses_).push_back(std::move(fn));
 }
 
 void World::startRoutine(Component& owner, std::unique_ptr<Routine> routine) {

@@ -50,6 +50,7 @@ struct RuntimeSettings {
     std::string neutralTag = "Untagged";
     std::vector<std::string> layers{"Default"};     // physics layer names by index
     std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;  // layers that never touch
+    std::vector<std::string> sortingLayers{"Default"};  // drawing layers, back to front
     int layerIndex(std::string_view name) const;    // -1 when unknown
 };
 
@@ -127,8 +128,24 @@ public:
     Physics& physics() { return *physics_; }
     SceneManager& scenes();
     void setSceneManager(SceneManager* scenes) { scenes_ = scenes; }
-    // Called after drawing with the visibility pass; set by the presentation layer.
-    std::function<void(World&)> afterFrame;
+    // Runtime systems that run once per frame at fixed points of the loop:
+    //   AfterFrame: after every onFrame and routine (animation evaluates here);
+    //   AfterDraw:  after the window drew the frame (visibility and onLeftView).
+    // The window draws between the two through `draw`.
+    enum class Pass { AfterFrame, AfterDraw };
+    void addPass(Pass pass, std::function<void(World&)> fn);
+    std::function<void(World&)> draw;
+
+    // The screen in pixels: the window's size, or the headless runner's setting.
+    struct Screen {
+        int width = 1920;
+        int height = 1080;
+    };
+    const Screen& screen() const { return screen_; }
+    void setScreen(int width, int height) { screen_ = {width, height}; }
+    // How far the frame is between the last physics step and the next (0 to 1), for
+    // drawing moving bodies smoothly.
+    float stepFraction() const { return static_cast<float>(accumulator_ / settings_.fixedStep); }
 
     // --- handles ---
     GameObject* objectAt(uint32_t index, uint32_t generation) const;
@@ -200,6 +217,9 @@ private:
     std::vector<Component*> doomedComponents_;
     std::vector<RoutineEntry> routines_;
 
+    std::vector<std::function<void(World&)>> afterFramePasses_;
+    std::vector<std::function<void(World&)>> afterDrawPasses_;
+    Screen screen_;
     double accumulator_ = 0;
     double time_ = 0;
     float deltaTime_ = 0;

@@ -44,6 +44,11 @@ json dumpFields(Component& c) {
                 v = json::array();
                 for (Vec2 q : *static_cast<std::vector<Vec2>*>(p)) v.push_back(vec(q));
                 break;
+            case FieldType::Color: {
+                const Color& k = *static_cast<Color*>(p);
+                v = json::array({k.r, k.g, k.b, k.a});
+                break;
+            }
             case FieldType::Object: v = objectName(*static_cast<ObjectRef*>(p)); break;
             case FieldType::ObjectList:
                 v = json::array();
