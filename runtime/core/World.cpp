@@ -50,7 +50,13 @@ World::~World() {
             }
     order_.clear();
     objectSlots_.clear();
+    services_.clear();
     physics_.reset();
+}
+
+Content& World::content() {
+    if (!content_) throwMissing();
+    return *content_;
 }
 
 SceneManager& World::scenes() {

@@ -36,6 +36,7 @@ namespace rt {
 
 class Store;
 class SceneManager;
+class Content;
 class PhysicsWorld;
 class Physics;
 class Collider;
@@ -52,6 +53,13 @@ struct RuntimeSettings {
     std::vector<std::pair<std::string, std::string>> ignoredLayerPairs;  // layers that never touch
     std::vector<std::string> sortingLayers{"Default"};  // drawing layers, back to front
     int layerIndex(std::string_view name) const;    // -1 when unknown
+};
+
+// A runtime system that lives as long as the world, made on first use (animation,
+// drawing, visibility). Systems find each other and their components through the world.
+class Service {
+public:
+    virtual ~Service() = default;
 };
 
 // A resumable routine: resume() runs one step and returns false when it has ended.
@@ -128,6 +136,12 @@ public:
     Physics& physics() { return *physics_; }
     SceneManager& scenes();
     void setSceneManager(SceneManager* scenes) { scenes_ = scenes; }
+    // The content folder (files are read through it); throws MissingReference if unset.
+    Content& content();
+    void setContent(Content* content) { content_ = content; }
+    // The world's single instance of a system, made on first use as T(World&).
+    template <class T>
+    T& service();
     // Runtime systems that run once per frame at fixed points of the loop:
     //   AfterFrame: after every onFrame and routine (animation evaluates here);
     //   AfterDraw:  after the window drew the frame (visibility and onLeftView).
@@ -199,6 +213,8 @@ private:
     Audio audio_;
     std::unique_ptr<Physics> physics_;
     SceneManager* scenes_ = nullptr;
+    Content* content_ = nullptr;
+    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
 
     std::vector<ObjectSlot> objectSlots_;
     std::vector<uint32_t> freeObjectSlots_;
@@ -239,6 +255,13 @@ void World::guarded(const Component& c, F&& f) {
     } catch (const std::exception& e) {
         reportUnexpected(c, e.what());
     }
+}
+
+template <class T>
+T& World::service() {
+    auto it = services_.find(typeid(T));
+    if (it == services_.end()) it = services_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+    return static_cast<T&>(*it->second);
 }
 
 template <class T>

@@ -30,6 +30,7 @@ bool Engine::boot(Problems& problems) {
     scenes_ = std::make_unique<SceneManager>(content_, options_.loadMode, world_->log());
     scenes_->onSceneChanged = [this] { saveNow(); };
     world_->setSceneManager(scenes_.get());
+    world_->setContent(&content_);
     return ok;
 }
 
