@@ -374,6 +374,11 @@ void World::frame(double realSeconds) {
     if (scenes_) scenes_->applyPending(*this);
 }
 
+void World::callLeftView(Component& c) {
+    if (c.dead_ || !c.object_->activeInHierarchy_) return;
+    if (auto fn = c.info_->hooks().onLeftView) guarded(c, [fn, &c] { fn(c); });
+}
+
 void World::addPass(Pass pass, std::function<void(World&)> fn) {
     (pass == Pass::AfterFrame ? afterFramePasses_ : afterDrawPasses_).push_back(std::move(fn));
 }

@@ -161,6 +161,11 @@ public:
     // drawing moving bodies smoothly.
     float stepFraction() const { return static_cast<float>(accumulator_ / settings_.fixedStep); }
 
+    // Components that define onLeftView (begun; check alive()), and the call of that hook
+    // for the visibility pass.
+    const std::vector<Component*>& leftViewListeners() const { return leftViewList_; }
+    void callLeftView(Component& c);
+
     // --- handles ---
     GameObject* objectAt(uint32_t index, uint32_t generation) const;
     Component* componentAt(uint32_t slot, uint32_t generation) const;
