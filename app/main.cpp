@@ -2,6 +2,7 @@
 //
 //   mirage                                   play in a window
 //   mirage --scene Game3                     play, starting in that scene
+//   mirage --screenshot FILE [--frames N]    play N frames (default 1), save the picture as PNG, exit
 //   mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]
 //          [--input FILE] [--store FILE] [--dump FILE|-]
 //   mirage --validate                        check every scene and template
@@ -32,7 +33,7 @@ namespace {
 int usage(const std::string& why) {
     std::fprintf(stderr,
                  "mirage: %s\n"
-                 "usage: mirage [--scene NAME] [--content DIR] [--store FILE]\n"
+                 "usage: mirage [--scene NAME] [--content DIR] [--store FILE] [--screenshot FILE [--frames N]]\n"
                  "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]\n"
                  "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
                  "       mirage --validate [--content DIR]\n"
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     std::string contentDir = std::getenv("MIRAGE_CONTENT") ? std::getenv("MIRAGE_CONTENT") : MIRAGE_DEFAULT_CONTENT_DIR;
     std::string store = std::getenv("MIRAGE_STORE") ? std::getenv("MIRAGE_STORE") : "";
     bool headless = false, validateOnly = false, classes = false;
-    std::string dumpFile;
+    std::string dumpFile, screenshot;
+    bool framesGiven = false;
     rt::HeadlessOptions h;
 
     for (int i = 1; i < argc; ++i) {
@@ -81,7 +83,10 @@ int main(int argc, char** argv) {
             else if (a == "--validate") validateOnly = true;
             else if (a == "--classes") classes = true;
             else if (a == "--scene" && (v = value("scene"))) h.scene = v;
-            else if (a == "--frames" && (v = value("frames"))) h.frames = std::stoi(v);
+            else if (a == "--frames" && (v = value("frames"))) {
+                h.frames = std::stoi(v);
+                framesGiven = true;
+            } else if (a == "--screenshot" && (v = value("screenshot"))) screenshot = v;
             else if (a == "--dt" && (v = value("dt"))) h.dt = std::stod(v);
             else if (a == "--seed" && (v = value("seed"))) h.seed = std::stoull(v);
             else if (a == "--input" && (v = value("input"))) h.inputFile = v;
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
         }
     }
     if (h.frames < 0 || h.dt <= 0) return usage("--frames must be 0 or more and --dt above 0");
+    if (!screenshot.empty() && framesGiven && h.frames == 0) return usage("--screenshot needs at least one frame");
 
     rt::Registry registry;
     rt::registerRuntimeClasses(registry);
@@ -134,5 +140,8 @@ int main(int argc, char** argv) {
     p.contentDir = contentDir;
     p.storeFile = store;
     p.scene = h.scene;
+    p.screenshot = screenshot;
+    if (framesGiven) p.frames = h.frames;
+    else if (!screenshot.empty()) p.frames = 1;
     return mirage::play(registry, p);
 }

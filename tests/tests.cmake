@@ -1,9 +1,14 @@
 # Runtime tests: one executable, so the runtime links once.
 add_executable(runtime_test
     tests/runtime/world_test.cpp
+    tests/runtime/anim_test.cpp
     tests/runtime/physics_scene_test.cpp
     tests/runtime/content_test.cpp
     tests/runtime/runner_test.cpp
+    tests/runtime/audio_test.cpp
+    tests/runtime/devices_test.cpp
+    tests/runtime/ui_test.cpp
+    tests/runtime/render_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)
@@ -24,3 +29,30 @@ add_test(NAME class_reference_is_current
 add_test(NAME broken_content_is_reported
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/tests/data/broken-content
                  -P ${PROJECT_SOURCE_DIR}/tests/check_validate_fails.cmake)
+
+# The real window in a virtual X display, with SDL's software renderer drawing straight
+# into the window (no OpenGL anywhere; scripts/setup installs xvfb and xauth).
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+    add_executable(png_check tests/runtime/png_check.cpp)
+    target_link_libraries(png_check PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)
+    add_test(NAME window_draws_the_demo
+             COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN} -DMIRAGE=$<TARGET_FILE:mirage>
+                     -DPNG_CHECK=$<TARGET_FILE:png_check> -DCONTENT=${PROJECT_SOURCE_DIR}/content
+                     -DOUT=${CMAKE_CURRENT_BINARY_DIR}/demo-screenshot.png
+                     -P ${PROJECT_SOURCE_DIR}/tests/check_screenshot.cmake)
+    set_tests_properties(window_draws_the_demo PROPERTIES
+                         ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-window.supp"
+                         TIMEOUT 180)
+endif()
+
+# Game tests: the game's classes with the shipped content.
+add_executable(game_test
+    tests/game/player_test.cpp
+    tests/game/camera_test.cpp
+    tests/game/projectile_test.cpp
+)
+target_include_directories(game_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_definitions(game_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+target_link_libraries(game_test PRIVATE game GTest::gtest_main)
+gtest_discover_tests(game_test DISCOVERY_TIMEOUT 30)

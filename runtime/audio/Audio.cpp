@@ -23,17 +23,18 @@ void SoundPlayer::setEnabled(bool e) {
     if (!e) stop();
 }
 
-void SoundPlayer::playOneShot(const ClipRef& clip, float volumeScale, const std::string& bank,
-                              const std::string& sound) {
+void SoundPlayer::playOneShot(const ClipRef& clip, float volumeScale, std::string_view bank,
+                              std::string_view sound) {
     if (!enabled_ || !object().activeInHierarchy() || !clip) return;
     float v = volume * volumeScale;
-    world().audio().record({world().frameCount(), bank, sound, clip.name, v});
+    if (world().audio().recording())
+        world().audio().record({world().frameCount(), std::string(bank), std::string(sound), clip.name, v});
     if (AudioBackend* b = world().audio().backend()) b->playOneShot(clip.name, v);
 }
 
 void SoundPlayer::play() {
     if (!enabled_ || !object().activeInHierarchy() || !clip_) return;
-    world().audio().record({world().frameCount(), {}, {}, clip_.name, volume});
+    if (world().audio().recording()) world().audio().record({world().frameCount(), {}, {}, clip_.name, volume});
     if (AudioBackend* b = world().audio().backend())
         b->play((static_cast<uint64_t>(selfRef().slot()) << 32) | selfRef().generation(), clip_.name, volume, loop);
 }

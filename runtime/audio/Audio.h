@@ -34,11 +34,16 @@ public:
     void setBackend(AudioBackend* backend) { backend_ = backend; }
     AudioBackend* backend() const { return backend_; }
     const std::vector<SoundRecord>& played() const { return played_; }
+    // The record is for headless runs and tests; the game in a window turns it off so
+    // that playing a sound allocates nothing.
+    bool recording() const { return recording_; }
+    void setRecording(bool on) { recording_ = on; }
     void record(SoundRecord r);
     void clearRecord() { played_.clear(); }
 
 private:
     AudioBackend* backend_ = nullptr;
+    bool recording_ = true;
     std::vector<SoundRecord> played_;
 };
 
@@ -50,8 +55,8 @@ public:
     void setEnabled(bool e);
     // Plays the clip over whatever is playing, at volume times the player's volume.
     // A disabled player is silent. bank and sound name the request for the record.
-    void playOneShot(const ClipRef& clip, float volumeScale = 1.0f, const std::string& bank = {},
-                     const std::string& sound = {});
+    void playOneShot(const ClipRef& clip, float volumeScale = 1.0f, std::string_view bank = {},
+                     std::string_view sound = {});
     // Starts the assigned clip from the beginning.
     void play();
     void stop();

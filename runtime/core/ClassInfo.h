@@ -163,6 +163,24 @@ public:
         return add(name, member, false);
     }
 
+    // One element of an array member, under a name of its own ("sptRder3").
+    template <class M, size_t N, class U>
+    FieldInfo& fieldElement(const char* name, M (U::*array)[N], size_t index, bool isSetting = false) {
+        static_assert(std::is_base_of_v<U, T>, "field of another class");
+        FieldInfo f;
+        f.name = name;
+        f.type = detail::FieldTypeOf<M>::value;
+        f.setting = isSetting;
+        f.address = [array, index](Component& c) -> void* { return &(static_cast<T&>(c).*array)[index]; };
+        if constexpr (detail::FieldTypeOf<M>::value == FieldType::Component) {
+            using Target = typename detail::RefTarget<M>::type;
+            f.componentType = typeid(Target);
+            f.componentMatches = [](const Component& k) { return dynamic_cast<const Target*>(&k) != nullptr; };
+        }
+        fields_.push_back(std::move(f));
+        return fields_.back();
+    }
+
     // A method with no argument: void() or bool().
     template <class U, class R>
     MethodInfo& method(const char* name, R (U::*fn)()) {

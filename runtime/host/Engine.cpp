@@ -1,5 +1,7 @@
 #include "runtime/host/Engine.h"
 
+#include "runtime/render/Visibility.h"
+
 namespace rt {
 
 Engine::Engine(const Registry& registry, EngineOptions options)
@@ -23,6 +25,7 @@ bool Engine::boot(Problems& problems) {
     world_ = std::make_unique<World>(registry_, settings_, store_);
     world_->log().setEcho(options_.echoLog);
     world_->random().reseed(options_.seed);
+    world_->service<Visibility>();  // onLeftView, in the window and headless alike
     for (const std::string& w : earlyWarnings_) world_->log().warn(w);
     earlyWarnings_.clear();
     ok = content_.loadSceneList(problems) && ok;

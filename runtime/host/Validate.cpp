@@ -1,5 +1,6 @@
 #include "runtime/host/Validate.h"
 
+#include "runtime/anim/AnimationChecks.h"
 #include "runtime/content/SceneDesc.h"
 
 namespace rt {
@@ -28,11 +29,18 @@ void checkSceneNames(const Content& content, const ObjectTreeDesc& desc, Problem
 
 void validateScenes(const Content& content, Problems& problems) {
     for (const std::string& name : content.prefabNames())
-        if (const PrefabDesc* p = content.prefab(name)) checkSceneNames(content, *p, problems);
+        if (const PrefabDesc* p = content.prefab(name)) {
+            checkSceneNames(content, *p, problems);
+            checkAnimatorControllers(content, *p, problems);
+        }
     for (const SceneEntry& e : content.scenes()) {
         auto desc = content.parseScene(e, problems);
-        if (desc) checkSceneNames(content, *desc, problems);
+        if (desc) {
+            checkSceneNames(content, *desc, problems);
+            checkAnimatorControllers(content, *desc, problems);
+        }
     }
+    validateAnimations(content, content.registry(), problems);
 }
 
 }  // namespace rt

@@ -28,6 +28,12 @@ public:
     // Called by the world after each frame: "pressed this frame" ends.
     void endFrame() { pressed_.clear(); }
 
+    // The kind of device the player touched last: on-screen controls hide while it is a
+    // keyboard or a gamepad.
+    enum class Device { None, Keyboard, Gamepad, Touch };
+    Device lastDevice() const { return lastDevice_; }
+    void setLastDevice(Device device) { lastDevice_ = device; }
+
 private:
     struct StringHash {
         using is_transparent = void;
@@ -39,6 +45,7 @@ private:
     std::unordered_map<std::string, AxisValue, StringHash, std::equal_to<>> axes_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> held_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> pressed_;
+    Device lastDevice_ = Device::None;
 };
 
 }  // namespace rt

@@ -33,6 +33,7 @@ void RigidBody::create() {
     def.enabled = object().activeInHierarchy();
     id_ = ph.raw().createBody(def);
     ph.bodies_.push_back(this);
+    resetPoses();
 }
 
 void RigidBody::detach() {
@@ -42,10 +43,34 @@ void RigidBody::detach() {
     id_ = {};
 }
 
-void RigidBody::activeChanged(bool active) { world().physics().raw().setEnabled(id_, active); }
+void RigidBody::activeChanged(bool active) {
+    world().physics().raw().setEnabled(id_, active);
+    resetPoses();
+}
 
 void RigidBody::transformChanged() {
     world().physics().raw().setTransform(id_, object().position().xy(), object().worldAngle());
+    resetPoses();
+}
+
+void RigidBody::resetPoses() {
+    PhysicsWorld& raw = world().physics().raw();
+    previousPosition_ = position_ = raw.position(id_);
+    previousAngle_ = angle_ = raw.angleDeg(id_);
+}
+
+Affine2 RigidBody::drawOffset(float fraction) const {
+    PhysicsWorld& raw = world().physics().raw();
+    if (!id_ || raw.type(id_) == BodyType::Static || !raw.enabled(id_)) return {};
+    Vec2 drawn = previousPosition_ + (position_ - previousPosition_) * fraction;
+    // Turn the short way round, about the body's current position.
+    float turn = -std::remainder(angle_ - previousAngle_, 360.0f) * (1 - fraction) * kDegToRad;
+    float c = std::cos(turn), s = std::sin(turn);
+    Affine2 m{c, -s, s, c, 0, 0};
+    Vec2 t = drawn - m.applyLinear(position_);
+    m.tx = t.x;
+    m.ty = t.y;
+    return m;
 }
 
 void RigidBody::syncToObject() {
@@ -53,6 +78,10 @@ void RigidBody::syncToObject() {
     if (!id_ || raw.type(id_) == BodyType::Static || !raw.enabled(id_)) return;
     GameObject& o = object();
     Vec2 p = raw.position(id_);
+    previousPosition_ = position_;
+    previousAngle_ = angle_;
+    position_ = p;
+    angle_ = raw.angleDeg(id_);
     // Write the pose without moving the body again: the body is where the step put it.
     Vec3 world3{p.x, p.y, o.position().z};
     if (GameObject* parent = o.parent()) {

@@ -10,6 +10,7 @@
 
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 #include "runtime/physics/PhysicsWorld.h"
 
 namespace rt {
@@ -28,6 +29,12 @@ public:
     float mass() const;
     BodyId id() const { return id_; }
     bool isDynamic() const { return bodyType == "dynamic"; }
+    // The world-space move from where a moving body is to where it is drawn: `fraction`
+    // (World::stepFraction()) of the way from its pose before the last physics step to
+    // the pose after it, so motion looks smooth at any display rate. Identity for static
+    // and disabled bodies. Code that sets the position makes a jump, not a motion: move
+    // kinematic platforms by velocity to have them drawn smoothly.
+    Affine2 drawOffset(float fraction) const;
 
     // settings
     std::string bodyType = "dynamic";
@@ -47,8 +54,13 @@ private:
     void create();
     // Writes the body's pose into the object after a step (no teleport back).
     void syncToObject();
+    // Forgets the pose history: the body is drawn where it is.
+    void resetPoses();
 
     BodyId id_;
+    // The physics poses before and after the last step, for drawOffset.
+    Vec2 previousPosition_, position_;
+    float previousAngle_ = 0, angle_ = 0;
 };
 
 class Collider : public Component {

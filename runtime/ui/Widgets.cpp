@@ -8,13 +8,18 @@ namespace rt {
 
 void Text::describe(ClassInfo<Text>& c) {
     c.setting("text", &Text::text_);
-    c.setting("size", &Text::size).describe("pixels at a 1080-pixel-high screen");
+    c.setting("size", &Text::size).describe("glyph height in reference pixels of its interface layer");
+    c.setting("align", &Text::align).describe("0 left, 0.5 centred, 1 right");
+    c.setting("color", &Text::color);
 }
 
 void Slider::describe(ClassInfo<Slider>& c) {
     c.setting("value", &Slider::value_);
     c.setting("minValue", &Slider::minValue);
     c.setting("maxValue", &Slider::maxValue);
+    c.setting("trackSprite", &Slider::trackSprite).describe("the whole rectangle");
+    c.setting("fillSprite", &Slider::fillSprite).describe("from the left edge to the value");
+    c.setting("knobSprite", &Slider::knobSprite).describe("a square as high as the slider, centred on the value");
 }
 
 void Slider::setValue(float v) { value_ = std::clamp(v, minValue, maxValue); }
@@ -22,6 +27,8 @@ void Slider::setValue(float v) { value_ = std::clamp(v, minValue, maxValue); }
 void Toggle::describe(ClassInfo<Toggle>& c) {
     c.setting("isOn", &Toggle::isOn_);
     c.setting("onChanged", &Toggle::onChanged).describe("called with the new state");
+    c.setting("onSprite", &Toggle::onSprite);
+    c.setting("offSprite", &Toggle::offSprite);
 }
 
 void Toggle::setIsOn(bool on) {
@@ -36,13 +43,24 @@ void Button::describe(ClassInfo<Button>& c) {
     c.setting("onPress", &Button::onPress);
     c.setting("onRelease", &Button::onRelease);
     c.setting("interactable", &Button::interactable);
+    c.setting("pauseControl", &Button::pauseControl)
+        .describe("Esc, P, a gamepad's Start, a phone's back key and losing focus click it");
+    c.setting("jumpControl", &Button::jumpControl).describe("pressed by the jump keys of keyboards and gamepads");
+    c.setting("sprite", &Button::sprite);
+    c.setting("pressedSprite", &Button::pressedSprite).describe("while held; empty: the sprite");
+    c.setting("tint", &Button::tint).describe("alpha below 1 lets the game show through on-screen controls");
     c.method("Click", &Button::click);
 }
 
 void Button::click() {
     press();
+    lift(true);
+}
+
+void Button::lift(bool over) {
+    bool held = pressed_;
     release();
-    if (interactable) world().invoke(onClick);
+    if (over && held && interactable) world().invoke(onClick);
 }
 
 void Button::press() {

@@ -1,5 +1,6 @@
-// Widgets as components: text, slider, toggle and button. They hold their state and
-// their bindings to game methods; drawing and pointer routing belong to the window.
+// Widgets as components: text, slider, toggle and button. They hold their state, their
+// look and their bindings to game methods; UiSystem draws them and routes pointers to
+// them (runtime/ui/UiSystem.h).
 #pragma once
 
 #include <string>
@@ -18,7 +19,9 @@ public:
     void setText(std::string_view text) { text_.assign(text.data(), text.size()); }
 
     std::string text_;
-    float size = 32.0f;  // pixels at the reference screen height
+    float size = 32.0f;  // reference pixels of its interface layer
+    float align = 0.0f;  // 0 left, 0.5 centred, 1 right
+    Color color;
 };
 
 class Slider : public Component {
@@ -30,6 +33,9 @@ public:
     float value_ = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
+    std::string trackSprite;
+    std::string fillSprite;
+    std::string knobSprite;
 };
 
 class Toggle : public Component {
@@ -42,6 +48,8 @@ public:
 
     bool isOn_ = false;
     Binding onChanged;
+    std::string onSprite;
+    std::string offSprite;
 };
 
 class Button : public Component {
@@ -51,12 +59,24 @@ public:
     void click();
     void press();
     void release();
+    // The finger that pressed it is lifted: a release, and a click when it is lifted over
+    // the button.
+    void lift(bool over);
     bool pressed() const { return pressed_; }
 
     Binding onClick;
     Binding onPress;
     Binding onRelease;
     bool interactable = true;
+    // The scene's pause button: the keyboard's and gamepad's pause keys click it, and so
+    // does the game losing focus.
+    bool pauseControl = false;
+    // The keyboard's and gamepad's jump keys press this button (the on-screen jump
+    // control), so every device jumps the same way.
+    bool jumpControl = false;
+    std::string sprite;
+    std::string pressedSprite;  // while held; empty: the sprite
+    Color tint;
 
 private:
     bool pressed_ = false;

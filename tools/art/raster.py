@@ -13,6 +13,7 @@ Canvas(w, h, fill=CLEAR)             RGBA image; origin top-left, y grows downwa
   .ellipse(cx, cy, rx, ry, rgba)     filled ellipse; centre and radii may be halves (cx=3.5)
   .poly(points, rgba)                filled polygon, even-odd scanline fill at pixel centres
   .line(x0, y0, x1, y1, rgba, width=1)  Bresenham line (width 2+ stamps small squares)
+  .capsule(x0, y0, x1, y1, r, rgba)  thick segment with round ends (limbs, tubes)
   .outline(rgba, diagonal=False)     1-px outline into clear pixels that touch filled ones
   .blit(other, x, y)                 composite another canvas over this one
   .flip_x() / .flip_y()              mirrored copies
@@ -31,6 +32,8 @@ mix(c0, c1, t)                       linear blend of two colours
 shade(c, f)                          darken (f < 1) or lighten (f > 1) toward black / white
 ramp(dark, light, n, mid=None)       n-step palette ramp, optionally through a middle colour
 bayer(x, y)                          4x4 ordered-dither threshold in [0, 1)
+auto_shade(canvas, ramp, shadow=1)   re-colour one part's mask from a ramp (dark..light):
+                                     lit rim up/left, shadow band down/right, base inside
 Rng(seed)                            small deterministic PRNG (.random(), .randint(a, b))
 
 strip(frames) -> Canvas              join equal frames left to right
@@ -93,6 +96,43 @@ _BAYER4 = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
 def bayer(x, y):
     return (_BAYER4[y & 3][x & 3] + 0.5) / 16.0
+
+
+def auto_shade(canvas, ramp_colors, shadow=1):
+    """Shade one part drawn as a flat mask, light from the upper left: pixels on its top or
+    left rim take the lightest colour, `shadow` px along its bottom and right rims the
+    second darkest, the rest the middle one. ramp_colors: 3+ colours, dark..light; with 4 or
+    more, index 0 is kept for details and deep creases. Alpha is kept."""
+    w, h, p = canvas.w, canvas.h, canvas.p
+    n = len(ramp_colors)
+    light = ramp_colors[-1]
+    dark = ramp_colors[1] if n >= 4 else ramp_colors[0]
+    base = ramp_colors[(n - 1) // 2 + (1 if n >= 4 else 0)] if n >= 3 else ramp_colors[-1]
+
+    def filled(x, y):
+        return 0 <= x < w and 0 <= y < h and p[y * w + x][3] > 0
+
+    out = list(p)
+    for y in range(h):
+        for x in range(w):
+            c = p[y * w + x]
+            if not c[3]:
+                continue
+            up = not filled(x, y - 1)
+            left = not filled(x - 1, y)
+            down = any(not filled(x, y + k) for k in range(1, shadow + 1))
+            right = any(not filled(x + k, y) for k in range(1, shadow + 1))
+            thin_h = left and not filled(x + 1, y)
+            thin_v = up and not filled(x, y + 1)
+            if (up or left) and not (thin_h or thin_v):
+                col = light
+            elif down or right:
+                col = dark
+            else:
+                col = base
+            out[y * w + x] = col[:3] + (c[3],)
+    canvas.p = out
+    return canvas
 
 
 class Rng:
@@ -225,6 +265,26 @@ class Canvas:
             if e2 <= dx:
                 err += dx
                 y0 += sy
+
+    def capsule(self, x0, y0, x1, y1, r, rgba):
+        """Pixels whose centres lie within r of the segment (x0,y0)-(x1,y1)."""
+        xa = int(min(x0, x1) - r - 1)
+        xb = int(max(x0, x1) + r + 1)
+        ya = int(min(y0, y1) - r - 1)
+        yb = int(max(y0, y1) + r + 1)
+        vx = x1 - x0
+        vy = y1 - y0
+        ll = vx * vx + vy * vy
+        rr = r * r
+        for yy in range(ya, yb + 1):
+            for xx in range(xa, xb + 1):
+                px = xx + 0.5 - x0
+                py = yy + 0.5 - y0
+                t = 0.0 if ll == 0 else max(0.0, min(1.0, (px * vx + py * vy) / ll))
+                dx = px - vx * t
+                dy = py - vy * t
+                if dx * dx + dy * dy <= rr:
+                    self.px(xx, yy, rgba)
 
     def outline(self, rgba, diagonal=False):
         """Paint `rgba` into every clear pixel next to a filled one (4- or 8-neighbour)."""
@@ -520,7 +580,7 @@ def write_sidecar(path, frames=1, pivot=(0.5, 0.5), fps=12, ppu=32, border=None)
     if path.endswith(".png"):
         path = path[:-4] + ".json"
     d = {"frames": int(frames), "pixelsPerUnit": ppu,
-         "pivot": [round(float(pivot[0]), 4), round(float(pivot[1]), 4)], "fps": fps}
+         "pivot": [round(float(pivot[0]), 6), round(float(pivot[1]), 6)], "fps": fps}
     if border is not None:
         d["border"] = [int(b) for b in border]
     dd = os.path.dirname(path)

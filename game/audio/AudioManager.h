@@ -1,0 +1,13 @@
+// The player's sound bank: jumps, gunshots, hits, the death sound and interface clicks.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/core/Component.h"
+#include "runtime/core/World.h"
+
+class AudioManager : public rt::Component {
+public:
+    void onBegin();
+    static void PlaySound(rt::World& world, std::string_view clip);
+};

@@ -1,0 +1,13 @@
+// The pickup sound bank: pickups, the rocket launch, the spring and the level win.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/core/Component.h"
+#include "runtime/core/World.h"
+
+class AudioPickUp : public rt::Component {
+public:
+    void onBegin();
+    static void PlaySound(rt::World& world, std::string_view clip);
+};

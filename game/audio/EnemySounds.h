@@ -1,0 +1,13 @@
+// The enemy sound bank: enemy deaths, stomps, enemy fire and the missile.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/core/Component.h"
+#include "runtime/core/World.h"
+
+class EnemySounds : public rt::Component {
+public:
+    void onBegin();
+    static void PlaySound(rt::World& world, std::string_view clip);
+};

@@ -1,0 +1,51 @@
+#include "game/audio/SoundBank.h"
+
+#include "runtime/content/Content.h"
+#include "runtime/core/GameObject.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace soundbank {
+
+namespace {
+bool clipFileExists(rt::World& world, const char* resource) {
+    rt::Content& content = world.content();
+    std::string out, error;
+    for (const char* pattern : {"sounds/%s.wav", "sounds/%s.ogg", "music/%s.ogg"}) {
+        char path[128];
+        std::snprintf(path, sizeof path, pattern, resource);
+        if (std::filesystem::exists(content.resolve(path))) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void load(rt::Component& bank, State& state, std::span<const Slot> slots) {
+    rt::World& world = bank.world();
+    for (size_t i = 0; i < slots.size() && i < state.clips.size(); ++i) {
+        bool found = false;
+        world.guarded(bank, [&] { found = clipFileExists(world, slots[i].resource); });
+        if (found) {
+            state.clips[i].name = slots[i].resource;
+        } else {
+            state.clips[i] = {};
+            world.log().warn(std::string("sound clip '") + slots[i].resource + "' for " + bank.classInfo().name() +
+                             "." + slots[i].name + " is missing (content/sounds/" + slots[i].resource + ".wav)");
+        }
+    }
+    state.audioSrc = bank.getComponent<rt::SoundPlayer>();
+}
+
+void play(State& state, std::span<const Row> rows, std::string_view sound, std::string_view bankName) {
+    rt::SoundPlayer* player = state.audioSrc.get();
+    if (!player || !player->enabled()) return;
+    for (const Row& row : rows) {
+        if (sound != row.sound) continue;
+        player->volume = row.volume;
+        player->playOneShot(state.clips[row.slot], 1.0f, bankName, row.sound);
+        return;
+    }
+}
+
+}  // namespace soundbank

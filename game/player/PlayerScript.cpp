@@ -1,0 +1,269 @@
+#include "game/player/PlayerScript.h"
+
+#include <cmath>
+
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioPickUp.h"
+#include "game/projectiles/Projectile.h"
+#include "runtime/physics/Physics.h"
+#include "runtime/store/Store.h"
+
+namespace {
+constexpr float kLeftEdge = -12.0f;  // the fixed left edge of every level
+}
+
+void PlayerScript::describe(rt::ClassInfo<PlayerScript>& c) {
+    c.field("myRigidbody", &PlayerScript::myRigidbody);
+    c.field("myAnimator", &PlayerScript::myAnimator);
+    c.setting("movementSpeed", &PlayerScript::movementSpeed).describe("walking speed, world units per second");
+    c.field("swordRangeRight", &PlayerScript::swordRangeRight);
+    c.field("swordRangeLeft", &PlayerScript::swordRangeLeft);
+    c.field("facingRight", &PlayerScript::facingRight);
+    c.field("onplatform", &PlayerScript::onplatform);
+    c.field("direction", &PlayerScript::direction);
+    c.field("move", &PlayerScript::move);
+    c.field("imortal", &PlayerScript::imortal);
+    c.field("imortaTime", &PlayerScript::imortaTime);
+    c.field("blinkTime", &PlayerScript::blinkTime);
+    c.setting("sprites", &PlayerScript::sprites).describe("the sixteen sprite pieces, in order");
+    static const char* const kRenderers[16] = {"sptRder0",  "sptRder1",  "sptRder2",  "sptRder3",
+                                               "sptRder4",  "sptRder5",  "sptRder6",  "sptRder7",
+                                               "sptRder8",  "sptRder9",  "sptRder10", "sptRder11",
+                                               "sptRder12", "sptRder13", "sptRder14", "sptRder15"};
+    for (size_t i = 0; i < 16; ++i) c.fieldElement(kRenderers[i], &PlayerScript::sptRder, i);
+    c.setting("groundPoints", &PlayerScript::groundPoints).describe("probe points under the feet");
+    c.setting("RPGNozel", &PlayerScript::RPGNozel).describe("the muzzle point");
+    c.setting("groundRaduis", &PlayerScript::groundRaduis).describe("radius of each ground probe, world units");
+    c.setting("whatIsGrounded", &PlayerScript::whatIsGrounded);
+    c.field("isGrounded", &PlayerScript::isGrounded);
+    c.setting("jumpForce", &PlayerScript::jumpForce).describe("upward force of a jump, newtons for one step");
+    c.setting("healt", &PlayerScript::healt).describe("starting health; hearts raise it to 100 at most");
+    c.setting("RpgPrefab", &PlayerScript::RpgPrefab);
+    c.setting("BulletPrefab1", &PlayerScript::BulletPrefab1);
+    c.setting("BulletPrefab", &PlayerScript::BulletPrefab);
+    c.setting("RpgInHand", &PlayerScript::RpgInHand);
+    c.setting("EndFlag", &PlayerScript::EndFlag);
+    c.field("swordTimer", &PlayerScript::swordTimer);
+    c.field("fireTimer", &PlayerScript::fireTimer);
+    c.field("endstimer", &PlayerScript::endstimer);
+    c.setting("fireGape", &PlayerScript::fireGape).describe("seconds between rockets");
+    c.setting("rpgNumber", &PlayerScript::rpgNumber).describe("rockets left");
+    c.field("addToxposition", &PlayerScript::addToxposition);
+
+    c.method("BMovement", &PlayerScript::BMovement);
+    c.method("BStopMove", &PlayerScript::BStopMove);
+    c.method("BJump", &PlayerScript::BJump);
+    c.method("BAttack", &PlayerScript::BAttack);
+    c.method("ResetValeus", &PlayerScript::ResetValeus);
+    c.method("FireRPG", &PlayerScript::FireRPG);
+    c.method("FireBullet", &PlayerScript::FireBullet);
+    c.method("FireBullet1", &PlayerScript::FireBullet1);
+}
+
+void PlayerScript::onBegin() {
+    facingRight = true;
+    onplatform = false;
+    endstimer = 0;
+    hits_.reserve(16);
+    myRigidbody = getComponent<rt::RigidBody>();
+    myAnimator = object().getComponentInChildren<rt::Animator>();
+    swordRangeRight = false;
+    swordRangeLeft = false;
+    store().setFloat("SolderDied", 0);
+    for (size_t i = 0; i < 16; ++i) sptRder[i] = rt::at(sprites, i)->getComponent<rt::SpriteRenderer>();
+    addToxposition = 4;
+    // Back from a rewarded-video continue: drop in above the checkpoint with its weapon.
+    if (store().getFloat("adson") == 1) {
+        object().setPosition({store().getFloat("xposition"), store().getFloat("yposition") + 5, 0});
+        myAnimator->setLayerWeight(store().getInt("LayerWeight"), 1);
+        store().setFloat("adson", 0);
+    }
+}
+
+void PlayerScript::onPhysicsStep() {
+    rt::Vec3 p = object().position();
+    if (p.x < kLeftEdge) object().setPosition({kLeftEdge, p.y, 0});
+    float h = input().axis("Horizontal");
+    isGrounded = IsGrounded();
+    float v = input().axis("Vertical");
+    if (healt <= 0) {
+        myAnimator->setTrigger("death");
+        return;
+    }
+    if (move) {
+        HandleMovement(direction, v);
+        Flip(direction);
+    } else if (isGrounded) {
+        direction = 0;
+    }
+    if (object().position().x <= EndFlag->position().x) HandleMovement(direction, v);
+    if (!move && direction == 0) {
+        HandleMovement(h, v);
+        Flip(h);
+    }
+    Imortal();
+}
+
+void PlayerScript::HandleMovement(float horizontal, float vertical) {
+    bool steering = onplatform || (isGrounded && object().position().x < EndFlag->position().x);
+    rt::Vec2 vel = myRigidbody->velocity();
+    if (steering) {
+        myRigidbody->setVelocity({movementSpeed * horizontal, vel.y});
+        myAnimator->setFloat("speed", std::fabs(horizontal));
+    }
+    myAnimator->setFloat("updown", myRigidbody->velocity().y);
+    if (vertical > 0 && isGrounded) {
+        myRigidbody->addForce({0, jumpForce});
+        AudioManager::PlaySound(world(), "jump");
+    }
+    // The velocity follows the input either way; steering only decides the animation.
+    myRigidbody->setVelocity({movementSpeed * horizontal, myRigidbody->velocity().y});
+}
+
+void PlayerScript::mirror() {
+    rt::Vec3 s = object().localScale();
+    object().setLocalScale({-s.x, s.y, s.z});
+}
+
+void PlayerScript::Flip(float horizontal) {
+    if ((horizontal > 0 && !facingRight) || (horizontal < 0 && facingRight)) {
+        facingRight = !facingRight;
+        mirror();
+    }
+}
+
+bool PlayerScript::IsGrounded() {
+    if (myRigidbody->velocity().y > 0) return false;  // rising: never grounded
+    for (const rt::ObjectRef& point : groundPoints) {
+        world().physics().overlapCircle(point->position().xy(), groundRaduis, whatIsGrounded, hits_);
+        for (rt::Collider* c : hits_)
+            if (c->object().compareTag("Ground")) return true;
+    }
+    return false;
+}
+
+void PlayerScript::onFrame() {
+    if (healt > 0) HandelInput();
+    else RpgInHand->setActive(false);
+    if (object().position().x > EndFlag->position().x) {
+        // Past the goal flag: stand still for three seconds, then walk off to the right.
+        endstimer += deltaTime();
+        if (!facingRight) {
+            facingRight = true;
+            mirror();
+        }
+        rt::Vec2 vel = myRigidbody->velocity();
+        if (endstimer > 3) {
+            myRigidbody->setVelocity({movementSpeed, vel.y});
+            myAnimator->setFloat("speed", 1);
+            myRigidbody->addForce({1, 0});
+            direction = 1;
+            move = true;
+        } else {
+            myRigidbody->setVelocity({0, vel.y});
+            myAnimator->setFloat("speed", 0);
+            move = false;
+        }
+    }
+}
+
+void PlayerScript::HandelInput() {
+    fireTimer += deltaTime();
+    if (input().keyPressed("B")) {
+        RpgInHand->setActive(false);
+        BAttack();
+        return;
+    }
+    // The rocket shows in the launcher from 0.2 s before the next one may leave.
+    RpgInHand->setActive(rpgNumber >= 1 && myAnimator->layerWeight(3) == 1 && fireTimer >= fireGape - 0.2f);
+}
+
+void PlayerScript::BMovement(float dir) {
+    direction = dir;
+    move = true;
+}
+
+void PlayerScript::BStopMove() {
+    move = false;
+    direction *= 0.3f;  // a release in the air drifts on at 30 % until landing
+}
+
+void PlayerScript::BJump() {
+    if (!isGrounded || healt <= 0) return;
+    myAnimator->setFloat("updown", 1);
+    myRigidbody->addForce({0, jumpForce});
+    AudioManager::PlaySound(world(), "jump");
+}
+
+// --- attacks ---
+
+struct PlayerScript::Weapon {
+    int layer;
+    rt::Prefab PlayerScript::*shot;
+    void (*sound)(rt::World&, std::string_view);
+    const char* soundName;
+    rt::Vec3 offsetRight;
+    rt::Vec3 offsetLeft;
+};
+
+void PlayerScript::BAttack() {
+    if (swordTimer > fireGape && healt > 0 && swordRangeLeft && !facingRight) {
+        myAnimator->setTrigger("sword");
+        swordTimer = 0;
+        return;
+    }
+    if (healt <= 0) return;
+    myAnimator->setTrigger("fire");
+    if (fireTimer > fireGape && rpgNumber >= 1) {
+        FireRPG(0);
+        if (myAnimator->layerWeight(3) == 1) rpgNumber -= 1;
+        fireTimer = 0;  // reset whenever the gap has passed, even with a gun in hand
+    }
+    FireBullet(0);
+    FireBullet1(0);
+}
+
+void PlayerScript::FireRPG(int) {
+    fire({3, &PlayerScript::RpgPrefab, &AudioPickUp::PlaySound, "rpgrelees", {1.65f, 0.1f, 0}, {-1.65f, 0.125f, 0}});
+}
+
+void PlayerScript::FireBullet(int) {
+    fire({2, &PlayerScript::BulletPrefab, &AudioManager::PlaySound, "gun_2", {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
+}
+
+void PlayerScript::FireBullet1(int) {
+    fire({1, &PlayerScript::BulletPrefab1, &AudioManager::PlaySound, "gun_1", {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
+}
+
+void PlayerScript::fire(const Weapon& w) {
+    if (myAnimator->layerWeight(w.layer) != 1) return;
+    w.sound(world(), w.soundName);
+    rt::Vec3 p = RPGNozel->position();
+    rt::ObjectRef shot = facingRight ? spawn(this->*w.shot, p + w.offsetRight, {0, 0, 0})
+                                     : spawn(this->*w.shot, p + w.offsetLeft, {0, 0, 180});
+    shot->getComponent<Projectile>()->Initialize(facingRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0});
+}
+
+// --- invulnerability ---
+
+void PlayerScript::showSprites(bool shown) {
+    for (auto& r : sptRder) r->setVisible(shown);
+}
+
+void PlayerScript::Imortal() {
+    if (!imortal) return;
+    imortaTime += deltaTime();
+    blinkTime += deltaTime();
+    myAnimator->setLayerWeight(4, 1);
+    // Blink: about 0.07 s hidden, 0.07 s shown.
+    if (blinkTime < 0.07f) showSprites(false);
+    else if (blinkTime < 0.14f) showSprites(true);
+    else blinkTime = 0;
+    if (imortaTime > 0.55f) myAnimator->setLayerWeight(4, 0);
+    if (imortaTime > 2.5f) {
+        imortal = false;
+        imortaTime = 0;
+        blinkTime = 0;
+        showSprites(true);
+    }
+}

@@ -1,0 +1,86 @@
+// The player character: walking, jumping, facing, the ground check, the on-screen and
+// keyboard controls, the walk-off past the goal flag, and the three weapons.
+//
+// Every force added here is a continuous force for one physics step (F/m over the step).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/anim/Animator.h"
+#include "runtime/core/ClassInfo.h"
+#include "runtime/core/World.h"
+#include "runtime/physics/Body.h"
+#include "runtime/render/SpriteRenderer.h"
+
+class PlayerScript : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<PlayerScript>& c);
+
+    void onBegin();
+    void onPhysicsStep();
+    void onFrame();
+
+    // On-screen controls.
+    void BMovement(float dir);
+    void BStopMove();
+    void BJump();
+    void BAttack();
+    void ResetValeus() {}
+
+    // The weapons; the argument is ignored.
+    void FireRPG(int val);
+    void FireBullet(int val);
+    void FireBullet1(int val);
+
+    // The invulnerability step, run by every physics step of a living player.
+    void Imortal();
+
+    // --- fields, in their declared order ---
+    rt::Ref<rt::RigidBody> myRigidbody;
+    rt::Ref<rt::Animator> myAnimator;
+    float movementSpeed = 0;  // world units per second
+    bool swordRangeRight = false;
+    bool swordRangeLeft = false;
+    bool facingRight = false;
+    bool onplatform = false;  // standing on a spring: steering works off the ground
+    float direction = 0;      // the on-screen movement control's value
+    bool imortal = false;
+    std::vector<rt::ObjectRef> sprites;  // the sixteen sprite pieces
+    rt::Ref<rt::SpriteRenderer> sptRder[16];
+    std::vector<rt::ObjectRef> groundPoints;  // probe positions under the feet
+    rt::ObjectRef RPGNozel;                   // the muzzle point
+    float groundRaduis = 0;
+    rt::LayerMask whatIsGrounded;
+    float jumpForce = 0;
+    float healt = 0;
+    rt::Prefab RpgPrefab;
+    rt::Prefab BulletPrefab1;
+    rt::Prefab BulletPrefab;
+    rt::ObjectRef RpgInHand;
+    rt::ObjectRef EndFlag;
+    float fireGape = 0;  // seconds between rockets
+    int rpgNumber = 0;
+
+private:
+    void HandleMovement(float horizontal, float vertical);
+    void Flip(float horizontal);
+    bool IsGrounded();
+    void HandelInput();
+    void mirror();
+    void showSprites(bool shown);
+
+    // What the three Fire methods share: fire the weapon of `layer` from the muzzle.
+    struct Weapon;
+    void fire(const Weapon& w);
+
+    bool move = false;
+    float imortaTime = 0;
+    float blinkTime = 0;
+    bool isGrounded = false;
+    float swordTimer = 0;
+    float fireTimer = 0;
+    float endstimer = 0;
+    float addToxposition = 0;
+    std::vector<rt::Collider*> hits_;  // reused by the ground check
+};

@@ -1,0 +1,145 @@
+#include "runtime/audio/MixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "runtime/content/Content.h"
+#include "runtime/core/World.h"
+
+namespace rt {
+
+namespace {
+
+// Samples per mixing pass: about 23 ms at 44100 Hz, short enough that a shot and its
+// sound feel together.
+constexpr int kMixChunkSamples = 1024;
+
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+MixerBackend::MixerBackend(World& world) : world_(world), content_(world.content()), log_(world.log()) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_.warn(std::string("sound: no audio device (") + SDL_GetError() + "); the game plays silently");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kMixChunkSamples) != 0) {
+        log_.warn(std::string("sound: cannot open the audio device (") + Mix_GetError() + "); the game plays silently");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+}
+
+MixerBackend::~MixerBackend() {
+    if (world_.audio().backend() == this) world_.audio().setBackend(nullptr);
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [name, clip] : clips_) {
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        if (clip.music) Mix_FreeMusic(clip.music);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const MixerBackend::Clip& MixerBackend::load(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+    Clip& clip = clips_[name];  // a failure stays cached too, so it is reported once
+    const std::string candidates[] = {"sounds/" + name + ".wav", "sounds/" + name + ".ogg", "music/" + name + ".ogg"};
+    for (const std::string& relative : candidates) {
+        std::string path = content_.resolve(relative);
+        std::error_code ec;
+        if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (relative.starts_with("music/")) {
+            // Streamed: the track keeps the file and closes it when freed. The decoder
+            // follows what the file holds, not its name.
+            clip.music = Mix_LoadMUS_RW(file, 1);
+        } else if (file) {
+            // Closed here: the mixer leaks a file it was asked to close but could not read.
+            clip.chunk = Mix_LoadWAV_RW(file, 0);
+            SDL_RWclose(file);
+        }
+        if (!clip.chunk && !clip.music)
+            log_.warn("sound: cannot read content/" + relative + " (" + Mix_GetError() + "); clip '" + name +
+                      "' plays as silence");
+        return clip;
+    }
+    log_.warn("sound: missing file content/" + candidates[0] + " (nor " + candidates[1] + " or " + candidates[2] +
+              "); clip '" + name + "' plays as silence");
+    return clip;
+}
+
+int MixerBackend::freeChannel() {
+    int oldest = -1;
+    for (int c = 0; c < kChannels; ++c) {
+        if (!Mix_Playing(c)) return c;
+        if (owner_[c] == kOneShot && (oldest < 0 || startedAt_[c] < startedAt_[oldest])) oldest = c;
+    }
+    return oldest;
+}
+
+void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop) {
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, mixerVolume(volume));
+    if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) return;
+    owner_[channel] = owner;
+    startedAt_[channel] = ++starts_;
+}
+
+void MixerBackend::startMusic(uint64_t owner, const Clip& clip, float volume, bool loop) {
+    Mix_HaltMusic();
+    Mix_VolumeMusic(mixerVolume(volume));
+    if (Mix_PlayMusic(clip.music, loop ? -1 : 0) == 0) musicOwner_ = owner;
+}
+
+void MixerBackend::playOneShot(const std::string& clipName, float volume) {
+    if (!open_) return;
+    const Clip& clip = load(clipName);
+    if (clip.music) return startMusic(kOneShot, clip, volume, false);
+    if (!clip.chunk) return;
+    int channel = freeChannel();
+    if (channel >= 0) start(channel, kOneShot, clip, volume, false);
+}
+
+void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float volume, bool loop) {
+    if (!open_) return;
+    const Clip& clip = load(clipName);
+    if (clip.music) return startMusic(channelKey, clip, volume, loop);
+    if (!clip.chunk) return;
+    // The player's old channel is still its own unless a one-shot took it over after
+    // the player's sound ended.
+    auto it = voices_.find(channelKey);
+    int channel = it != voices_.end() && owner_[it->second] == channelKey ? it->second : freeChannel();
+    if (channel < 0) return;
+    start(channel, channelKey, clip, volume, loop);
+    voices_[channelKey] = channel;
+}
+
+void MixerBackend::stop(uint64_t channelKey) {
+    if (!open_) return;
+    if (musicOwner_ == channelKey) {
+        Mix_HaltMusic();
+        musicOwner_ = kOneShot;
+    }
+    auto it = voices_.find(channelKey);
+    if (it == voices_.end()) return;
+    if (owner_[it->second] == channelKey) {
+        Mix_HaltChannel(it->second);
+        owner_[it->second] = kOneShot;
+    }
+    voices_.erase(it);
+}
+
+}  // namespace rt

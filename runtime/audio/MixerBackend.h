@@ -1,0 +1,78 @@
+// Plays the game's sounds through SDL_mixer: the window's audio backend.
+//
+// A clip named "X" is content/sounds/X.wav, content/sounds/X.ogg or content/music/X.ogg,
+// looked for in that order, loaded on first use and kept. Sound effects are decoded
+// into memory; music tracks (over a minute long) are streamed from their file instead,
+// through the mixer's single music voice, so a track playing replaces the one before.
+//
+// One-shots take a free channel and never cut off what plays; with every channel busy
+// the oldest one-shot makes room. Each sound player gets a channel of its own, so its
+// play() restarts its own sound and stop() silences only that.
+//
+// With no audio device the backend says so once and stays silent; a clip that is
+// missing or cannot be read is reported once, naming the file, and plays as silence.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/audio/Audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace rt {
+
+class Content;
+class Log;
+class World;
+
+class MixerBackend : public AudioBackend {
+public:
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChannels = 32;
+
+    // Reads clips through the world's content folder and reports to its log; build it
+    // after the engine has booted. It unhooks itself from the world's audio when it goes.
+    explicit MixerBackend(World& world);
+    ~MixerBackend() override;
+    MixerBackend(const MixerBackend&) = delete;
+    MixerBackend& operator=(const MixerBackend&) = delete;
+
+    // False when no audio device could be opened: everything is silent.
+    bool ready() const { return open_; }
+
+    void playOneShot(const std::string& clip, float volume) override;
+    void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) override;
+    void stop(uint64_t channelKey) override;
+
+private:
+    // A loaded clip: a sound in memory or a streamed track; both null when it failed.
+    struct Clip {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+    };
+    static constexpr uint64_t kOneShot = 0;  // sound player keys are never 0
+
+    const Clip& load(const std::string& name);
+    // A channel to start a sound on, or -1 when every channel belongs to a sound player.
+    int freeChannel();
+    void start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop);
+    void startMusic(uint64_t owner, const Clip& clip, float volume, bool loop);
+
+    World& world_;
+    const Content& content_;
+    Log& log_;
+    bool open_ = false;
+    std::unordered_map<std::string, Clip> clips_;
+    std::unordered_map<uint64_t, int> voices_;  // sound player -> its channel
+    // Who started what is on each channel, and when (a count), to find the oldest one-shot.
+    std::array<uint64_t, kChannels> owner_{};
+    std::array<uint64_t, kChannels> startedAt_{};
+    uint64_t starts_ = 0;
+    uint64_t musicOwner_ = kOneShot;
+};
+
+}  // namespace rt

@@ -1,0 +1,234 @@
+#include "runtime/input/Devices.h"
+
+#include <cmath>
+#include <string>
+
+#include "runtime/core/World.h"
+#include "runtime/ui/Widgets.h"
+
+namespace rt {
+
+namespace {
+
+struct MoveKey {
+    SDL_Keycode key;
+    int horizontal;
+    int vertical;
+};
+constexpr MoveKey kMoveKeys[] = {
+    {SDLK_LEFT, -1, 0}, {SDLK_a, -1, 0}, {SDLK_RIGHT, 1, 0}, {SDLK_d, 1, 0}, {SDLK_UP, 0, 1},
+    {SDLK_w, 0, 1},     {SDLK_SPACE, 0, 1}, {SDLK_DOWN, 0, -1}, {SDLK_s, 0, -1},
+};
+static_assert(std::size(kMoveKeys) <= 32, "the held keys are bits of a 32-bit word");
+
+bool isJumpKey(SDL_Keycode k) { return k == SDLK_UP || k == SDLK_w || k == SDLK_SPACE; }
+
+bool isPauseKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_p || k == SDLK_AC_BACK; }
+
+float furthestFromZero(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+// A raw stick axis as -1..1 with the dead zone cut out, so the value still rises
+// smoothly from 0 at the edge of the dead zone to 1 at full deflection.
+float stickValue(Sint16 raw) {
+    float v = std::fmax(-1.0f, static_cast<float>(raw) / 32767.0f);
+    float beyond = std::fabs(v) - Devices::kDeadZone;
+    if (beyond <= 0) return 0.0f;
+    return std::copysign(beyond / (1.0f - Devices::kDeadZone), v);
+}
+
+float buttonAxis(const std::array<bool, SDL_CONTROLLER_BUTTON_MAX>& b, SDL_GameControllerButton negative,
+                 SDL_GameControllerButton positive) {
+    return static_cast<float>(b[positive]) - static_cast<float>(b[negative]);
+}
+
+}  // namespace
+
+Devices::Devices(World& world, std::function<void()> saveProgress)
+    : world_(world), saveProgress_(std::move(saveProgress)) {
+    // Pads already plugged in arrive as "added" events once this is started.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted_)
+        world_.log().warn(std::string("gamepads: cannot start (") + SDL_GetError() + "); keyboard only");
+}
+
+Devices::~Devices() {
+    for (auto& [id, pad] : pads_)
+        if (pad.controller) SDL_GameControllerClose(pad.controller);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Devices::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: key(event.key); return true;
+        case SDL_CONTROLLERDEVICEADDED: padAdded(event.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: padRemoved(event.cdevice.which); return true;
+        case SDL_CONTROLLERAXISMOTION: padAxis(event.caxis); return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: padButton(event.cbutton); return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: goneAway(); return true;
+        case SDL_APP_DIDENTERFOREGROUND: away_ = false; return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) goneAway();
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) away_ = false;
+            else return false;
+            return true;
+        default: return false;
+    }
+}
+
+void Devices::key(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;  // a held key is one press
+    bool pressed = e.state == SDL_PRESSED;
+    SDL_Keycode k = e.keysym.sym;
+    Input& input = world_.input();
+
+    // A jump key that presses the jump control does not also lift the axis.
+    if (isJumpKey(k) && jumpKey(pressed)) k = SDLK_UNKNOWN;
+
+    // Opposite keys cancel; two keys of one direction count once.
+    bool left = false, right = false, up = false, down = false;
+    for (size_t i = 0; i < std::size(kMoveKeys); ++i) {
+        uint32_t bit = 1u << i;
+        if (kMoveKeys[i].key == k) moveKeysHeld_ = pressed ? moveKeysHeld_ | bit : moveKeysHeld_ & ~bit;
+        if (!(moveKeysHeld_ & bit)) continue;
+        left = left || kMoveKeys[i].horizontal < 0;
+        right = right || kMoveKeys[i].horizontal > 0;
+        up = up || kMoveKeys[i].vertical > 0;
+        down = down || kMoveKeys[i].vertical < 0;
+    }
+    input.setAxis("Horizontal", static_cast<float>(right) - static_cast<float>(left), Input::Source::Keyboard);
+    input.setAxis("Vertical", static_cast<float>(up) - static_cast<float>(down), Input::Source::Keyboard);
+
+    const char* name = SDL_GetKeyName(e.keysym.sym);
+    if (name && *name) {
+        if (pressed) input.keyDown(name);
+        else input.keyUp(name);
+    }
+    if (!pressed) return;
+    // A phone's back key is not a keyboard: the on-screen controls stay.
+    if (e.keysym.sym != SDLK_AC_BACK) input.setLastDevice(Input::Device::Keyboard);
+    if (isPauseKey(e.keysym.sym)) pause();
+}
+
+void Devices::padAdded(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        world_.log().warn(std::string("gamepads: cannot open a new gamepad (") + SDL_GetError() + ")");
+        return;
+    }
+    Pad& pad = pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))];
+    // Opening an open pad only adds a reference: give it back.
+    if (pad.controller) SDL_GameControllerClose(controller);
+    else pad.controller = controller;
+}
+
+void Devices::padRemoved(SDL_JoystickID id) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+    pads_.erase(it);
+    updatePads();
+}
+
+void Devices::padAxis(const SDL_ControllerAxisEvent& e) {
+    float v = stickValue(e.value);
+    if (v != 0) world_.input().setLastDevice(Input::Device::Gamepad);  // not a stick resting off-centre
+    Pad& pad = pads_[e.which];
+    if (e.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stickX = v;
+    else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stickY = -v;  // the pad's y grows downwards
+    else return;
+    updatePads();
+}
+
+void Devices::padButton(const SDL_ControllerButtonEvent& e) {
+    if (e.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    bool down = e.state == SDL_PRESSED;
+    // The south button presses the jump control when the scene has one.
+    if (e.button == SDL_CONTROLLER_BUTTON_A) {
+        Pad& pad = pads_[e.which];
+        if (down && !pad.holdsJump && jumpKey(true)) {
+            pad.holdsJump = true;
+            world_.input().setLastDevice(Input::Device::Gamepad);
+            return;
+        }
+        if (!down && pad.holdsJump) {
+            pad.holdsJump = false;
+            jumpKey(false);
+            return;
+        }
+    }
+    pads_[e.which].buttons[e.button] = down;
+    updatePads();
+    if (!down) return;
+    world_.input().setLastDevice(Input::Device::Gamepad);
+    if (e.button == SDL_CONTROLLER_BUTTON_START) pause();
+}
+
+void Devices::updatePads() {
+    float horizontal = 0, vertical = 0;
+    bool attack = false;
+    for (const auto& [id, pad] : pads_) {
+        const auto& b = pad.buttons;
+        float h = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        float v = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        if (b[SDL_CONTROLLER_BUTTON_A]) v = 1.0f;
+        horizontal = furthestFromZero(horizontal, h != 0 ? h : pad.stickX);
+        vertical = furthestFromZero(vertical, v != 0 ? v : pad.stickY);
+        attack = attack || b[SDL_CONTROLLER_BUTTON_X] || b[SDL_CONTROLLER_BUTTON_B];
+    }
+    Input& input = world_.input();
+    input.setAxis("Horizontal", horizontal, Input::Source::Gamepad);
+    input.setAxis("Vertical", vertical, Input::Source::Gamepad);
+    if (attack == padsHoldAttack_) return;
+    padsHoldAttack_ = attack;
+    if (attack) input.keyDown("B");
+    else input.keyUp("B");
+}
+
+ComponentRefBase Devices::findButton(bool (*wanted)(const Button&)) const {
+    for (GameObject* o : world_.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (Component* c : o->components()) {
+            auto* button = dynamic_cast<Button*>(c);
+            if (button && button->alive() && wanted(*button)) return button->selfRef();
+        }
+    }
+    return {};
+}
+
+void Devices::pause() {
+    if (auto* button = static_cast<Button*>(findButton([](const Button& b) { return b.pauseControl; }).getBase()))
+        button->click();
+}
+
+bool Devices::jumpKey(bool down) {
+    if (down) {
+        if (jumpKeysHeld_ == 0) {
+            jumpButton_ = findButton([](const Button& b) { return b.jumpControl; });
+            auto* button = static_cast<Button*>(jumpButton_.getBase());
+            if (!button) return false;
+            button->press();
+        } else if (!jumpButton_) {
+            return false;
+        }
+        ++jumpKeysHeld_;
+        return true;
+    }
+    if (jumpKeysHeld_ == 0) return false;
+    if (--jumpKeysHeld_ == 0)
+        if (auto* button = static_cast<Button*>(jumpButton_.getBase())) button->release();
+    return true;
+}
+
+void Devices::goneAway() {
+    // Focus loss and the background events may come together: pause once.
+    if (!away_) {
+        away_ = true;
+        pause();
+    }
+    if (saveProgress_) saveProgress_();
+}
+
+}  // namespace rt

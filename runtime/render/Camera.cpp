@@ -1,0 +1,41 @@
+#include "runtime/render/Camera.h"
+
+#include <algorithm>
+
+#include "runtime/core/World.h"
+
+namespace rt {
+
+void Camera::describe(ClassInfo<Camera>& c) {
+    c.setting("viewHeight", &Camera::viewHeight).describe("world units from the bottom of the screen to the top");
+    c.setting("backgroundColor", &Camera::backgroundColor).describe("[r, g, b, a]; alpha 0 shows the cameras below");
+    c.setting("depth", &Camera::depth).describe("cameras draw in rising depth, later ones on top");
+}
+
+void Camera::attach() {
+    if (viewHeight > 0) return;
+    world().log().warn("Camera on '" + object().name() + "': viewHeight must be above 0; showing 10 units");
+    viewHeight = 10.0f;
+}
+
+WorldRect Camera::view(Vec2 centre, int screenWidth, int screenHeight) const {
+    float h = viewHeight;
+    float w = screenHeight > 0 ? h * static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : h;
+    return {{centre.x - w / 2, centre.y - h / 2}, {centre.x + w / 2, centre.y + h / 2}};
+}
+
+WorldRect Camera::view(int screenWidth, int screenHeight) const {
+    return view(object().position().xy(), screenWidth, screenHeight);
+}
+
+void activeCameras(World& world, std::vector<Camera*>& out) {
+    out.clear();
+    for (GameObject* o : world.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (Component* c : o->components())
+            if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->alive()) out.push_back(cam);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+}  // namespace rt

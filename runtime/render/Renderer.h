@@ -1,0 +1,86 @@
+// Draws the world's sprites through SDL's renderer, once per active camera.
+//
+// Order, back to front: sorting layer (runtime.json "sortingLayers"), then `order`,
+// then z (larger z further back), then creation order. Each sprite is placed at its
+// object's drawn transform with the sheet's pivot, mirrored by a negative x scale and
+// by flipX/flipY, turned by the object's angle and tinted by its colour; "tiled" repeats
+// it over `size`. Moving bodies, and everything under them, are drawn between their
+// last two physics poses (drawnMatrix), so motion is smooth whatever the display rate;
+// so are cameras that code moves at physics steps (a camera following the player).
+//
+// Textures are kept per sprite file with nearest-pixel sampling. A PNG that cannot be
+// loaded is reported once and drawn as a magenta and black checkerboard of its size.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/render/SpriteCatalog.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace rt {
+
+class Camera;
+class SpriteRenderer;
+
+// Where an object is drawn this frame: its world matrix, moved along with the nearest
+// moving body at or above it by RigidBody::drawOffset(stepFraction).
+Affine2 drawnMatrix(const GameObject& object, float stepFraction);
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Fills the whole output (black when no camera is active) and draws every camera's
+    // view of the world over it.
+    void drawWorld(World& world);
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
+    SDL_Texture* texture(World& world, const SpriteSheet& sheet);
+
+private:
+    struct Item {
+        const SpriteRenderer* sprite;
+        SpriteFrame frame;
+        Affine2 matrix;
+        WorldRect local;
+        int layer;
+        float z;
+    };
+    // The world-to-pixels mapping of one camera.
+    struct Projection {
+        WorldRect view;
+        float pixelsPerUnit;
+    };
+
+    // A camera moved at physics steps is drawn between its last two step positions; one
+    // moved at any other time is drawn where it is.
+    struct CameraTrack {
+        ComponentRefBase camera;
+        int steps;  // World::stepCount() when `current` was taken
+        Vec2 previous, current;
+        int drawn;  // the last drawWorld that used it
+    };
+    Vec2 cameraCentre(World& world, const Camera& camera);
+    void collect(World& world);
+    int layerOf(World& world, const std::string& name);
+    void drawItem(World& world, const Item& item, const Projection& p);
+
+    SDL_Renderer* sdl_;
+    std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_set<std::string> unknownLayers_;  // reported once each
+    std::vector<Item> items_;
+    std::vector<Camera*> cameras_;
+    std::vector<CameraTrack> tracks_;
+    int draws_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,200 @@
+#include "runtime/render/SdlPainter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/content/Content.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/SpriteCatalog.h"
+
+namespace rt {
+
+namespace {
+
+constexpr const char* kFontImage = "fonts/pixel.png";
+constexpr const char* kFontData = "fonts/pixel.json";
+constexpr int kGlyphs = 95;  // characters 32 to 126
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void tintTexture(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(Renderer& renderer, World& world) : renderer_(renderer), world_(world) {}
+
+SdlPainter::~SdlPainter() {
+    if (font_.texture) SDL_DestroyTexture(font_.texture);
+}
+
+int SdlPainter::width() const {
+    int w = 0;
+    SDL_GetRendererOutputSize(renderer_.sdl(), &w, nullptr);
+    return w;
+}
+
+int SdlPainter::height() const {
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_.sdl(), nullptr, &h);
+    return h;
+}
+
+void SdlPainter::fill(RectF dst, Color color) {
+    SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.sdl(), channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderFillRectF(renderer_.sdl(), &r);
+}
+
+void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
+    SpriteFrame frame = world_.service<SpriteCatalog>().frame(sprite);
+    if (!frame) return;
+    const SpriteSheet& sheet = *frame.sheet;
+    SDL_Texture* tex = renderer_.texture(world_, sheet);
+    if (!tex) return;
+    tintTexture(tex, tint);
+    int fw = sheet.frameWidth(), fh = sheet.frameHeight(), fx = frame.sourceX();
+    if (!sheet.hasBorder) {
+        SDL_Rect src{fx, 0, fw, fh};
+        SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+        SDL_RenderCopyF(renderer_.sdl(), tex, &src, &to);
+        return;
+    }
+    // Nine slices: source edges in frame pixels, destination edges in screen pixels.
+    int left = std::min(sheet.border[0], fw), right = std::min(sheet.border[1], fw - left);
+    int top = std::min(sheet.border[2], fh), bottom = std::min(sheet.border[3], fh - top);
+    float k = std::max(1.0f, std::round(static_cast<float>(height()) / (10.0f * sheet.pixelsPerUnit)));
+    float kx = left + right > 0 ? std::min(k, dst.w / static_cast<float>(left + right)) : k;
+    float ky = top + bottom > 0 ? std::min(k, dst.h / static_cast<float>(top + bottom)) : k;
+    const int sx[4] = {fx, fx + left, fx + fw - right, fx + fw};
+    const int sy[4] = {0, top, fh - bottom, fh};
+    const float dx[4] = {dst.x, dst.x + left * kx, dst.x + dst.w - right * kx, dst.x + dst.w};
+    const float dy[4] = {dst.y, dst.y + top * ky, dst.y + dst.h - bottom * ky, dst.y + dst.h};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (sx[c + 1] <= sx[c] || sy[r + 1] <= sy[r] || dx[c + 1] <= dx[c] || dy[r + 1] <= dy[r]) continue;
+            SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
+            SDL_FRect to{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
+            SDL_RenderCopyF(renderer_.sdl(), tex, &src, &to);
+        }
+}
+
+int SdlPainter::Font::glyph(unsigned char c) const {
+    // Characters the font lacks show as its question mark.
+    for (int ch : {static_cast<int>(c), static_cast<int>('?')})
+        if (ch >= firstChar && ch < firstChar + kGlyphs) return ch - firstChar;
+    return 0;
+}
+
+const SdlPainter::Font& SdlPainter::font() {
+    if (fontLoaded_) return font_;
+    fontLoaded_ = true;
+    auto fail = [&](const std::string& why) -> const Font& {
+        world_.log().warn(why + "; text is drawn as boxes");
+        return font_;
+    };
+    Content* content = nullptr;
+    try {
+        content = &world_.content();
+    } catch (const MissingReference&) {
+        return fail(std::string("no content folder for the font ") + kFontImage);
+    }
+    std::string text, error;
+    if (!content->readText(kFontData, text, error)) return fail(std::string(kFontData) + ": " + error);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    Font f;
+    auto whole = [&](const char* key, int& dst, int lowest) {
+        auto v = j.find(key);
+        if (v == j.end()) return true;
+        if (!v->is_number_integer() || v->get<int>() < lowest) return false;
+        dst = v->get<int>();
+        return true;
+    };
+    bool ok = j.is_object() && whole("cellWidth", f.cellWidth, 1) && whole("cellHeight", f.cellHeight, 1) &&
+              whole("columns", f.columns, 1) && whole("firstChar", f.firstChar, 0) && whole("baseline", f.baseline, 0);
+    auto adv = ok ? j.find("advances") : j.end();
+    ok = ok && adv != j.end() && adv->is_array() && adv->size() == kGlyphs;
+    for (size_t i = 0; ok && i < kGlyphs; ++i) {
+        ok = (*adv)[i].is_number_integer() && (*adv)[i].get<int>() >= 0;
+        if (ok) f.advances[i] = (*adv)[i].get<int>();
+    }
+    if (!ok)
+        return fail(std::string(kFontData) +
+                    ": broken font data (cellWidth, cellHeight, columns, baseline and 95 advances are needed)");
+    SDL_Surface* s = IMG_Load(content->resolve(kFontImage).c_str());
+    if (!s) return fail(std::string(kFontImage) + ": cannot be loaded (" + SDL_GetError() + ")");
+    f.texture = SDL_CreateTextureFromSurface(renderer_.sdl(), s);
+    SDL_FreeSurface(s);
+    if (!f.texture) return fail(std::string(kFontImage) + ": " + SDL_GetError());
+    SDL_SetTextureScaleMode(f.texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_BLEND);
+    font_ = std::move(f);
+    return font_;
+}
+
+float SdlPainter::textScale(float pixelHeight) {
+    float s = pixelHeight / static_cast<float>(font().cellHeight);
+    return s >= 1 ? std::round(s) : s;
+}
+
+Vec2 SdlPainter::measureText(std::string_view text, float pixelHeight) {
+    const Font& f = font();
+    float s = textScale(pixelHeight);
+    int lines = 1, line = 0, widest = 0;
+    for (char ch : text) {
+        if (ch == '\n') {
+            ++lines;
+            line = 0;
+            continue;
+        }
+        line += f.advances[static_cast<size_t>(f.glyph(static_cast<unsigned char>(ch)))];
+        widest = std::max(widest, line);
+    }
+    return {static_cast<float>(widest) * s, static_cast<float>(lines * f.cellHeight) * s};
+}
+
+void SdlPainter::text(std::string_view text, RectF dst, float pixelHeight, float align, Color color) {
+    const Font& f = font();
+    float s = textScale(pixelHeight);
+    Vec2 size = measureText(text, pixelHeight);
+    float lineHeight = static_cast<float>(f.cellHeight) * s;
+    // Whole-pixel positions keep scaled glyphs crisp.
+    float y = std::round(dst.y + (dst.h - size.y) / 2);
+    SDL_Renderer* r = renderer_.sdl();
+    if (f.texture) tintTexture(f.texture, color);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        float x = std::round(dst.x + (dst.w - measureText(line, pixelHeight).x) * align);
+        for (char ch : line) {
+            int i = f.glyph(static_cast<unsigned char>(ch));
+            float advance = static_cast<float>(f.advances[static_cast<size_t>(i)]) * s;
+            if (ch != ' ') {
+                if (f.texture) {
+                    SDL_Rect src{i % f.columns * f.cellWidth, i / f.columns * f.cellHeight, f.cellWidth, f.cellHeight};
+                    SDL_FRect to{x, y, static_cast<float>(f.cellWidth) * s, lineHeight};
+                    SDL_RenderCopyF(r, f.texture, &src, &to);
+                } else {
+                    // An outline from the cell top to the baseline, one font pixel in from the sides.
+                    SDL_FRect box{x + s / 2, y + s, advance - s, static_cast<float>(f.baseline - 1) * s};
+                    SDL_RenderDrawRectF(r, &box);
+                }
+            }
+            x += advance;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace rt

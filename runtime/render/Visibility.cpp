@@ -1,0 +1,101 @@
+#include "runtime/render/Visibility.h"
+
+#include "runtime/physics/Body.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/SpriteRenderer.h"
+
+namespace rt {
+
+namespace {
+
+WorldRect around(Vec2 centre, Vec2 half) { return {centre - half, centre + half}; }
+
+WorldRect hull(const std::vector<Vec2>& points, Vec2 offset) {
+    WorldRect r{offset + points.front(), offset + points.front()};
+    for (Vec2 p : points) r = r.united({offset + p, offset + p});
+    return r;
+}
+
+// A collider's shape in its object's frame.
+bool colliderRect(const Component& c, WorldRect& out) {
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) out = around(b->offset, b->size * 0.5f);
+    else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) out = around(k->offset, k->size * 0.5f);
+    else if (auto* ci = dynamic_cast<const CircleCollider*>(&c)) out = around(ci->offset, {ci->radius, ci->radius});
+    else if (auto* p = dynamic_cast<const PolygonCollider*>(&c); p && !p->points.empty()) out = hull(p->points, p->offset);
+    else if (auto* e = dynamic_cast<const EdgeCollider*>(&c); e && !e->points.empty()) out = hull(e->points, e->offset);
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+Visibility::Visibility(World& world) : world_(world) {
+    world.addPass(World::Pass::AfterDraw, [this](World&) { update(); });
+}
+
+bool Visibility::addSprites(const GameObject& object, WorldRect& r, bool any) {
+    SpriteCatalog& catalog = world_.service<SpriteCatalog>();
+    for (const Component* c : object.components()) {
+        auto* sr = dynamic_cast<const SpriteRenderer*>(c);
+        if (!sr || !sr->alive()) continue;
+        if (SpriteFrame f = catalog.frame(sr->sprite())) {
+            WorldRect own = SpriteCatalog::localRect(*sr, f).mapped(object.worldMatrix());
+            r = any ? r.united(own) : own;
+            any = true;
+        }
+    }
+    for (const GameObject* child : object.children())
+        if (child->activeInHierarchy() && !child->destroyed()) any = addSprites(*child, r, any);
+    return any;
+}
+
+bool Visibility::addColliders(const GameObject& object, WorldRect& r, bool any) {
+    for (const Component* c : object.components()) {
+        WorldRect local;
+        if (!c->alive() || !colliderRect(*c, local)) continue;
+        WorldRect own = local.mapped(object.worldMatrix());
+        r = any ? r.united(own) : own;
+        any = true;
+    }
+    for (const GameObject* child : object.children())
+        if (child->activeInHierarchy() && !child->destroyed()) any = addColliders(*child, r, any);
+    return any;
+}
+
+WorldRect Visibility::bounds(const GameObject& object) {
+    WorldRect r;
+    if (addSprites(object, r, false) || addColliders(object, r, false)) return r;
+    return around(object.position().xy(), {0.5f, 0.5f});
+}
+
+void Visibility::update() {
+    activeCameras(world_, cameras_);
+    if (cameras_.empty()) return;
+    ++pass_;
+    views_.clear();
+    for (const Camera* camera : cameras_) views_.push_back(camera->view(world_.screen().width, world_.screen().height));
+
+    // Decide every object first, then call: a hook may move or destroy other objects.
+    leaving_.clear();
+    const std::vector<Component*>& listeners = world_.leftViewListeners();
+    for (Component* c : listeners) {
+        if (!c->alive() || !c->object().activeInHierarchy()) continue;
+        ObjectRef ref = c->object().ref();
+        State& s = states_[(uint64_t{ref.index()} << 32) | ref.generation()];
+        if (s.pass != pass_) {
+            WorldRect b = bounds(c->object());
+            bool now = false;
+            for (const WorldRect& v : views_) now = now || v.intersects(b);
+            s.leaving = s.seen && !now;
+            s.seen = now;
+            s.pass = pass_;
+        }
+        if (s.leaving) leaving_.push_back(c->selfRef());
+    }
+    // Objects that died, went inactive or stopped listening start afresh if they return.
+    std::erase_if(states_, [this](const auto& entry) { return entry.second.pass != pass_; });
+    for (const ComponentRefBase& ref : leaving_)
+        if (Component* c = ref.getBase()) world_.callLeftView(*c);
+}
+
+}  // namespace rt

@@ -1,0 +1,75 @@
+#include "runtime/ui/Layers.h"
+
+#include <algorithm>
+
+#include "runtime/core/World.h"
+#include "runtime/ui/UiSystem.h"
+
+namespace rt {
+
+namespace {
+
+struct Span {
+    float start;   // from the parent's start (left or bottom edge)
+    float length;
+};
+
+// One axis of the layout rule (see UiRect), in pixels.
+Span placeAxis(float parent, float anchorMin, float anchorMax, float pivot, float offset, float size) {
+    float length = std::max(0.0f, (anchorMax - anchorMin) * parent + size);
+    float pivotAt = (anchorMin + (anchorMax - anchorMin) * pivot) * parent + offset;
+    return {pivotAt - pivot * length, length};
+}
+
+}  // namespace
+
+void Canvas::describe(ClassInfo<Canvas>& c) {
+    c.setting("referenceHeight", &Canvas::referenceHeight)
+        .describe("reference pixels from the top of the screen to the bottom; sizes below are in them");
+    c.setting("order", &Canvas::order).describe("higher layers draw above and get touches first");
+    c.setting("touchControls", &Canvas::touchControls)
+        .describe("on-screen game controls: hidden while the player uses a keyboard or gamepad");
+}
+
+float Canvas::scale(int screenHeight) const {
+    return referenceHeight > 0 ? static_cast<float>(screenHeight) / referenceHeight : 1.0f;
+}
+
+bool Canvas::shown() const {
+    if (!object().activeInHierarchy()) return false;
+    Input::Device device = world().input().lastDevice();
+    return !(touchControls && (device == Input::Device::Keyboard || device == Input::Device::Gamepad));
+}
+
+void Canvas::attach() { world().service<UiSystem>().addLayer(*this); }
+
+void UiRect::describe(ClassInfo<UiRect>& c) {
+    c.setting("anchorMin", &UiRect::anchorMin).describe("fractions of the parent from its bottom-left corner");
+    c.setting("anchorMax", &UiRect::anchorMax).describe("apart from anchorMin: the rectangle stretches");
+    c.setting("pivot", &UiRect::pivot).describe("the rectangle's point placed at the anchor, from its bottom left");
+    c.setting("position", &UiRect::position).describe("reference pixels from the anchor, right and up");
+    c.setting("size", &UiRect::size).describe("reference pixels; on a stretched axis added to the stretch");
+    c.setting("touchPadding", &UiRect::touchPadding).describe("reference pixels around the rectangle that touches hit");
+}
+
+RectF UiRect::place(RectF parent, float scale) const {
+    // The object's local position adds to `position`, so animations can slide panels.
+    Vec2 offset = position + object().localPosition().xy();
+    Span x = placeAxis(parent.w, anchorMin.x, anchorMax.x, pivot.x, offset.x * scale, size.x * scale);
+    Span y = placeAxis(parent.h, anchorMin.y, anchorMax.y, pivot.y, offset.y * scale, size.y * scale);
+    return {parent.x + x.start, parent.y + parent.h - y.start - y.length, x.length, y.length};
+}
+
+RectF UiRect::hitArea(RectF rect, float scale) const {
+    float pad = touchPadding * scale;
+    return {rect.x - pad, rect.y - pad, rect.w + 2 * pad, rect.h + 2 * pad};
+}
+
+void Image::describe(ClassInfo<Image>& c) {
+    c.setting("sprite", &Image::sprite).describe("empty: the rectangle is filled with the tint");
+    c.setting("tint", &Image::tint);
+    c.setting("preserveAspect", &Image::preserveAspect)
+        .describe("fit the sprite inside the rectangle, centred, keeping its proportions");
+}
+
+}  // namespace rt

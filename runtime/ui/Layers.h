@@ -1,0 +1,74 @@
+// Interface layers: a Canvas object's subtree is drawn in screen space over the world,
+// each object laid out by its UiRect, and Image draws a picture in that rectangle.
+//
+// Sizes are reference pixels: the screen is `referenceHeight` of them from top to
+// bottom, whatever its real height, so a widget keeps its proportions on every screen;
+// the width in reference pixels follows the aspect ratio. UiSystem draws the layers and
+// routes pointers to their widgets (runtime/ui/UiSystem.h).
+#pragma once
+
+#include <string>
+
+#include "runtime/core/ClassInfo.h"
+#include "runtime/core/Component.h"
+#include "runtime/render/Painter.h"
+
+namespace rt {
+
+class Canvas : public Component {
+public:
+    static void describe(ClassInfo<Canvas>& c);
+
+    // Pixels per reference pixel on a screen this many pixels high.
+    float scale(int screenHeight) const;
+    // Drawn and touchable: active, and not on-screen controls while the player uses keys
+    // or a gamepad. The active flag stays the game's own.
+    bool shown() const;
+
+    float referenceHeight = 1080.0f;
+    int order = 0;
+    bool touchControls = false;
+
+protected:
+    void attach() override;
+};
+
+// Where an object of a layer sits inside its parent's rectangle. Fractions and the
+// pivot count from the parent's bottom-left corner, offsets point right and up. On each
+// axis:
+//   length = (anchorMax - anchorMin) * parent length + size
+//   the pivot point lies at the anchor point lerp(anchorMin, anchorMax, pivot) plus
+//   position plus the object's local position, `pivot` of the way along the rectangle.
+// With anchorMin = anchorMax, size is the rectangle's size; with them apart the
+// rectangle stretches with the parent and size is added to the stretch (-40 makes it 40
+// shorter). An object under a layer without a UiRect takes its parent's rectangle.
+class UiRect : public Component {
+public:
+    static void describe(ClassInfo<UiRect>& c);
+
+    // The rectangle in screen pixels (y down) inside `parent`, `scale` pixels per
+    // reference pixel.
+    RectF place(RectF parent, float scale) const;
+    // The rectangle a touch may land in.
+    RectF hitArea(RectF rect, float scale) const;
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position;
+    Vec2 size{100, 100};
+    float touchPadding = 0.0f;
+};
+
+// A sprite stretched over the rectangle, or with no sprite a rectangle of the tint.
+class Image : public Component {
+public:
+    static void describe(ClassInfo<Image>& c);
+
+    std::string sprite;
+    Color tint;
+    // Fit the sprite inside the rectangle, centred, keeping its width to height.
+    bool preserveAspect = false;
+};
+
+}  // namespace rt

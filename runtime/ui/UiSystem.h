@@ -1,0 +1,91 @@
+// Draws the interface layers over the world and routes pointers (fingers, the mouse) to
+// their widgets.
+//
+// Layers draw by Canvas order (equal orders: the one made first below), each subtree in
+// hierarchy order, parents before children; a touch goes to the topmost widget under
+// it, the reverse of that order. Every finger is followed on its own, so one can hold
+// "move right" while others tap "jump" and "fire". A touch that lands on no widget is
+// not the interface's: the world does not use touches either.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "runtime/core/Handle.h"
+#include "runtime/core/World.h"
+#include "runtime/render/Painter.h"
+
+union SDL_Event;
+
+namespace rt {
+
+class Canvas;
+class Component;
+class GameObject;
+
+class UiSystem : public Service {
+public:
+    // Fingers use SDL's finger ids; the mouse uses this one.
+    static constexpr int64_t kMouse = std::numeric_limits<int64_t>::min();
+
+    explicit UiSystem(World& world) : world_(world) {}
+
+    // After the world is drawn.
+    void draw(Painter& painter);
+
+    // Screen pixels, y down. Each returns true when the pointer is on a widget (down) or
+    // holds one (move, up). A down on a Button presses it and the up releases it wherever
+    // the finger is, clicking only over it; a Toggle flips when the finger is lifted over
+    // it; a Slider follows the finger. A press tells the input that the player now uses
+    // touch, which brings the on-screen controls back.
+    bool pointerDown(int64_t id, float x, float y);
+    bool pointerMove(int64_t id, float x, float y);
+    bool pointerUp(int64_t id, float x, float y);
+    // Lets go of everything the pointers hold, without clicks (the window lost focus).
+    void cancelPointers();
+
+    // SDL's mouse and finger events into the calls above (runtime/ui/SdlPointer.cpp):
+    // the left mouse button and every finger; the mouse events SDL makes up from touches
+    // and the touches it makes up from the mouse are left out, so a tap counts once.
+    // Losing focus cancels the pointers. True when the interface used the event.
+    bool handle(const SDL_Event& event);
+
+    // The screen rectangle of an object under a layer (the whole screen for the layer).
+    RectF rectOf(const GameObject& object) const;
+
+    // Canvas::attach.
+    void addLayer(Canvas& canvas);
+
+private:
+    // An object of a shown layer, in drawing order.
+    struct Item {
+        GameObject* object;
+        RectF rect;
+        float scale;
+    };
+    struct Pointer {
+        int64_t id;
+        ComponentRefBase widget;
+    };
+
+    RectF screenRect() const;
+    // Also sets `scale` to the pixels per reference pixel of the object's layer.
+    RectF rectOf(const GameObject& object, float& scale) const;
+    // Fills items_ with every object of the shown layers, in drawing order.
+    void collect();
+    void collectTree(GameObject& object, RectF rect, float scale);
+    // The topmost interactable widget whose touch area holds p.
+    Component* widgetAt(Vec2 p);
+    void follow(Component& widget, Vec2 p);
+    // The pointer is done: release what it held, clicking or flipping when `over`.
+    void finish(const Pointer& pointer, bool over);
+    std::vector<Pointer>::iterator findPointer(int64_t id);
+
+    World& world_;
+    std::vector<Ref<Canvas>> layers_;
+    std::vector<Item> items_;
+    std::vector<Pointer> pointers_;
+};
+
+}  // namespace rt

@@ -1,0 +1,681 @@
+// Drawing, cameras, visibility and smooth motion. Pictures are drawn by SDL's software
+// renderer into a surface (no window or display needed) and read back pixel by pixel;
+// visibility and the sprite catalog run headless, as in the headless runner.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "runtime/host/Engine.h"
+#include "runtime/physics/Body.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/SdlPainter.h"
+#include "runtime/render/SpriteCatalog.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/Visibility.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using testing_support::freshDir;
+using testing_support::writeFile;
+
+class LeftViewProbe : public rt::Component {
+public:
+    void onLeftView() { ++calls; }
+    int calls = 0;
+};
+
+// Moves its object one unit right at every physics step, as a camera follows the player.
+class StepMover : public rt::Component {
+public:
+    void onPhysicsStep() { object().setPosition(object().position() + rt::Vec3{1, 0, 0}); }
+};
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+const Rgba kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0},
+    kWhite{255, 255, 255}, kMagenta{255, 0, 255}, kClear{0, 0, 0, 0};
+
+// A PNG of w x h pixels coloured by paint(x, y), y counting down from the top row.
+void writePng(const std::filesystem::path& path, int w, int h, const std::function<Rgba(int, int)>& paint) {
+    std::filesystem::create_directories(path.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba c = paint(x, y);
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            row[x] = SDL_MapRGBA(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), Uint8(c.a));
+        }
+    ASSERT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
+// Gravity off and the game's sorting layers; sprites are 8 pixels to the unit.
+const char* kRuntime = R"({"fixedStep": 0.02, "gravity": [0, 0], "maxStepsPerFrame": 5,
+  "sortingLayers": ["Sky", "Ground", "Default", "Characters"]})";
+
+// A content folder with small sprites, booted through the Engine as the game is (so
+// visibility is the Engine's own), and a 64 x 64 surface on which a camera with
+// viewHeight 8 at the origin shows world (x, y) at pixel (32 + 8x, 32 - 8y).
+class RenderWorld {
+public:
+    RenderWorld() : dir_(freshDir("render")) {
+        writeFile(dir_ / "runtime.json", kRuntime);
+        writeFile(dir_ / "scenes.json", R"({"scenes": [{"name": "Test", "file": "scenes/Test.json"}]})");
+        auto solid = [](Rgba c) { return [c](int, int) { return c; }; };
+        sprite("red", 8, 8, solid(kRed));
+        sprite("blue", 8, 8, solid(kBlue));
+        sprite("white", 8, 8, solid(kWhite));
+        // Left half red, right half green, pivot on the left edge.
+        sprite("halves", 8, 8, [](int x, int) { return x < 4 ? kRed : kGreen; },
+               R"({"pixelsPerUnit": 8, "pivot": [0, 0.5]})");
+        // Top half red, bottom half green.
+        sprite("tall", 8, 8, [](int, int y) { return y < 4 ? kRed : kGreen; });
+        sprite("tile", 8, 8, [](int x, int) { return x < 4 ? kYellow : kBlue; });
+        sprite("sheet", 16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; }, R"({"pixelsPerUnit": 8, "frames": 2})");
+    }
+    ~RenderWorld() {
+        painter_.reset();
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (surface_) SDL_FreeSurface(surface_);
+        engine_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void sprite(const std::string& name, int w, int h, const std::function<Rgba(int, int)>& paint,
+                const std::string& sidecar = R"({"pixelsPerUnit": 8})") {
+        writePng(dir_ / "sprites" / "test" / (name + ".png"), w, h, paint);
+        if (!sidecar.empty()) writeFile(dir_ / "sprites" / "test" / (name + ".json"), sidecar);
+    }
+    void file(const std::string& relative, const std::string& text) { writeFile(dir_ / relative, text); }
+
+    // Boots and loads a scene of these objects (a JSON list), after a camera named
+    // "Camera" unless `camera` is false.
+    void start(const std::string& objects, bool camera = true) {
+        std::string cam = R"({"name": "Camera", "position": [0, 0, -10], "components": [
+            {"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 0, 1]}]})";
+        file("scenes/Test.json", "{\"objects\": [" + (camera ? cam + (objects.empty() ? "" : ",") : "") + objects + "]}");
+        rt::registerRuntimeClasses(registry_);
+        registry_.add<LeftViewProbe>("LeftViewProbe");
+        registry_.add<StepMover>("StepMover");
+        rt::EngineOptions eo;
+        eo.contentDir = dir_.string();
+        eo.echoLog = false;
+        engine_ = std::make_unique<rt::Engine>(registry_, eo);
+        rt::Problems problems;
+        ASSERT_TRUE(engine_->boot(problems));
+        for (const auto& p : problems.list()) ADD_FAILURE() << p.text();
+        ASSERT_TRUE(engine_->scenes().loadNow(world(), "Test"));
+    }
+
+    rt::World& world() { return engine_->world(); }
+    // Active or not.
+    rt::GameObject& named(const std::string& name) {
+        for (rt::GameObject* o : world().objects())
+            if (o->name() == name) return *o;
+        throw std::runtime_error("no object named " + name);
+    }
+
+    void draw() {
+        if (!sdl_) {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+            sdl_ = SDL_CreateSoftwareRenderer(surface_);
+            ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+            renderer_ = std::make_unique<rt::Renderer>(sdl_);
+        }
+        world().setScreen(64, 64);
+        renderer_->drawWorld(world());
+        SDL_RenderFlush(sdl_);
+    }
+    void flush() { SDL_RenderFlush(sdl_); }
+    const std::filesystem::path& dir() const { return dir_; }
+    rt::SdlPainter& painter() {
+        if (!painter_) {
+            draw();
+            painter_ = std::make_unique<rt::SdlPainter>(*renderer_, world());
+        }
+        return *painter_;
+    }
+    Rgba pixel(int x, int y) const {
+        Uint32 v = static_cast<const Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
+        return {r, g, b, a};
+    }
+    Rgba at(float x, float y) const {
+        return pixel(static_cast<int>(std::floor(32 + 8 * x)), static_cast<int>(std::floor(32 - 8 * y)));
+    }
+    // Log lines (warnings and errors) that mention `text`.
+    int logLinesAbout(const std::string& text) {
+        int n = 0;
+        for (const auto& line : world().log().lines()) n += line.text.find(text) != std::string::npos;
+        return n;
+    }
+
+private:
+    std::filesystem::path dir_;
+    rt::Registry registry_;
+    std::unique_ptr<rt::Engine> engine_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<rt::Renderer> renderer_;
+    std::unique_ptr<rt::SdlPainter> painter_;
+};
+
+std::string spriteObject(const std::string& name, const std::string& place, const std::string& renderer) {
+    return "{\"name\": \"" + name + "\", " + place + ", \"components\": [{\"class\": \"SpriteRenderer\", " + renderer +
+           "}]}";
+}
+
+// Parameterised cases are named, and printed, by their `name`.
+struct {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& c) const { return c.param.name; }
+} caseName;
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct Probe {
+    float x, y;
+    Rgba expected;
+};
+
+// --- pixels ---
+
+struct PlacementCase {
+    const char* name;
+    std::string objects;
+    std::vector<Probe> probes;
+};
+
+class Placement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, SpriteLandsWhereItsTransformPivotAndFlipsPutIt) {
+    RenderWorld w;
+    w.start(GetParam().objects);
+    w.draw();
+    for (const Probe& p : GetParam().probes)
+        EXPECT_EQ(w.at(p.x, p.y), p.expected) << "at world (" << p.x << ", " << p.y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, Placement,
+    ::testing::Values(
+        PlacementCase{"CentredOnItsObject", spriteObject("s", "\"position\": [1, 1]", "\"sprite\": \"test/red\""),
+                      {{1, 1, kRed}, {0.6f, 1, kRed}, {0.4f, 1, kBlack}, {1.6f, 1, kBlack}, {1, 1.6f, kBlack}, {1, 0.4f, kBlack}}},
+        PlacementCase{"PivotOnTheLeftEdge", spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/halves\""),
+                      {{0.25f, 0, kRed}, {0.75f, 0, kGreen}, {-0.25f, 0, kBlack}}},
+        PlacementCase{"NegativeScaleMirrorsAboutThePivot",
+                      spriteObject("s", "\"scale\": [-1, 1]", "\"sprite\": \"test/halves\""),
+                      {{-0.25f, 0, kRed}, {-0.75f, 0, kGreen}, {0.25f, 0, kBlack}}},
+        PlacementCase{"FlipXMirrorsLikeANegativeScale",
+                      spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/halves\", \"flipX\": true"),
+                      {{-0.25f, 0, kRed}, {-0.75f, 0, kGreen}, {0.25f, 0, kBlack}}},
+        PlacementCase{"FlipXOnAMirroredObjectFacesRightAgain",
+                      spriteObject("s", "\"scale\": [-1, 1]", "\"sprite\": \"test/halves\", \"flipX\": true"),
+                      {{0.25f, 0, kRed}, {0.75f, 0, kGreen}, {-0.25f, 0, kBlack}}},
+        PlacementCase{"AMirroredParentMirrorsItsChild",
+                      R"({"name": "p", "scale": [-1, 1], "children": [)" +
+                          spriteObject("s", "\"position\": [1, 0]", "\"sprite\": \"test/halves\"") + "]}",
+                      {{-1.25f, 0, kRed}, {-1.75f, 0, kGreen}, {-0.75f, 0, kBlack}}},
+        PlacementCase{"FlipYMirrorsUpsideDown",
+                      spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/tall\", \"flipY\": true"),
+                      {{0, 0.25f, kGreen}, {0, -0.25f, kRed}}},
+        PlacementCase{"RotationTurnsAnticlockwise",
+                      spriteObject("s", "\"rotation\": 90", "\"sprite\": \"test/halves\""),
+                      {{0, 0.25f, kRed}, {0, 0.75f, kGreen}, {0.25f, -0.25f, kBlack}}},
+        PlacementCase{"ScaleStretches", spriteObject("s", "\"scale\": [2, 1]", "\"sprite\": \"test/halves\""),
+                      {{0.75f, 0, kRed}, {1.25f, 0, kGreen}, {2.1f, 0, kBlack}}},
+        PlacementCase{"SheetFramesByNumber",
+                      spriteObject("a", "\"position\": [-2, 0]", "\"sprite\": \"test/sheet\"") + "," +
+                          spriteObject("b", "\"position\": [0, 0]", "\"sprite\": \"test/sheet#1\"") + "," +
+                          spriteObject("c", "\"position\": [2, 0]", "\"sprite\": \"test/sheet#7\""),  // no such frame: 0
+                      {{-2, 0, kRed}, {0, 0, kGreen}, {2, 0, kRed}}},
+        PlacementCase{"InactiveAndHiddenAreNotDrawn",
+                      R"({"name": "off", "active": false, "components": [{"class": "SpriteRenderer", "sprite": "test/red"}]},)" +
+                          spriteObject("hid", "\"position\": [2, 0]", "\"sprite\": \"test/red\", \"visible\": false"),
+                      {{0, 0, kBlack}, {2, 0, kBlack}}}),
+    caseName);
+
+struct SortCase {
+    const char* name;
+    std::string red, blue;  // SpriteRenderer settings of two overlapping sprites; red is made first
+    float redZ, blueZ;
+    Rgba onTop;
+};
+
+class Sorting : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(Sorting, LayerThenOrderThenDepthThenCreation) {
+    const SortCase& c = GetParam();
+    auto place = [](float x, float z) { return "\"position\": [" + std::to_string(x) + ", 0, " + std::to_string(z) + "]"; };
+    RenderWorld w;
+    w.start(spriteObject("red", place(0, c.redZ), "\"sprite\": \"test/red\"" + c.red) + "," +
+            spriteObject("blue", place(0.5f, c.blueZ), "\"sprite\": \"test/blue\"" + c.blue));
+    w.draw();
+    EXPECT_EQ(w.at(0.25f, 0), c.onTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, Sorting,
+    ::testing::Values(
+        SortCase{"LaterMadeOnTop", "", "", 0, 0, kBlue},
+        SortCase{"HigherLayerCovers", ", \"sortingLayer\": \"Characters\"", ", \"sortingLayer\": \"Ground\"", 0, 0, kRed},
+        SortCase{"LayerBeatsOrder", ", \"sortingLayer\": \"Ground\", \"order\": 9", "", 0, 0, kBlue},
+        SortCase{"HigherOrderCovers", ", \"order\": 1", "", 0, 0, kRed},
+        SortCase{"LargerZIsFurtherBack", "", "", 0, 1, kRed},
+        SortCase{"OrderBeatsZ", ", \"order\": 1", "", 1, 0, kRed}),
+    caseName);
+
+TEST(Render, TiledRepeatsWholeTilesFromTheTopLeftAndCutsTheLast) {
+    RenderWorld w;
+    // 2.5 x 1 units of the yellow|blue tile; then 1 x 1.5 units of the red-over-green one.
+    w.start(spriteObject("ground", "\"position\": [0, 2]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [2.5, 1])") +
+            "," +
+            spriteObject("post", "\"position\": [0, -2]", R"("sprite": "test/tall", "drawMode": "tiled", "size": [1, 1.5])"));
+    w.draw();
+    std::vector<Probe> probes = {
+        {-1.1f, 2, kYellow}, {-0.5f, 2, kBlue}, {-0.1f, 2, kYellow}, {0.5f, 2, kBlue},
+        {0.9f, 2, kYellow}, {1.15f, 2, kYellow},  // the cut tile keeps its left part
+        {1.35f, 2, kBlack},
+        {0, -1.5f, kRed}, {0, -2, kGreen},  // the whole tile on top
+        {0, -2.5f, kRed},                   // the cut row below shows the tile's top
+        {0, -2.85f, kBlack}};
+    for (const Probe& p : probes) EXPECT_EQ(w.at(p.x, p.y), p.expected) << "at world (" << p.x << ", " << p.y << ")";
+}
+
+TEST(Render, TintMultipliesAndItsAlphaBlendsOverWhatIsBelow) {
+    RenderWorld w;
+    w.start(R"({"name": "Camera", "components": [{"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 1, 1]}]},)" +
+                spriteObject("s", "\"position\": [0, 0]", R"("sprite": "test/white", "tint": [1, 0, 0, 0.5])"),
+            false);
+    w.draw();
+    Rgba c = w.at(0, 0);
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_NEAR(c.b, 127, 2);
+}
+
+TEST(Render, CamerasDrawInDepthOrderOverEachOther) {
+    RenderWorld w;
+    // The deeper camera looks elsewhere with a clear background, so both views show.
+    w.start(R"({"name": "Far", "components": [{"class": "Camera", "viewHeight": 8, "depth": 0, "backgroundColor": [0, 0, 0, 1]}]},
+               {"name": "Near", "position": [10, 0], "components": [{"class": "Camera", "viewHeight": 8, "depth": 1, "backgroundColor": [0, 0, 0, 0]}]},)" +
+                spriteObject("a", "\"position\": [-2, 0]", "\"sprite\": \"test/red\"") + "," +
+                spriteObject("b", "\"position\": [12, 0]", "\"sprite\": \"test/blue\""),
+            false);
+    w.draw();
+    EXPECT_EQ(w.at(-2, 0), kRed);
+    EXPECT_EQ(w.at(2, 0), kBlue);
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(RenderWorld&)> make;
+    std::string file;          // the file the warning must name
+    float halfWidth, halfHeight;  // the checkerboard's expected size, from the centre
+};
+
+class BrokenPicture : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenPicture, DrawsACheckerboardOfTheExpectedSizeAndWarnsOnce) {
+    RenderWorld w;
+    GetParam().make(w);
+    w.start(R"({"name": "Camera", "components": [{"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 1, 1]}]},)" +
+                spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/gone\""),
+            false);
+    w.draw();
+    w.draw();
+    EXPECT_EQ(w.logLinesAbout(GetParam().file), 1);
+    int magenta = 0, black = 0;
+    for (float x = -GetParam().halfWidth + 0.05f; x < GetParam().halfWidth; x += 0.125f)
+        for (float y = -GetParam().halfHeight + 0.05f; y < GetParam().halfHeight; y += 0.125f) {
+            Rgba c = w.at(x, y);
+            magenta += c == kMagenta;
+            black += c == kBlack;
+            EXPECT_TRUE(c == kMagenta || c == kBlack) << "at world (" << x << ", " << y << "): " << c;
+        }
+    EXPECT_GT(magenta, 4);
+    EXPECT_GT(black, 4);
+    EXPECT_EQ(w.at(GetParam().halfWidth + 0.1f, 0), kBlue);  // the background: no bigger
+    EXPECT_EQ(w.at(0, GetParam().halfHeight + 0.1f), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, BrokenPicture,
+    ::testing::Values(
+        // No PNG and no sidecar: one unit square.
+        BrokenCase{"MissingFile", [](RenderWorld&) {}, "sprites/test/gone.png", 0.5f, 0.5f},
+        // A PNG whose header reads but whose pixels do not: the header's 16 x 8 at 8 per unit.
+        BrokenCase{"CorruptPixels",
+                   [](RenderWorld& w) {
+                       std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x08\x08\x06\0\0\0garbage", 36);
+                       w.file("sprites/test/gone.png", png);
+                       w.file("sprites/test/gone.json", R"({"pixelsPerUnit": 8})");
+                   },
+                   "sprites/test/gone.png", 1.0f, 0.5f}),
+    caseName);
+
+TEST(Render, UnknownSortingLayerIsNamedOnceAndDrawnInDefault) {
+    RenderWorld w;
+    w.start(spriteObject("s", "\"position\": [0, 0]", R"("sprite": "test/red", "sortingLayer": "Clouds")"));
+    w.draw();
+    w.draw();
+    EXPECT_EQ(w.at(0, 0), kRed);
+    EXPECT_EQ(w.logLinesAbout("'Clouds'"), 1);
+}
+
+// --- the painter ---
+
+TEST(Painter, NineSliceKeepsCornersAndStretchesEdgesAndMiddle) {
+    RenderWorld w;
+    // 6 x 6: 2-pixel red corners, green edges and a blue middle.
+    w.sprite("panel", 6, 6, [](int x, int y) {
+        bool edgeX = x < 2 || x >= 4, edgeY = y < 2 || y >= 4;
+        return edgeX && edgeY ? kRed : edgeX || edgeY ? kGreen : kBlue;
+    }, R"({"border": [2, 2, 2, 2]})");
+    w.start("", false);
+    w.draw();
+    w.painter().image("test/panel", {8, 8, 40, 20});
+    w.flush();
+    // On a 64-pixel screen a border pixel is one screen pixel: corners 2 x 2.
+    std::vector<std::tuple<int, int, Rgba>> probes = {
+        {9, 9, kRed}, {46, 9, kRed}, {9, 26, kRed}, {46, 26, kRed},
+        {11, 9, kGreen}, {28, 9, kGreen}, {9, 11, kGreen}, {46, 18, kGreen}, {28, 26, kGreen},
+        {10, 10, kBlue}, {28, 18, kBlue}, {45, 25, kBlue},
+        {7, 9, kBlack}, {48, 18, kBlack}, {28, 28, kBlack}};
+    for (auto [x, y, c] : probes) EXPECT_EQ(w.pixel(x, y), c) << "at pixel (" << x << ", " << y << ")";
+}
+
+// A 4 x 6 cell font in which only '#' has ink (its whole cell), each character 5 wide.
+void writeFont(RenderWorld& w) {
+    writePng(w.dir() / "fonts" / "pixel.png", 64, 36, [](int x, int y) { return x >= 12 && x < 16 && y < 6 ? kWhite : kClear; });
+    std::string advances;
+    for (int i = 0; i < 95; ++i) advances += (i ? ", " : "") + std::string("5");
+    w.file("fonts/pixel.json",
+           R"({"cellWidth": 4, "cellHeight": 6, "columns": 16, "firstChar": 32, "baseline": 5, "advances": [)" + advances + "]}");
+}
+
+TEST(Painter, TextScalesByWholeMultiplesAndAligns) {
+    RenderWorld w;
+    writeFont(w);
+    w.start("", false);
+    rt::SdlPainter& p = w.painter();
+    // 13 pixels asked: the nearest whole multiple of the 6-pixel cell is 12.
+    EXPECT_EQ(p.measureText("##", 13), (rt::Vec2{20, 12}));
+    EXPECT_EQ(p.measureText("#\n##", 12), (rt::Vec2{20, 24}));
+    w.draw();
+    p.text("##", {0, 0, 64, 64}, 13, 0, {1, 1, 0, 1});  // left: glyphs at x 0-8 and 10-18, y 26-38
+    p.text("#", {0, 0, 64, 20}, 12, 1, {0, 0, 1, 1});   // right: x 54-62, y 4-16
+    w.flush();
+    std::vector<std::tuple<int, int, Rgba>> probes = {
+        {1, 27, kYellow}, {7, 37, kYellow}, {9, 32, kBlack}, {14, 32, kYellow}, {19, 32, kBlack}, {4, 25, kBlack},
+        {4, 38, kBlack}, {55, 5, kBlue}, {61, 15, kBlue}, {53, 10, kBlack}, {63, 10, kBlack}};
+    for (auto [x, y, c] : probes) EXPECT_EQ(w.pixel(x, y), c) << "at pixel (" << x << ", " << y << ")";
+}
+
+TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
+    RenderWorld w;
+    w.start("", false);
+    w.draw();
+    w.painter().text("AB", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
+    w.painter().text("C", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
+    w.flush();
+    EXPECT_EQ(w.logLinesAbout("fonts/pixel"), 1);
+    int green = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) green += w.pixel(x, y) == kGreen;
+    EXPECT_GT(green, 20);
+}
+
+// --- cameras ---
+
+struct AspectCase {
+    int width, height;
+    float viewWidth;
+};
+
+TEST(Camera, ViewIsViewHeightTallAndAsWideAsTheScreenAspect) {
+    RenderWorld w;
+    w.start(R"({"name": "Cam", "position": [3, 2], "components": [{"class": "Camera"}]})", false);
+    const rt::Camera& cam = *w.named("Cam").getComponent<rt::Camera>();
+    for (AspectCase c : {AspectCase{800, 600, 40.0f / 3}, AspectCase{1920, 1080, 160.0f / 9},
+                         AspectCase{2560, 1080, 640.0f / 27}, AspectCase{1080, 1920, 5.625f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        rt::WorldRect v = cam.view(c.width, c.height);
+        EXPECT_NEAR(v.max.x - v.min.x, c.viewWidth, 1e-4);
+        EXPECT_NEAR(v.max.y - v.min.y, 10, 1e-5);  // the default
+        EXPECT_NEAR((v.min.x + v.max.x) / 2, 3, 1e-5);
+        EXPECT_NEAR((v.min.y + v.max.y) / 2, 2, 1e-5);
+    }
+}
+
+// --- visibility (headless: no renderer anywhere) ---
+
+// Cameras A at x 0 and B at x 30 show 16/9 x 10 units on the default 1920 x 1080
+// screen, x from -8.9 to 8.9 and from 21.1 to 38.9.
+struct Step {
+    float x;
+    bool a = true, b = false;  // which cameras are active
+};
+struct LeftViewCase {
+    const char* name;
+    std::vector<Step> steps;
+    int calls;
+};
+
+class LeftView : public ::testing::TestWithParam<LeftViewCase> {};
+
+TEST_P(LeftView, ComesOncePerLeavingOfEveryView) {
+    RenderWorld w;
+    w.start(R"({"name": "A", "components": [{"class": "Camera"}]},
+               {"name": "B", "position": [30, 0], "active": false, "components": [{"class": "Camera"}]},
+               {"name": "Shot", "position": [)" + std::to_string(GetParam().steps[0].x) + R"(, 0], "components": [
+                 {"class": "SpriteRenderer", "sprite": "test/red"}, {"class": "LeftViewProbe"}]})",
+            false);
+    rt::GameObject& shot = w.named("Shot");
+    for (const Step& s : GetParam().steps) {
+        shot.setPosition({s.x, 0, 0});
+        w.named("A").setActive(s.a);
+        w.named("B").setActive(s.b);
+        w.world().frame(1.0 / 60);
+    }
+    EXPECT_EQ(shot.getComponent<LeftViewProbe>()->calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visibility, LeftView,
+    ::testing::Values(
+        LeftViewCase{"FlyingOutOfView", {{0}, {5}, {9.3f}, {12}, {20}, {40}}, 1},
+        LeftViewCase{"StillOverlappingTheEdge", {{0}, {9.3f}}, 0},  // the 1-unit sprite still reaches x 8.9
+        LeftViewCase{"SpawnedOutsideAndNeverIn", {{20}, {40}, {-20}}, 0},
+        LeftViewCase{"BackInAndOutAgain", {{0}, {20}, {20}, {0}, {-20}}, 2},
+        LeftViewCase{"HandedFromOneCameraToTheOther", {{0, true, true}, {30, true, true}, {15, true, true}}, 1},
+        LeftViewCase{"SeenByEitherCamera", {{0, true, true}, {30, true, true}}, 0},
+        LeftViewCase{"AFrameWithNoCameraChangesNothing", {{0}, {0, false}, {0}}, 0},
+        LeftViewCase{"TheOnlyCameraGoingAwayIsNotLeaving", {{0}, {20, false}, {20, false}}, 0}),
+    caseName);
+
+TEST(Visibility, ANewObjectInAFreedSlotStartsUnseen) {
+    RenderWorld w;
+    w.file("prefabs/Shot.json", R"({"name": "Shot", "components": [
+        {"class": "SpriteRenderer", "sprite": "test/red"}, {"class": "LeftViewProbe"}]})");
+    w.start(R"({"name": "A", "components": [{"class": "Camera"}]})", false);
+    rt::Prefab shot{w.world().content().prefab("Shot")};
+    rt::ObjectRef first = w.world().spawn(shot, {0, 0, 0}, {});
+    w.world().frame(1.0 / 60);  // seen
+    w.world().destroy(*first);
+    w.world().frame(1.0 / 60);
+    rt::ObjectRef second = w.world().spawn(shot, {50, 0, 0}, {});
+    ASSERT_EQ(second.index(), first.index()) << "the test needs the slot to be reused";
+    w.world().frame(1.0 / 60);
+    w.world().frame(1.0 / 60);
+    EXPECT_EQ(second->getComponent<LeftViewProbe>()->calls, 0);
+}
+
+struct BoundsCase {
+    const char* name;
+    std::string object;  // named "O"
+    rt::WorldRect bounds;
+};
+
+class Bounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(Bounds, SpritesThenCollidersThenAUnitSquare) {
+    RenderWorld w;
+    w.start(GetParam().object, false);
+    rt::WorldRect b = w.world().service<rt::Visibility>().bounds(w.named("O"));
+    EXPECT_NEAR(b.min.x, GetParam().bounds.min.x, 1e-5);
+    EXPECT_NEAR(b.min.y, GetParam().bounds.min.y, 1e-5);
+    EXPECT_NEAR(b.max.x, GetParam().bounds.max.x, 1e-5);
+    EXPECT_NEAR(b.max.y, GetParam().bounds.max.y, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visibility, Bounds,
+    ::testing::Values(
+        BoundsCase{"OwnSpriteAndChildSprite",
+                   R"({"name": "O", "position": [10, 0], "components": [{"class": "SpriteRenderer", "sprite": "test/red"}],
+                       "children": [{"name": "c", "position": [0, 2], "components": [{"class": "SpriteRenderer", "sprite": "test/sheet"}]}]})",
+                   {{9.5f, -0.5f}, {10.5f, 2.5f}}},
+        BoundsCase{"HiddenSpritesCountInactiveChildrenDoNot",
+                   R"({"name": "O", "components": [{"class": "SpriteRenderer", "sprite": "test/red", "visible": false}],
+                       "children": [{"name": "c", "active": false, "position": [5, 0], "components": [{"class": "SpriteRenderer", "sprite": "test/red"}]}]})",
+                   {{-0.5f, -0.5f}, {0.5f, 0.5f}}},
+        BoundsCase{"TiledSizeAndScale",
+                   R"({"name": "O", "scale": [2, 1], "components": [{"class": "SpriteRenderer", "sprite": "test/tile", "drawMode": "tiled", "size": [3, 1]}]})",
+                   {{-3, -0.5f}, {3, 0.5f}}},
+        BoundsCase{"CollidersWithoutSprites",
+                   R"({"name": "O", "position": [1, 1], "components": [{"class": "BoxCollider", "size": [2, 4], "offset": [1, 0]}],
+                       "children": [{"name": "c", "position": [0, -3], "components": [{"class": "CircleCollider", "radius": 0.5}]}]})",
+                   {{0.5f, -2.5f}, {3, 3}}},
+        BoundsCase{"NothingToDraw", R"({"name": "O", "position": [4, 5]})", {{3.5f, 4.5f}, {4.5f, 5.5f}}}),
+    caseName);
+
+// --- smooth motion ---
+
+TEST(Interpolation, DrawnBetweenTheLastTwoPhysicsPosesByTheStepFraction) {
+    RenderWorld w;
+    w.start(R"({"name": "Body", "components": [{"class": "RigidBody", "gravityScale": 0}],
+                "children": [{"name": "Gun", "position": [0, 1]}]})",
+            false);
+    rt::GameObject& body = w.named("Body");
+    body.getComponent<rt::RigidBody>()->setVelocity({3, 0});
+    // 0.02 s steps seen at 60, 90 and 120 frames a second.
+    float before = body.position().x, after = before;
+    for (double dt : {1.0 / 60, 1.0 / 90, 1.0 / 120}) {
+        for (int f = 0; f < 30; ++f) {
+            int steps = w.world().stepCount();
+            float x = body.position().x;
+            w.world().frame(dt);
+            if (w.world().stepCount() != steps) {
+                before = x;
+                after = body.position().x;
+            }
+            float fraction = w.world().stepFraction();
+            float expected = before + (after - before) * fraction;
+            ASSERT_NEAR(rt::drawnMatrix(body, fraction).tx, expected, 1e-4) << "dt " << dt << ", frame " << f;
+            rt::Affine2 gun = rt::drawnMatrix(w.named("Gun"), fraction);
+            ASSERT_NEAR(gun.tx, expected, 1e-4);
+            ASSERT_NEAR(gun.ty, 1, 1e-4);
+        }
+    }
+}
+
+TEST(Interpolation, CodeThatMovesABodyMakesAJump) {
+    RenderWorld w;
+    w.start(R"({"name": "Body", "components": [{"class": "RigidBody", "gravityScale": 0}]})", false);
+    rt::GameObject& body = w.named("Body");
+    body.getComponent<rt::RigidBody>()->setVelocity({3, 0});
+    w.world().frame(0.03);
+    body.setPosition({40, 2, 0});
+    EXPECT_NEAR(rt::drawnMatrix(body, w.world().stepFraction()).tx, 40, 1e-5);
+    EXPECT_NEAR(rt::drawnMatrix(body, w.world().stepFraction()).ty, 2, 1e-5);
+}
+
+TEST(Interpolation, ACameraMovedAtPhysicsStepsIsDrawnBetweenThem) {
+    RenderWorld w;
+    w.start(R"({"name": "Cam", "components": [{"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 0, 1]},
+                                           {"class": "StepMover"}]},)" +
+                spriteObject("a", "\"position\": [0, 0]", "\"sprite\": \"test/red\"") + "," +
+                spriteObject("b", "\"position\": [10, 0]", "\"sprite\": \"test/blue\""),
+            false);
+    w.world().frame(0.02);  // one step: the camera is at 1
+    w.draw();
+    w.world().frame(0.03);  // one step to 2, and half way to the next
+    w.draw();
+    // Drawn from 1.5 the red sprite covers pixels 16 to 23; from 2 it would cover 12 to 19.
+    EXPECT_EQ(w.pixel(21, 32), kRed);
+    EXPECT_EQ(w.pixel(14, 32), kBlack);
+    // Moved between steps, by code: drawn where it is.
+    w.named("Cam").setPosition({10, 0, 0});
+    w.draw();
+    EXPECT_EQ(w.pixel(32, 32), kBlue);
+    EXPECT_EQ(w.pixel(27, 32), kBlack);
+}
+
+// --- the catalogue (headless) ---
+
+struct CatalogCase {
+    const char* name;
+    std::function<void(RenderWorld&)> make;  // writes sprites/test/x.*
+    rt::Vec2 frameSize;
+    rt::Vec2 pivot;
+    const char* warningNames;  // the file a warning must name, or null
+};
+
+class Catalog : public ::testing::TestWithParam<CatalogCase> {};
+
+TEST_P(Catalog, SizesFromThePngHeaderAndTheSidecar) {
+    RenderWorld w;
+    GetParam().make(w);
+    w.start("", false);
+    rt::SpriteCatalog& catalog = w.world().service<rt::SpriteCatalog>();
+    rt::SpriteFrame f = catalog.frame("test/x");
+    catalog.frame("test/x");  // reported once, not per use
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f.sheet->frameSize(), GetParam().frameSize);
+    EXPECT_EQ(f.sheet->pivot, GetParam().pivot);
+    if (GetParam().warningNames) EXPECT_EQ(w.logLinesAbout(GetParam().warningNames), 1);
+    else EXPECT_TRUE(w.world().log().lines().empty()) << w.world().log().lines().front().text;
+}
+
+auto sheetFile = [](int width, int height, std::string sidecar) {
+    return [=](RenderWorld& w) { w.sprite("x", width, height, [](int, int) { return kRed; }, sidecar); };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, Catalog,
+    ::testing::Values(
+        CatalogCase{"SheetWithSidecar", sheetFile(96, 32, R"({"frames": 3, "pixelsPerUnit": 16, "pivot": [0.5, 0]})"), {2, 2}, {0.5f, 0}, nullptr},
+        CatalogCase{"NoSidecarIs32PerUnit", sheetFile(64, 16, ""), {2, 0.5f}, {0.5f, 0.5f}, nullptr},
+        CatalogCase{"BrokenSidecar", sheetFile(32, 32, R"({"frames": )"), {1, 1}, {0.5f, 0.5f}, "sprites/test/x.json"},
+        CatalogCase{"BadSidecarValueKeepsTheRest", sheetFile(64, 32, R"({"frames": 0, "pixelsPerUnit": 16})"), {4, 2}, {0.5f, 0.5f},
+                    "sprites/test/x.json"},
+        CatalogCase{"NotAPng", [](RenderWorld& w) { w.file("sprites/test/x.png", "hello"); }, {1, 1}, {0.5f, 0.5f},
+                    "sprites/test/x.png"},
+        CatalogCase{"NoPngAtAll", [](RenderWorld&) {}, {1, 1}, {0.5f, 0.5f}, "sprites/test/x.png"}),
+    caseName);
+
+}  // namespace
