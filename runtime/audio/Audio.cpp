@@ -15,6 +15,9 @@ void SoundPlayer::describe(ClassInfo<SoundPlayer>& c) {
     c.setting("volume", &SoundPlayer::volume).describe("0 to 1");
     c.setting("clip", &SoundPlayer::clip_);
     c.setting("loop", &SoundPlayer::loop);
+    c.method("Play", &SoundPlayer::play);
+    c.method("Stop", &SoundPlayer::stop);
+    c.method("SetEnabled", &SoundPlayer::setEnabled);
 }
 
 void SoundPlayer::setEnabled(bool e) {
