@@ -56,3 +56,12 @@ target_include_directories(game_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(game_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 target_link_libraries(game_test PRIVATE game GTest::gtest_main)
 gtest_discover_tests(game_test DISCOVERY_TIMEOUT 30)
+
+# The art and sound generators: every file is written, well formed and the same each run.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+    foreach(tool art/test_gen_characters art/test_gen_world sound/test_gen_sounds)
+        string(REPLACE "/" "_" name "${tool}")
+        add_test(NAME tools_${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/${tool}.py)
+    endforeach()
+endif()

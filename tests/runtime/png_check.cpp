@@ -1,5 +1,7 @@
 // png_check FILE WIDTH HEIGHT: succeeds when FILE is a PNG of that size whose pixels are
-// not all one colour (a window that drew nothing, or only its background, fails).
+// not all one colour (a window that drew nothing, or only its background, fails), whose
+// top tenth is sky (bluer than red on average) and whose bottom tenth is sand (redder
+// than blue): the demo scene's sky and tiled ground were drawn where they belong.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -31,6 +33,31 @@ int main(int argc, char** argv) {
         }
         if (flat) {
             std::fprintf(stderr, "png_check: %s is one flat colour\n", argv[1]);
+            status = 1;
+        }
+        // Average red and blue of a band of rows.
+        auto band = [s](int from, int to, double& red, double& blue) {
+            red = blue = 0;
+            long n = 0;
+            for (int y = from; y < to; ++y) {
+                const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+                for (int x = 0; x < s->w; ++x, ++n) {
+                    red += row[4 * x];
+                    blue += row[4 * x + 2];
+                }
+            }
+            red /= static_cast<double>(n);
+            blue /= static_cast<double>(n);
+        };
+        double r = 0, b = 0;
+        band(0, s->h / 10, r, b);
+        if (!(b > r + 20)) {
+            std::fprintf(stderr, "png_check: the top of %s is not sky (red %.0f, blue %.0f)\n", argv[1], r, b);
+            status = 1;
+        }
+        band(s->h - s->h / 10, s->h, r, b);
+        if (!(r > b + 20)) {
+            std::fprintf(stderr, "png_check: the bottom of %s is not sand (red %.0f, blue %.0f)\n", argv[1], r, b);
             status = 1;
         }
     }
