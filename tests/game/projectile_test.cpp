@@ -82,3 +82,24 @@ TEST(Projectiles, TheVehiclesRocketBurstsOnAVulnerablePlayerOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Projectiles, AShotThatLeavesTheViewIsRemovedAndOneNeverSeenFliesOn) {
+    GameWorld w;
+    w.build(R"({"objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "components": [{"class": "Camera", "viewHeight": 10}]},
+      {"prefab": "PistolShot", "name": "Seen", "position": [0, 0]},
+      {"prefab": "PistolShot", "name": "Unseen", "position": [0, 40]}
+    ]})");
+    w.the<BulletScript>("Seen").Initialize({1, 0});
+    w.the<BulletScript>("Unseen").Initialize({1, 0});
+    rt::ObjectRef seen = w.world().findByName("Seen"), unseen = w.world().findByName("Unseen");
+    w.frames(20);  // 0.4 s at 18 units a second: 7.2 units, inside the view (8.9 units either side)
+    EXPECT_TRUE(seen);
+    w.frames(30);
+    EXPECT_FALSE(seen) << "left the view";
+    EXPECT_TRUE(unseen) << "never in view, so never told it left";
+}
+
+}  // namespace
