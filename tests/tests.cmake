@@ -48,9 +48,13 @@ endif()
 
 # Game tests: the game's classes with the shipped content.
 add_executable(game_test
+    tests/game/armed_enemies_test.cpp
     tests/game/player_test.cpp
+    tests/game/player_damage_test.cpp
     tests/game/camera_test.cpp
     tests/game/projectile_test.cpp
+    tests/game/score_test.cpp
+    tests/game/walkers_test.cpp
 )
 target_include_directories(game_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(game_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -244,26 +244,3 @@ void PlayerScript::fire(const Weapon& w) {
     shot->getComponent<Projectile>()->Initialize(facingRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0});
 }
 
-// --- invulnerability ---
-
-void PlayerScript::showSprites(bool shown) {
-    for (auto& r : sptRder) r->setVisible(shown);
-}
-
-void PlayerScript::Imortal() {
-    if (!imortal) return;
-    imortaTime += deltaTime();
-    blinkTime += deltaTime();
-    myAnimator->setLayerWeight(4, 1);
-    // Blink: about 0.07 s hidden, 0.07 s shown.
-    if (blinkTime < 0.07f) showSprites(false);
-    else if (blinkTime < 0.14f) showSprites(true);
-    else blinkTime = 0;
-    if (imortaTime > 0.55f) myAnimator->setLayerWeight(4, 0);
-    if (imortaTime > 2.5f) {
-        imortal = false;
-        imortaTime = 0;
-        blinkTime = 0;
-        showSprites(true);
-    }
-}

@@ -1,5 +1,7 @@
 // The player character: walking, jumping, facing, the ground check, the on-screen and
-// keyboard controls, the walk-off past the goal flag, and the three weapons.
+// keyboard controls, the walk-off past the goal flag, and the three weapons. What hurts,
+// heals or arms him on touch, the checkpoints and the blinking after a hit are in
+// PlayerDamage.cpp.
 //
 // Every force added here is a continuous force for one physics step (F/m over the step).
 #pragma once
@@ -20,6 +22,8 @@ public:
     void onBegin();
     void onPhysicsStep();
     void onFrame();
+    void onSensorEnter(rt::Collider& other);
+    void onContactEnter(const rt::Contact& contact);
 
     // On-screen controls.
     void BMovement(float dir);
@@ -69,6 +73,12 @@ private:
     void HandelInput();
     void mirror();
     void showSprites(bool shown);
+    // The weapon code of a checkpoint: the held weapon layer 1, 2 or 3, or 0 for none.
+    int weaponCode() const;
+    void saveCheckpoint(float x);
+    void holdWeapon(int layer);
+    // A hit that costs `damage` and starts the invulnerability; "hit" sounds if he lives.
+    void hurt(float damage);
 
     // What the three Fire methods share: fire the weapon of `layer` from the muzzle.
     struct Weapon;

@@ -226,7 +226,8 @@ int TreeParser::expandInstance(const json& j, int parent, const std::string& idP
         return -1;
     }
     int base = static_cast<int>(out.objects.size());
-    std::string prefix = id.empty() ? "" : id + "/";
+    // Inner ids stay unique per instance, also for instances without an id of their own.
+    std::string prefix = (id.empty() ? "#" + std::to_string(base) : id) + "/";
     for (size_t k = 0; k < prefab->objects.size(); ++k) {
         ObjectDesc d = prefab->objects[k];
         d.parent = k == 0 ? parent : base + d.parent;

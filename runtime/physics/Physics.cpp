@@ -24,6 +24,8 @@ std::array<uint32_t, 32> layerMasks(const RuntimeSettings& s) {
 Physics::Physics(World& world) : owner_(world), world_(world.settings().gravity) {
     world_.setLayerCollisions(layerMasks(world.settings()));
     queryScratch_.reserve(64);
+    listenersA_.reserve(16);
+    listenersB_.reserve(16);
 }
 
 uint64_t Physics::keyOf(const Collider& c) {
@@ -58,20 +60,24 @@ void Physics::deliverEvents() {
         if (!a || !b) continue;
         GameObject& oa = a->object();
         GameObject& ob = b->object();
-        auto deliver = [&](Collider& self, Collider& other, float normalSign) {
-            GameObject& o = self.object();
-            if (o.destroyed() || !o.activeInHierarchy() || other.object().destroyed()) return;
+        // An object destroyed by an earlier event hears nothing more (a shot that hit one
+        // enemy is gone for the next); but one event reaches both sides even when the
+        // first side's hook destroys the other. An inactive side hears nothing.
+        if (oa.destroyed() || ob.destroyed()) continue;
+        bool hearA = oa.activeInHierarchy(), hearB = ob.activeInHierarchy();
+        listenersA_.assign(oa.components().begin(), oa.components().end());
+        listenersB_.assign(ob.components().begin(), ob.components().end());
+        auto deliver = [&](const std::vector<Component*>& listeners, Collider& self, Collider& other,
+                           float normalSign) {
             Contact contact;
             contact.collider = &self;
             contact.otherCollider = &other;
             contact.pointCount = e.pointCount;
+            // The event's normal points from a toward b; each receiver gets it pointing
+            // from the other collider toward its own.
             for (int p = 0; p < e.pointCount && p < 2; ++p)
                 contact.points[p] = {e.points[p].point, e.points[p].normal * normalSign};
-            // Components added by a hook during this loop wait for the next event.
-            size_t n = o.components().size();
-            for (size_t k = 0; k < n && k < o.components().size(); ++k) {
-                Component* c = o.components()[k];
-                if (!c->alive() || other.object().destroyed()) continue;
+            for (Component* c : listeners) {
                 const Hooks& h = c->classInfo().hooks();
                 switch (e.kind) {
                     case PhysicsEvent::SensorEnter:
@@ -89,12 +95,13 @@ void Physics::deliverEvents() {
                 }
             }
         };
-        if (oa.destroyed() || ob.destroyed()) continue;
-        // The event's normal points from a toward b; each receiver gets it pointing from
-        // the other collider toward its own.
-        deliver(*a, *b, -1.0f);
-        if (!b->alive() || !a->alive()) continue;
-        deliver(*b, *a, 1.0f);
+        // A trigger area hears of an overlap before the solid collider it met (a rocket
+        // bursts on the player before the player's own hook reacts to it); otherwise
+        // the order of the pair.
+        bool bFirst = b->isTrigger() && !a->isTrigger();
+        if (bFirst && hearB) deliver(listenersB_, *b, *a, 1.0f);
+        if (hearA) deliver(listenersA_, *a, *b, -1.0f);
+        if (!bFirst && hearB) deliver(listenersB_, *b, *a, 1.0f);
     }
     world_.clearEvents();
 }

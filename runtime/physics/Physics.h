@@ -15,6 +15,7 @@ class World;
 class GameObject;
 class Collider;
 class RigidBody;
+class Component;
 
 class Physics {
 public:
@@ -45,6 +46,7 @@ private:
     PhysicsWorld world_;
     std::vector<RigidBody*> bodies_;
     std::vector<uint64_t> queryScratch_;
+    std::vector<Component*> listenersA_, listenersB_;  // the two sides of the event being delivered
 };
 
 }  // namespace rt

@@ -439,6 +439,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         events.reserve(kReservedEvents);
         world.SetContactListener(this);
         world.SetContactFilter(this);
+        // Nothing sleeps: a resting body next to a static trigger must still hear it (a
+        // pickup or hazard that appears where the player stands), and a game level holds
+        // too few bodies for sleeping to pay.
+        world.SetAllowSleeping(false);
     }
 
     ~Impl() override {

@@ -77,6 +77,8 @@ TEST(Projectiles, TheVehiclesRocketBurstsOnAVulnerablePlayerOnly) {
         EXPECT_EQ(static_cast<bool>(rocket), invulnerable) << "it flies on past an invulnerable player";
         if (exploded) {
             EXPECT_FALSE(w.world().findByName("Rocket"));
+            // Both sides hear the touch: the rocket bursts first, then the player is hurt.
+            EXPECT_FLOAT_EQ(w.the<PlayerScript>("PlayerObject").healt, 90);
         }
     }
 }

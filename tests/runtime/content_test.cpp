@@ -152,3 +152,23 @@ TEST(ContentValidation, SceneNamesHandedToMethodsMustBeInTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentProblems, TemplatesWithInnerIdsMayBePlacedTwiceWithoutIds) {
+    TestWorld w{addClasses};
+    w.addPrefab("Gunner", R"({"name": "Gunner", "children": [{"id": "nozel", "name": "Nozel"}],
+        "components": [{"class": "Mover", "target": "nozel"}]})");
+    w.loadContent();
+    w.build(R"({"objects": [{"prefab": "Gunner"}, {"prefab": "Gunner"}]})");
+    std::vector<rt::ObjectRef> both;
+    int gunners = 0;
+    for (rt::GameObject* o : w.world().objects())
+        if (o->name() == "Gunner") {
+            ++gunners;
+            EXPECT_EQ(o->getComponent<Mover>()->target.get(), o->children()[0]) << "each keeps its own muzzle";
+        }
+    EXPECT_EQ(gunners, 2);
+}
+
+}  // namespace

@@ -85,8 +85,8 @@ def player_prefab(rig):
         "children": roots + [
             {"id": "foot_probe_back", "name": "foot_probe_back", "position": [-0.22, 0.02]},
             {"id": "foot_probe_front", "name": "foot_probe_front", "position": [0.22, 0.02]},
-            # Shots leave from a point at shoulder height; each weapon adds its own offset.
-            {"id": "muzzle", "name": "muzzle", "position": [0.0, 1.12]},
+            # Shots leave from a point at the gun's height; each weapon adds its own offset.
+            {"id": "muzzle", "name": "muzzle", "position": [0.0, 1.0]},
         ],
     }
 

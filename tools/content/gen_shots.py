@@ -17,8 +17,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 # name, class, tag, speed (units per second), sprite, radius, animation (or None), extra settings
 SHOTS = [
     # The player's shots are fast enough to feel punchy but still seen leaving the gun.
-    ("PistolShot", "BulletScript", "Bullet1", 18.0, "shots/bullet", 0.12, None, {}),
-    ("RifleShot", "Bullet", "Bullet2", 22.0, "shots/bullet2", 0.12, None, {}),
+    # Generous hit circles: a shot that grazes a small walker still counts.
+    ("PistolShot", "BulletScript", "Bullet1", 18.0, "shots/bullet", 0.25, None, {}),
+    ("RifleShot", "Bullet", "Bullet2", 22.0, "shots/bullet2", 0.25, None, {}),
     ("PlayerRocket", "RPGGranaid", "RPG", 12.0, "shots/rocket", 0.18, "fx/rocket", {"explPrefb": "Explosion"}),
     # Enemy shots are slower, so a player who watches can jump them.
     ("EnemyShot", "BulletScript", "EBullet1", 9.0, "shots/enemy_bullet", 0.12, None, {}),

@@ -1,0 +1,170 @@
+#include "game/enemies/ArmedEnemy.h"
+
+#include "game/audio/EnemySounds.h"
+#include "game/player/PlayerScript.h"
+#include "game/projectiles/Projectile.h"
+
+namespace {
+constexpr float kFloor = -10.0f;           // fallen below this, a foot enemy is gone
+constexpr float kFiringPart = 0.17f;       // shots only in the cycle's first unit less this
+constexpr float kCycleUnits = 8.0f;        // the burst cycle restarts after this many units
+constexpr rt::Vec3 kHitBlast{0.7f, 0.3f, 0};  // a rocket's blast, from the rocket
+}  // namespace
+
+ArmedEnemy::ArmedEnemy(const Kind& kind)
+    : patrolDuration(kind.patrolDuration), wepenDuration(kind.wepenDuration), kind_(kind) {}
+
+ArmedEnemy::Heading ArmedEnemy::heading() const {
+    if (fRight) return kind_.whenRight;
+    return kind_.whenRight == Heading::PlusX ? Heading::MinusX : Heading::PlusX;
+}
+
+void ArmedEnemy::onBegin() {
+    player = findWithTag("Player");
+    fRight = false;
+    myRigidbody = getComponent<rt::RigidBody>();
+    myAnimator = object().getComponentInChildren<rt::Animator>();
+}
+
+void ArmedEnemy::onPhysicsStep() {
+    rt::Vec3 me = object().position(), them = player->position();
+    xDir = me.x - them.x;
+    yDir = me.y - kind_.yLift - them.y;
+    if (health > 0) {
+        SeTarget();
+        if (inFiringZone()) {
+            if (kind_.burst) burstCycle();
+            else shotCycle();
+        } else {
+            float speed = myAnimator->getFloat("speed");
+            if (speed == 0) Idel();
+            else if (speed > 0) Patrol();
+            if (kind_.burst) myAnimator->setBool("close", false);
+        }
+    } else {
+        whileDead();
+    }
+    if (kind_.fallsOut && me.y < kFloor) destroy(object());
+}
+
+bool ArmedEnemy::inFiringZone() const {
+    bool inFront = heading() == Heading::PlusX ? -kind_.reach < xDir && xDir < 0 : 0 < xDir && xDir < kind_.reach;
+    return inFront && kind_.zoneY.holds(yDir);
+}
+
+float ArmedEnemy::playerHealth() const { return player->getComponent<PlayerScript>()->healt; }
+
+// Shots while the clock is below the unit less kFiringPart, the firing pose until the
+// unit, a rest until kCycleUnits units, then a restart. A dead player is never shot at,
+// but the clock runs on.
+void ArmedEnemy::burstCycle() {
+    stop();
+    wepenTimer += deltaTime();
+    if (wepenTimer < wepenDuration && playerHealth() > 0) {
+        myAnimator->setBool("close", true);
+        if (wepenTimer < wepenDuration - kFiringPart) {
+            FireBullet(0);
+            if (kind_.shotSound) EnemySounds::PlaySound(world(), kind_.shotSound);
+        }
+    } else if (wepenTimer < kCycleUnits * wepenDuration) {
+        myAnimator->setBool("close", false);
+    } else {
+        wepenTimer = 0;
+    }
+}
+
+// One shot each time the clock passes the unit; the clock keeps its time while the
+// player is away or dead.
+void ArmedEnemy::shotCycle() {
+    stop();
+    wepenTimer += deltaTime();
+    if (wepenTimer > wepenDuration && playerHealth() > 0) {
+        FireBullet(0);
+        wepenTimer = 0;
+    }
+}
+
+void ArmedEnemy::setHorizontalVelocity(float vx) { myRigidbody->setVelocity({vx, myRigidbody->velocity().y}); }
+
+void ArmedEnemy::stop() {
+    myAnimator->setFloat("speed", 0);
+    setHorizontalVelocity(0);
+}
+
+void ArmedEnemy::Idel() {
+    setHorizontalVelocity(0);
+    idleTimer += deltaTime();
+    if (idleTimer >= idleDuration) myAnimator->setFloat("speed", 1);
+    patrolTimer = 0;
+}
+
+void ArmedEnemy::Patrol() {
+    patrolTimer += deltaTime();
+    float sense = kind_.whenRight == Heading::PlusX ? 1.0f : -1.0f;
+    setHorizontalVelocity(sense * GetDirection().x * (movementSpeed * deltaTime()));
+    if (patrolTimer >= patrolDuration) myAnimator->setFloat("speed", 0);
+    idleTimer = 0;
+}
+
+void ArmedEnemy::ChangeDirection() {
+    fRight = !fRight;
+    rt::Vec3 s = object().localScale();
+    object().setLocalScale({-s.x, s.y, 1});
+}
+
+void ArmedEnemy::SeTarget() {
+    for (const TurnRule& rule : kind_.turning) {
+        if (heading() != rule.heading || !rule.x.holds(xDir) || !rule.y.holds(yDir)) continue;
+        ChangeDirection();
+        if (rule.then != Then::Turn) stop();
+        if (rule.then == Then::TurnStopAndRestartIdle) idleTimer = 0;
+    }
+}
+
+void ArmedEnemy::FireBullet(int) {
+    bool plusX = heading() == Heading::PlusX;
+    const Shot& s = plusX ? kind_.shotPlusX : kind_.shotMinusX;
+    rt::ObjectRef shot = spawn(BulletPrefab, Nozel->position() + s.offset, s.rotation);
+    shot->getComponent<Projectile>()->Initialize(plusX ? rt::Vec2{1, 0} : rt::Vec2{-1, 0});
+}
+
+void ArmedEnemy::onSensorEnter(rt::Collider& other) {
+    rt::GameObject& o = other.object();
+    bool checkpoint = o.compareTag("edgeL") || o.compareTag("edgeR");
+    if (o.compareTag("edge") || (kind_.turnsAtCheckpoints && checkpoint)) ChangeDirection();
+    if (health <= 0) return;  // shots pass through the dead
+    if (o.compareTag("Bullet1")) {
+        bulletTurn(o);
+        health -= 5;
+        destroy(o);
+    } else if (o.compareTag("Bullet2")) {
+        bulletTurn(o);
+        health -= 10;
+        destroy(o);
+    } else if (o.compareTag("RPG")) {
+        if (kind_.facesRockets) rocketTurn(o);
+        health -= 100;
+        spawn(explPrefb, o.position() + kHitBlast);
+        destroy(o);
+    }
+}
+
+void ArmedEnemy::bulletTurn(const rt::GameObject& bullet) {
+    float bx = bullet.position().x, x = object().position().x;
+    Heading h = heading();
+    if ((bx > x && h == Heading::PlusX) || (bx < x && h == Heading::MinusX)) ChangeDirection();
+}
+
+void ArmedEnemy::rocketTurn(const rt::GameObject& rocket) {
+    float rx = rocket.position().x, x = object().position().x;
+    Heading h = heading();
+    if ((rx > x && h == Heading::MinusX) || (rx < x && h == Heading::PlusX)) ChangeDirection();
+}
+
+void ArmedEnemy::fallDead(bool& deathsound, std::string_view sound) {
+    myAnimator->setTrigger("dead");
+    if (deathsound) {
+        EnemySounds::PlaySound(world(), sound);
+        deathsound = false;
+    }
+}

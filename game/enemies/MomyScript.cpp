@@ -1,0 +1,39 @@
+#include "game/enemies/MomyScript.h"
+
+namespace {
+using E = ArmedEnemy;
+
+constexpr E::Kind kMummy{
+    .whenRight = E::Heading::MinusX,
+    .yLift = 0,
+    .reach = 9,
+    .zoneY = E::between(-0.8f, 0.8f),
+    .turning = kFootTurnRules,
+    .turnsAtCheckpoints = true,
+    .patrolDuration = 5,
+    .wepenDuration = 0.2f,
+    .burst = true,
+    // The cloud leaves the mouth tilted a little downward.
+    .shotMinusX = {{-3.9f, 2.82f, 0}, {180, 0, 170}},
+    .shotPlusX = {{3.9f, 2.86f, 0}, {0, 0, -10}},
+    .shotSound = nullptr,
+    .facesRockets = false,
+    .fallsOut = true,
+};
+}  // namespace
+
+MomyScript::MomyScript() : ArmedEnemy(kMummy) {}
+
+void MomyScript::describe(rt::ClassInfo<MomyScript>& c) {
+    describeGear(c);
+    describePatrol(c);
+    describeHealth(c);
+    c.field("deathsound", &MomyScript::deathsound);
+}
+
+void MomyScript::onBegin() {
+    ArmedEnemy::onBegin();
+    deathsound = true;
+}
+
+void MomyScript::whileDead() { fallDead(deathsound, "mummy"); }

@@ -1,0 +1,33 @@
+// The beetle-like walker (tag "soso"), also the walking part of the walking bomb. One
+// that began with exactly 20 health hops as a shot kills it; the player landing on it
+// from above sinks through it, and its first touch of the player sounds "tb3ij".
+#pragma once
+
+#include "game/enemies/Walker.h"
+
+class SosoScript : public Walker<SosoScript> {
+public:
+    static void describe(rt::ClassInfo<SosoScript>& c);
+
+    void onBegin();
+    void onSensorEnter(rt::Collider& other);
+    void onContactEnter(const rt::Contact& contact);
+
+    // Nothing to walk once the walking bomb has taken the body away.
+    void Patrol();
+
+    // --- fields, in their declared order ---
+    rt::Ref<rt::RigidBody> myRigidbody;
+    rt::Ref<rt::Animator> myAnimator;
+    float movementSpeed = 0;  // times the step length: units a second
+    bool fRight = false;
+    bool jumpdead = false;  // unused: the hop sets the animation bool of that name
+    float deadTimer = 0;
+    float health = 0;  // dead at 0 or less; the player's stomp sets -200
+    rt::Prefab explPrefb;
+    rt::Vec2 acceleration;  // the death hop's force
+    bool sound = true;      // the first touch of the player still to sound
+    float healthcheck = 0;  // health at onBegin
+};
+
+extern template class Walker<SosoScript>;

@@ -1,0 +1,20 @@
+#include "game/levels/D_Scoor.h"
+
+#include "game/levels/WholeNumber.h"
+#include "runtime/store/Store.h"
+
+void D_Scoor::describe(rt::ClassInfo<D_Scoor>& c) {
+    c.field("dScore", &D_Scoor::dScore);
+    c.setting("dText", &D_Scoor::dText).describe("the text that shows the count");
+}
+
+void D_Scoor::onBegin() { store().setFloat("Diamonds", 0); }
+
+void D_Scoor::onFrame() {
+    if (store().getFloat("Diamonds") > dScore) Load();
+    else Save();
+    showWhole(*dText, dScore);
+}
+
+void D_Scoor::Save() { store().setFloat("Diamonds", dScore); }
+void D_Scoor::Load() { dScore = store().getFloat("Diamonds"); }

@@ -1,0 +1,21 @@
+#include "game/levels/DiamondScript.h"
+
+#include "game/levels/WholeNumber.h"
+#include "runtime/store/Store.h"
+
+void DiamondScript::describe(rt::ClassInfo<DiamondScript>& c) {
+    c.field("diamondScore", &DiamondScript::diamondScore);
+    c.setting("dText", &DiamondScript::dText).describe("the text that shows the count");
+}
+
+void DiamondScript::onBegin() { store().setFloat("Diamonds", 0); }
+
+// A stored count above ours (a second diamond display's) is taken over.
+void DiamondScript::onFrame() {
+    if (store().getFloat("Diamonds") > diamondScore) Load();
+    else Save();
+    showWhole(*dText, diamondScore);
+}
+
+void DiamondScript::Save() { store().setFloat("Diamonds", diamondScore); }
+void DiamondScript::Load() { diamondScore = store().getFloat("Diamonds"); }

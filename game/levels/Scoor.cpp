@@ -1,0 +1,78 @@
+#include "game/levels/Scoor.h"
+
+#include "game/audio/AudioPickUp.h"
+#include "game/levels/WholeNumber.h"
+#include "runtime/store/Store.h"
+
+namespace {
+constexpr float kPointsPerCoin = 10;
+constexpr float kPointsPerDiamond = 30;
+constexpr float kCoinStep = 2;
+constexpr float kDiamondStep = 5;
+constexpr float kWait = 3;  // seconds before the count starts
+// Each step puts the timer here, past kWait, so the steps run one per frame; the end
+// phase starts once the timer passes kEndAt, 1.5 s after the last step.
+constexpr float kAfterStep = 5;
+constexpr float kEndAt = 6.5f;
+constexpr float kSignOn = 0.3f;     // the sign shows this long...
+constexpr float kSignCycle = 0.5f;  // ...of each blink
+}  // namespace
+
+void Scoor::describe(rt::ClassInfo<Scoor>& c) {
+    c.setting("coins", &Scoor::coins).describe("shows the coin points still to count");
+    c.setting("diamnds", &Scoor::diamnds).describe("shows the diamond points still to count");
+    c.setting("scor", &Scoor::scor).describe("shows the score");
+    c.setting("levelUnlock", &Scoor::levelUnlock).describe("the sign that blinks once everything is counted");
+    c.field("n", &Scoor::n);
+    c.field("m", &Scoor::m);
+    c.field("s", &Scoor::s);
+    c.field("timer", &Scoor::timer);
+    c.field("timer2", &Scoor::timer2);
+    c.field("end", &Scoor::end);
+    c.field("winsound", &Scoor::winsound);
+}
+
+void Scoor::onBegin() {
+    n = store().getFloat("Coines") * kPointsPerCoin;
+    m = store().getFloat("Diamonds") * kPointsPerDiamond;
+    s = 0;
+    showWhole(*scor, s);
+    showWhole(*coins, n);
+    showWhole(*diamnds, m);
+}
+
+void Scoor::onFrame() {
+    timer += deltaTime();
+    if (timer > kWait) {
+        if (n > 0) {
+            countStep(n, coins, kCoinStep);
+        } else if (m > 0) {
+            countStep(m, diamnds, kDiamondStep);
+            winsound = true;
+        } else if (timer > kEndAt) {
+            endPhase();
+        }
+    }
+    if (store().getFloat("bestScoor1") < s) store().setFloat("bestScoor1", s);
+}
+
+void Scoor::countStep(float& left, const rt::Ref<rt::Text>& leftText, float points) {
+    left -= points;
+    showWhole(*leftText, left);
+    s += points;
+    showWhole(*scor, s);
+    timer = kAfterStep;
+    AudioPickUp::PlaySound(world(), "coin");
+}
+
+void Scoor::endPhase() {
+    timer2 += deltaTime();
+    if (timer2 < kSignOn) levelUnlock->setActive(true);
+    else if (timer2 < kSignCycle) levelUnlock->setActive(false);
+    else timer2 = 0;  // the sign stays as it is for this one frame
+    end = true;
+    if (winsound) {
+        AudioPickUp::PlaySound(world(), "LevelWin");
+        winsound = false;
+    }
+}

@@ -1,0 +1,27 @@
+#include "game/levels/ScorsScript.h"
+
+namespace {
+constexpr float kDelay = 1;  // seconds before the panel moves
+// Past the delay the timer is parked beyond kStopCounting: it stops adding frame time
+// and "move" is set again in every frame.
+constexpr float kStopCounting = 10;
+constexpr float kParked = 12;
+}  // namespace
+
+void ScorsScript::describe(rt::ClassInfo<ScorsScript>& c) {
+    c.field("myAnimator", &ScorsScript::myAnimator);
+    c.field("time", &ScorsScript::time);
+}
+
+void ScorsScript::onBegin() {
+    myAnimator = object().getComponentInChildren<rt::Animator>();
+    time = 0;
+}
+
+void ScorsScript::onFrame() {
+    if (time < kStopCounting) time += deltaTime();
+    if (time > kDelay) {
+        myAnimator->setBool("move", true);
+        time = kParked;
+    }
+}

@@ -1,0 +1,138 @@
+// What touches do to the player: enemy shots and hazards hurt him, kill zones kill him,
+// weapon pickups arm him, coins, diamonds and hearts are collected, checkpoints are
+// saved, and walking enemies are stomped from above or hurt him from the side. After a
+// hit he is invulnerable and blinks for 2.5 s of physics time.
+#include <algorithm>
+
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioPickUp.h"
+#include "game/audio/EnemySounds.h"
+#include "game/enemies/GogoScripte.h"
+#include "game/enemies/SosoScript.h"
+#include "game/levels/Coin_Score.h"
+#include "game/levels/DiamondScript.h"
+#include "game/player/PlayerScript.h"
+#include "runtime/store/Store.h"
+
+namespace {
+// An enemy's health after a stomp: the walking bomb tells it from a death by shots.
+constexpr float kStomped = -200.0f;
+}  // namespace
+
+int PlayerScript::weaponCode() const {
+    float l1 = myAnimator->layerWeight(1), l2 = myAnimator->layerWeight(2), l3 = myAnimator->layerWeight(3);
+    if (l1 == 1 && l2 == 0 && l3 == 0) return 1;
+    if (l2 == 1 && l3 == 0) return 2;
+    if (l3 == 1) return 3;
+    return 0;
+}
+
+void PlayerScript::saveCheckpoint(float x) {
+    store().setFloat("xposition", x);
+    store().setFloat("yposition", object().position().y);
+    store().setInt("LayerWeight", weaponCode());
+}
+
+void PlayerScript::holdWeapon(int layer) {
+    for (int l = 1; l <= 3; ++l) myAnimator->setLayerWeight(l, l == layer ? 1.0f : 0.0f);
+}
+
+void PlayerScript::hurt(float damage) {
+    imortal = true;
+    healt -= damage;
+    if (healt > 0) AudioManager::PlaySound(world(), "hit");
+}
+
+void PlayerScript::onSensorEnter(rt::Collider& other) {
+    rt::GameObject& o = other.object();
+    const std::string& t = o.tag();
+    // Weapons, kill zones and checkpoints work in every state.
+    if (t == "Gun_00") {
+        AudioPickUp::PlaySound(world(), "gun_1");
+        holdWeapon(1);
+        destroy(o);
+    } else if (t == "Gun_11") {
+        AudioPickUp::PlaySound(world(), "gun_2");
+        holdWeapon(2);
+        destroy(o);
+    } else if (t == "Gun_22") {
+        AudioPickUp::PlaySound(world(), "rpg");
+        holdWeapon(3);
+        rpgNumber += 4;
+        destroy(o);
+    }
+    if (t == "death") healt = 0;
+    if (t == "edgeR") saveCheckpoint(object().position().x - addToxposition);
+    if (t == "edgeL") saveCheckpoint(object().position().x + addToxposition);
+
+    // Nothing else lands while he blinks or is dead, pickups included.
+    if (imortal || healt <= 0) return;
+    if (t == "EBullet1" || t == "EBullet2" || t == "ERPG") {
+        float damage = t == "ERPG" ? 10.0f : 7.0f;
+        healt -= damage;
+        destroy(o);
+        imortal = true;
+        if (healt > 0) AudioManager::PlaySound(world(), "hit");
+    } else if (t == "Smock") {
+        hurt(7);
+    } else if (t == "Coin") {
+        AudioPickUp::PlaySound(world(), "coin");
+        destroy(o);
+        findWithTag("CoinDisp")->getComponent<Coin_Score>()->coinScore += 1;
+    } else if (t == "Diamond") {
+        AudioPickUp::PlaySound(world(), "diamond");
+        destroy(o);
+        findWithTag("DmndDisp")->getComponent<DiamondScript>()->diamondScore += 1;
+    } else if (t == "SHeart") {
+        AudioPickUp::PlaySound(world(), "SHeart");
+        destroy(o);
+        if (healt <= 100) healt = std::min(healt + 10, 100.0f);
+        if (healt > 100) healt = 100;
+    } else if (t == "fire" || t == "Erpg") {
+        hurt(10);
+    }
+}
+
+void PlayerScript::onContactEnter(const rt::Contact& contact) {
+    rt::GameObject& o = contact.other();
+    // Landing on a walker's top stomps it; touching it any other way hurts, once per
+    // contact since the first hurt makes him invulnerable.
+    auto stompOrBump = [&](float& enemyHealth) {
+        for (int i = 0; i < contact.pointCount; ++i) {
+            if (contact.points[i].normal.y >= 0.9f) {
+                enemyHealth = kStomped;
+                EnemySounds::PlaySound(world(), "tb3ij");
+            } else if (!imortal && healt > 0) {
+                AudioManager::PlaySound(world(), "hit");
+                imortal = true;
+                healt -= 5;
+            }
+        }
+    };
+    if (o.compareTag("soso")) stompOrBump(o.getComponent<SosoScript>()->health);
+    if (o.compareTag("gogo")) stompOrBump(o.getComponent<GogoScripte>()->health);
+}
+
+// --- invulnerability ---
+
+void PlayerScript::showSprites(bool shown) {
+    for (auto& r : sptRder) r->setVisible(shown);
+}
+
+void PlayerScript::Imortal() {
+    if (!imortal) return;
+    imortaTime += deltaTime();
+    blinkTime += deltaTime();
+    myAnimator->setLayerWeight(4, 1);
+    // Blink: about 0.07 s hidden, 0.07 s shown.
+    if (blinkTime < 0.07f) showSprites(false);
+    else if (blinkTime < 0.14f) showSprites(true);
+    else blinkTime = 0;
+    if (imortaTime > 0.55f) myAnimator->setLayerWeight(4, 0);
+    if (imortaTime > 2.5f) {
+        imortal = false;
+        imortaTime = 0;
+        blinkTime = 0;
+        showSprites(true);
+    }
+}
