@@ -17,7 +17,7 @@ import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from content_files import ROOT, write
 
 PPU = 32  # pixels per world unit of the enemy art
 
@@ -141,13 +141,6 @@ PREFABS = [
           "vehicle_move", [-1, 1]),
 ]
 
-
-def write(rel, data):
-    path = os.path.join(ROOT, "content", rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():

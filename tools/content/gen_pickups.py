@@ -12,7 +12,7 @@ import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from content_files import ROOT, write
 
 def frames(sprite, count):
     return [f"{sprite}#{i}" for i in range(count)]
@@ -60,13 +60,6 @@ def pickup(name, tag, sprite, radius, anim, script):
     if script:
         comps.append({"class": script})
     return {"name": name, "tag": tag, "layer": "Pickup", "components": comps}
-
-def write(rel, data):
-    path = os.path.join(ROOT, "content", rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 def main():
     for p in PICKUPS:

@@ -16,7 +16,8 @@ import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import content_files
+from content_files import ROOT
 
 # How the hero plays. Gravity is 9.81 in the world; the hero falls 2.6 times as hard,
 # which keeps jumps short and snappy. A jump is one step of force: dv = F / m * 0.02 s.
@@ -194,12 +195,7 @@ def controller(rig):
     }
 
 def write(rel, data):
-    path = os.path.join(ROOT, "content", rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    print("wrote", content_files.write(rel, data))
 
 def main():
     rig = load_rig()

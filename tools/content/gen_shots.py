@@ -12,7 +12,7 @@ import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from content_files import ROOT, write
 
 # name, class, tag, speed (units per second), sprite, radius, animation (or None), extra settings
 SHOTS = [
@@ -62,13 +62,6 @@ def explosion(name, anim, sprite):
         {"class": "SpriteRenderer", "sprite": sprite, "sortingLayer": "Effects"},
         {"class": "Animator", "controller": anim},
     ]}
-
-def write(rel, data):
-    path = os.path.join(ROOT, "content", rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 def main():
     for s in SHOTS:

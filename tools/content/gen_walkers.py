@@ -15,7 +15,7 @@ import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from content_files import ROOT, write
 
 STEP = 0.02            # the physics step (content/runtime.json)
 WALK_SPEED = 1.2       # units per second: slow enough to be jumped or shot in time
@@ -96,13 +96,6 @@ def beetle():
                     ]}],
     }
 
-
-def write(rel, data):
-    path = os.path.join(ROOT, "content", rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():
