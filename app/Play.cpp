@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/ads/TestAds.h"
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
@@ -95,9 +96,11 @@ int play(const rt::Registry& registry, const PlayOptions& options) {
         rt::Renderer renderer(sdl);
         rt::SdlPainter painter(renderer, world);
         rt::UiSystem& ui = world.service<rt::UiSystem>();
-        world.draw = [&renderer, &painter, &ui](rt::World& w) {
+        rt::TestAds& ads = world.service<rt::TestAds>();
+        world.draw = [&renderer, &painter, &ui, &ads](rt::World& w) {
             renderer.drawWorld(w);
             ui.draw(painter);
+            ads.draw(painter);  // ads cover everything, as a real ad view would
         };
         rt::MixerBackend sound(world);
         world.audio().setBackend(&sound);
@@ -113,6 +116,20 @@ int play(const rt::Registry& registry, const PlayOptions& options) {
                     SDL_Keycode k = ev.key.keysym.sym;
                     bool altEnter = k == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT);
                     if (k == SDLK_F11 || altEnter) toggleFullscreen(window);
+                }
+                // A full-screen ad takes every press (its close and skip buttons).
+                if (ev.type == SDL_FINGERDOWN &&
+                    ads.handlePointer(ev.tfinger.x * static_cast<float>(world.screen().width),
+                                      ev.tfinger.y * static_cast<float>(world.screen().height)))
+                    continue;
+                if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT &&
+                    ev.button.which != SDL_TOUCH_MOUSEID) {
+                    int ww = 1, wh = 1;
+                    SDL_GetWindowSize(window, &ww, &wh);
+                    float pixelsPerPoint = static_cast<float>(world.screen().width) / static_cast<float>(ww);
+                    if (ads.handlePointer(static_cast<float>(ev.button.x) * pixelsPerPoint,
+                                          static_cast<float>(ev.button.y) * pixelsPerPoint))
+                        continue;
                 }
                 if (ui.handle(ev)) continue;
                 devices.handle(ev);

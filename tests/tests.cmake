@@ -9,6 +9,7 @@ add_executable(runtime_test
     tests/runtime/devices_test.cpp
     tests/runtime/ui_test.cpp
     tests/runtime/render_test.cpp
+    tests/runtime/ads_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)
@@ -55,6 +56,11 @@ add_executable(game_test
     tests/game/projectile_test.cpp
     tests/game/score_test.cpp
     tests/game/walkers_test.cpp
+    tests/game/level_select_test.cpp
+    tests/game/music_test.cpp
+    tests/game/death_pause_test.cpp
+    tests/game/flags_test.cpp
+    tests/game/loading_test.cpp
 )
 target_include_directories(game_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(game_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -1,0 +1,16 @@
+#include "game/levels/LevelManager.h"
+
+#include "runtime/content/SceneManager.h"
+#include "runtime/store/Store.h"
+
+void LevelManager::describe(rt::ClassInfo<LevelManager>& c) {
+    c.method("LoadScene", &LevelManager::LoadScene).takesSceneName();
+    c.method("Loadreplay", &LevelManager::Loadreplay);
+    c.method("QuitGame", &LevelManager::QuitGame);
+}
+
+void LevelManager::LoadScene(const std::string& name) { scenes().load(name); }
+
+void LevelManager::Loadreplay() { scenes().load(store().getString("CurLevel")); }
+
+void LevelManager::QuitGame() { scenes().quit(); }

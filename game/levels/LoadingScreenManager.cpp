@@ -1,0 +1,60 @@
+#include "game/levels/LoadingScreenManager.h"
+
+#include "runtime/store/Store.h"
+
+void LoadingScreenManager::describe(rt::ClassInfo<LoadingScreenManager>& c) {
+    c.setting("loadScreenObj", &LoadingScreenManager::loadScreenObj);
+    c.setting("Menu", &LoadingScreenManager::Menu);
+    c.setting("text", &LoadingScreenManager::text);
+    c.setting("slider", &LoadingScreenManager::slider);
+    c.field("timing", &LoadingScreenManager::timing);
+    c.field("tim", &LoadingScreenManager::tim);
+    c.field("lvel", &LoadingScreenManager::lvel);
+    c.method("LoadScreenSimpl", &LoadingScreenManager::LoadScreenSimpl).takesSceneName();
+}
+
+void LoadingScreenManager::LoadScreenSimpl(const std::string& name) {
+    lvel = name;
+    tim = true;
+}
+
+void LoadingScreenManager::onFrame() {
+    // Every scene with a loading screen restarts the rewarded-video count once it reached 3.
+    if (store().getFloat("ads_nmb") >= 3) store().setFloat("ads_nmb", 0);
+    if (!tim) return;
+    timing += deltaTime();
+    if (timing > 0.2f) {
+        LoadingScreen(lvel);
+        Menu->setActive(false);
+        tim = false;
+    }
+}
+
+std::string LoadingScreenManager::percentText(float progress) {
+    return std::to_string(static_cast<int>(progress * 100)) + " %";
+}
+
+void LoadingScreenManager::LoadingScreen(const std::string& lvl) {
+    world().startRoutine(*this, std::make_unique<class LoadingScreen>(*this, lvl));
+}
+
+bool LoadingScreen::resume() {
+    if (step_ == 0) {
+        owner_.loadScreenObj->setActive(true);
+        owner_.async = owner_.world().scenes().loadAsync(lvl_);
+        // An unknown scene: the loading screen stays up and nothing else happens.
+        if (!owner_.async) return false;
+        owner_.async->setAllowActivation(false);
+        step_ = 1;
+    }
+    rt::PendingLoad& load = *owner_.async;
+    if (load.done()) return false;
+    const float progress = load.progress();
+    owner_.slider->setValue(progress);
+    owner_.text->setText(LoadingScreenManager::percentText(progress));
+    if (progress == 0.9f) {
+        owner_.slider->setValue(1);
+        load.setAllowActivation(true);
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+// Hides a menu panel and loads a scene in the background behind a loading screen with
+// a progress bar and a percentage; the new scene takes over once it is fully loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/content/SceneManager.h"
+#include "runtime/core/ClassInfo.h"
+#include "runtime/core/World.h"
+#include "runtime/ui/Widgets.h"
+
+class LoadingScreen;
+
+class LoadingScreenManager : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<LoadingScreenManager>& c);
+
+    // The load begins in the first frame after more than 0.2 s of frame time.
+    void LoadScreenSimpl(const std::string& lvel);
+    void onFrame();
+
+    // The loading screen's text for a load progress: whole percent, cut towards zero.
+    static std::string percentText(float progress);
+
+    rt::ObjectRef loadScreenObj;
+    rt::ObjectRef Menu;
+    rt::Ref<rt::Text> text;
+    rt::Ref<rt::Slider> slider;
+
+private:
+    friend class LoadingScreen;
+
+    void LoadingScreen(const std::string& lvl);
+
+    std::shared_ptr<rt::PendingLoad> async;
+    float timing = 0;  // never reset: a second request starts in the next frame
+    bool tim = false;
+    std::string lvel;
+};
+
+// Shows the loading screen, starts the background load and follows its progress once
+// per frame; permits the switch when the load reports 0.9 (fully loaded, held).
+class LoadingScreen : public rt::Routine {
+public:
+    LoadingScreen(LoadingScreenManager& owner, std::string lvl) : owner_(owner), lvl_(std::move(lvl)) {}
+    bool resume() override;
+
+private:
+    int step_ = 0;
+    LoadingScreenManager& owner_;  // the world resumes a routine only while its owner lives
+    std::string lvl_;
+};

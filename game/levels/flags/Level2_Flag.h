@@ -1,0 +1,10 @@
+// The goal flag of level 2. Its sections switch at fixed x values.
+#pragma once
+
+#include "game/levels/flags/GoalFlag.h"
+
+class Level2_Flag : public GoalFlag {
+public:
+    Level2_Flag() : GoalFlag({"Game2", 0.5f, "Level3", "GameWin", Sections::Fixed}) {}
+    static void describe(rt::ClassInfo<Level2_Flag>& c) { describeFields(c, kSectionObjects | kGoalLine); }
+};

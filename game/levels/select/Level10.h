@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/levels/select/LevelButton.h"
+
+class Level10 final : public LevelButton {
+public:
+    static void describe(rt::ClassInfo<Level10>& c) { describeButton(c); }
+    Level10() : LevelButton("Level10") {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/levels/select/LevelButton.h"
+
+class Level11 final : public LevelButton {
+public:
+    static void describe(rt::ClassInfo<Level11>& c) { describeButton(c); }
+    Level11() : LevelButton("Level11") {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/levels/select/LevelButton.h"
+
+class Level12 final : public LevelButton {
+public:
+    static void describe(rt::ClassInfo<Level12>& c) { describeButton(c); }
+    Level12() : LevelButton("Level12") {}
+};

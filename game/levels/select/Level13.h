@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/levels/select/LevelButton.h"
+
+class Level13 final : public LevelButton {
+public:
+    static void describe(rt::ClassInfo<Level13>& c) { describeButton(c); }
+    Level13() : LevelButton("Level13") {}
+};

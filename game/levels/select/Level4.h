@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/levels/select/LevelButton.h"
+
+class Level4 final : public LevelButton {
+public:
+    static void describe(rt::ClassInfo<Level4>& c) { describeButton(c); }
+    Level4() : LevelButton("Level4") {}
+};

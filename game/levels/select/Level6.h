@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/levels/select/LevelButton.h"
+
+class Level6 final : public LevelButton {
+public:
+    static void describe(rt::ClassInfo<Level6>& c) { describeButton(c); }
+    Level6() : LevelButton("Level6") {}
+};

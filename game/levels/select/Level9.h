@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/levels/select/LevelButton.h"
+
+class Level9 final : public LevelButton {
+public:
+    static void describe(rt::ClassInfo<Level9>& c) { describeButton(c); }
+    Level9() : LevelButton("Level9") {}
+};

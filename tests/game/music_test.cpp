@@ -1,0 +1,172 @@
+// Music and the sound setting: the switch and "Mute", the watcher that silences or
+// restores every sound player, the sounds panel, the click sounds and the two music
+// players' timers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/audio/AudioScript.h"
+#include "game/audio/Audio_01.h"
+#include "game/audio/SoundButton.h"
+#include "runtime/audio/Audio.h"
+#include "runtime/ui/Widgets.h"
+#include "support/GameWorld.h"
+
+using testing_support::field;
+using testing_support::GameWorld;
+
+namespace {
+
+// The banks, a watcher, the settings controls and a switch wired to them.
+std::string settingsScene(bool switchOn, bool withPanel = true) {
+    return std::string(R"({"objects": [)") + testing_support::kBanks + R"(,
+      {"name": "Watcher", "components": [{"class": "MuteSounds"}]},
+      {"id": "settings", "name": "Settings", "components": [{"class": "SoundButton"}]},
+      {"name": "Switch", "tag": "toggle", "components": [{"class": "Toggle", "isOn": )" +
+           (switchOn ? "true" : "false") + R"(,
+        "onChanged": {"target": "settings", "call": "SoundButton.Togglefct", "passValue": true}}]})" +
+           (withPanel ? R"(, {"name": "SoundsPanel", "components": [{"class": "Animator"}]})" : "") + "]}";
+}
+
+std::vector<bool> playersEnabled(GameWorld& w) {
+    std::vector<bool> out;
+    for (rt::GameObject* o : w.world().objects())
+        if (auto p = o->getComponent<rt::SoundPlayer>()) out.push_back(p->enabled());
+    return out;
+}
+
+TEST(SoundSetting, AFirstRunShowsTheSwitchOnAndSilencesEveryPlayer) {
+    GameWorld w;
+    w.build(settingsScene(false));
+    w.frames(1);
+    EXPECT_TRUE(w.the<rt::Toggle>("Switch").isOn());
+    EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, false));
+    w.the<SoundButton>("Settings").PButton();
+    EXPECT_TRUE(w.sounds().empty()) << "the bank's player is disabled";
+}
+
+TEST(SoundSetting, SwitchingOffStoresOneAndRestoresEveryPlayerFromTheNextFrame) {
+    GameWorld w;
+    w.build(settingsScene(true));
+    w.frames(1);
+    w.the<rt::Toggle>("Switch").flip();
+    EXPECT_EQ(w.store().getFloat("Mute"), 1.0f);
+    EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, false)) << "not before the next frame";
+    w.frames(1);
+    EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, true));
+    w.the<SoundButton>("Settings").PButton();
+    w.the<SoundButton>("Settings").PDoor();
+    EXPECT_EQ(w.sounds(), (std::vector<std::string>{"AudioManager.button@1.00", "AudioManager.Door@1.00"}));
+    w.the<rt::Toggle>("Switch").flip();
+    EXPECT_EQ(w.store().getFloat("Mute"), 0.0f);
+}
+
+TEST(SoundSetting, TheWatcherKeepsEveryPlayerToTheStoredStateEachFrame) {
+    struct Case {
+        float mute;
+        bool enabledBefore, enabledAfter;
+    };
+    for (Case c : {Case{0, true, false}, Case{1, false, true}, Case{0.5f, true, true}, Case{0.5f, false, false}}) {
+        GameWorld w;
+        w.store().setFloat("Mute", c.mute);
+        w.build(std::string(R"({"objects": [)") + testing_support::kBanks +
+                R"(, {"name": "Watcher", "components": [{"class": "MuteSounds"}]}]})");
+        w.frames(1);
+        for (rt::GameObject* o : w.world().objects())
+            if (auto p = o->getComponent<rt::SoundPlayer>()) p->setEnabled(c.enabledBefore);
+        w.frames(1);
+        EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, c.enabledAfter)) << c.mute;
+    }
+}
+
+TEST(SoundSetting, TheSwitchShowsTheStoredSettingAtBegin) {
+    struct Case {
+        float mute;
+        bool switchBefore, switchAfter;
+    };
+    for (Case c : {Case{0, false, true}, Case{0, true, true}, Case{1, true, false}, Case{1, false, false},
+                   Case{0.5f, true, true}, Case{0.5f, false, false}}) {
+        GameWorld w;
+        w.store().setFloat("Mute", c.mute);
+        w.build(settingsScene(c.switchBefore));
+        w.frames(1);
+        EXPECT_EQ(w.the<rt::Toggle>("Switch").isOn(), c.switchAfter) << c.mute << " " << c.switchBefore;
+    }
+}
+
+TEST(SoundsPanel, SlidesOutAndBackAndNeedsThePanel) {
+    for (bool withPanel : {true, false}) {
+        GameWorld w;
+        w.build(settingsScene(true, withPanel));
+        w.frames(1);
+        SoundButton& settings = w.the<SoundButton>("Settings");
+        settings.SDB();
+        EXPECT_EQ(field<bool>(settings, "active"), withPanel);
+        settings.SDB();
+        EXPECT_FALSE(field<bool>(settings, "active"));
+    }
+}
+
+// One music player over frames of 1/20 s: the frames (the first is 1) after which its
+// timer had just restarted, and how often it sounded.
+struct MusicRun {
+    std::vector<int> restarts;
+    size_t played = 0;
+};
+constexpr double kFrame = 0.05;
+
+template <class T>
+MusicRun runMusic(const char* cls, bool enabled, int frames, int enableAfterFrame = 0) {
+    GameWorld w;
+    w.build(std::string(R"({"objects": [{"id": "music", "name": "Music", "components": [
+        {"class": "SoundPlayer", "enabled": )") + (enabled ? "true" : "false") + R"(},
+        {"class": ")" + cls + R"(", "MusicClip": "LevelTheme", "MusicSource": "music"}]}]})");
+    MusicRun run;
+    for (int f = 1; f <= frames; ++f) {
+        w.frames(1, kFrame);
+        if (field<float>(w.the<T>("Music"), "time") == 0.0f) run.restarts.push_back(f);
+        if (f == enableAfterFrame) w.the<rt::SoundPlayer>("Music").setEnabled(true);
+    }
+    for (const rt::SoundRecord& r : w.world().audio().played()) run.played += r.clip == "LevelTheme";
+    return run;
+}
+
+// The timer fires on the first frame at or past its mark, so each restart comes that
+// many seconds after the one before (the first: after the music player began) or at most
+// one frame later (the frame that fires counts).
+void expectIntervals(const std::vector<int>& restarts, const std::vector<double>& seconds, const char* what) {
+    ASSERT_EQ(restarts.size(), seconds.size()) << what;
+    int previous = 0;
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        const double interval = (restarts[i] - previous) * kFrame;
+        EXPECT_GE(interval, seconds[i] - 1e-3) << what << " " << i;
+        EXPECT_LE(interval, seconds[i] + kFrame + 1e-3) << what << " " << i;
+        previous = restarts[i];
+    }
+}
+
+TEST(Music, AudioScriptStartsOnItsFirstFrameAndEvery77Seconds) {
+    MusicRun run = runMusic<AudioScript>("AudioScript", true, 1560);  // 78 s
+    ASSERT_FALSE(run.restarts.empty());
+    EXPECT_EQ(run.restarts[0], 1);
+    expectIntervals(run.restarts, {0, 77}, "AudioScript");
+    EXPECT_EQ(run.played, 2u);
+}
+
+TEST(Music, AudioScriptWaitsForItsPlayerAndThenRestartsItsTimer) {
+    // Disabled from the start, past the 77 s mark, enabled after 80 s.
+    MusicRun run = runMusic<AudioScript>("AudioScript", false, 1700, 1600);
+    EXPECT_EQ(run.restarts, std::vector<int>{1601}) << "the first frame after it is enabled";
+    EXPECT_EQ(run.played, 1u);
+}
+
+TEST(Music, Audio01RestartsOnTimeWhateverItsPlayersState) {
+    for (bool enabled : {true, false}) {
+        MusicRun run = runMusic<Audio_01>("Audio_01", enabled, 1240);  // 62 s
+        expectIntervals(run.restarts, {0.6, 30.6, 30.6}, enabled ? "enabled" : "disabled");
+        EXPECT_EQ(run.played, enabled ? 3u : 0u);
+    }
+}
+
+}  // namespace
