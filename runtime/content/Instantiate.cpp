@@ -35,7 +35,7 @@ ObjectRef World::instantiate(const ObjectTreeDesc& desc, const Vec3* position, c
     for (size_t i = 0; i < desc.objects.size(); ++i)
         for (const ComponentDesc& cd : desc.objects[i].components) {
             Component& c = *components[k++];
-            for (const SettingDesc& s : cd.settings) applySetting(*this, c, s, made);
+            for (const SettingDesc& s : cd.settings) applySetting(c, s, made);
         }
     finishCreation(made);
     return made.empty() ? ObjectRef{} : made[0]->ref();

@@ -63,6 +63,6 @@ struct PrefabDesc : ObjectTreeDesc {};
 
 // Applies one setting to a freshly made component; `made` maps the file's object
 // indices to the objects created from them.
-void applySetting(World& world, Component& c, const SettingDesc& s, const std::vector<GameObject*>& made);
+void applySetting(Component& c, const SettingDesc& s, const std::vector<GameObject*>& made);
 
 }  // namespace rt

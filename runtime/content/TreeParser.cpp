@@ -603,7 +603,7 @@ void TreeParser::resolveReferences(ObjectTreeDesc& out) {
 
 // --- turning descriptions into objects ---
 
-void applySetting(World& world, Component& c, const SettingDesc& s, const std::vector<GameObject*>& made) {
+void applySetting(Component& c, const SettingDesc& s, const std::vector<GameObject*>& made) {
     void* p = s.field->address(c);
     auto objectAt = [&](LocalRef r) -> ObjectRef {
         if (r.index < 0 || static_cast<size_t>(r.index) >= made.size() || !made[static_cast<size_t>(r.index)]) return {};
@@ -650,7 +650,6 @@ void applySetting(World& world, Component& c, const SettingDesc& s, const std::v
             break;
         }
     }
-    (void)world;
 }
 
 }  // namespace rt
