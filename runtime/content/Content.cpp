@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -234,7 +235,19 @@ std::unique_ptr<ObjectTreeDesc> Content::parseSceneText(std::string_view text, c
     size_t before = problems.size();
     auto lookup = [this](std::string_view name, bool) -> const PrefabDesc* { return prefab(name); };
     TreeParser parser(registry_, settings_ ? *settings_ : kDefaults, lookup, file, problems);
-    parser.parseScene(j, *desc);
+    json frameJson;
+    std::optional<TreeParser::SceneFrame> frame;
+    if (auto f = j.is_object() ? j.find("frame") : j.end(); f != j.end()) {
+        std::string frameText, error;
+        if (!f->is_string()) {
+            problems.add(file, "frame", "\"frame\" must be the path of a frame file, e.g. \"frames/Level.json\"");
+        } else if (!readText(f->get<std::string>(), frameText, error)) {
+            problems.add(file, "frame", f->get<std::string>() + ": " + error);
+        } else if (parseJson(frameText, f->get<std::string>(), frameJson, problems)) {
+            frame.emplace(TreeParser::SceneFrame{frameJson, f->get<std::string>()});
+        }
+    }
+    parser.parseScene(j, *desc, frame ? &*frame : nullptr);
     if (problems.size() != before) return nullptr;
     return desc;
 }

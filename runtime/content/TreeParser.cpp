@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "runtime/core/World.h"
 
@@ -67,7 +68,8 @@ std::string suggestion(std::string_view wrong, const std::vector<std::string>& c
 const std::set<std::string, std::less<>> kObjectKeys{"id", "name", "tag", "active", "layer", "position",
                                                      "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> kInstanceKeys{"prefab", "id", "name", "tag", "active", "layer",
-                                                       "position", "rotation", "scale", "set", "children"};
+                                                       "position", "rotation", "scale", "set", "components",
+                                                       "children"};
 
 }  // namespace
 
@@ -99,19 +101,39 @@ std::string TreeParser::placeOf(const ObjectTreeDesc& out, int object) const {
     return "object named '" + o.name + "'";
 }
 
-void TreeParser::parseScene(const json& root, ObjectTreeDesc& out) {
+void TreeParser::parseScene(const json& root, ObjectTreeDesc& out, const SceneFrame* frame) {
     if (!root.is_object()) {
         problem("", "a scene file holds an object with an \"objects\" list");
         return;
     }
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "objects") problem("", "unknown key '" + it.key() + "' (a scene holds \"objects\")");
+        if (it.key() != "objects" && it.key() != "frame" && it.key() != "set")
+            problem("", "unknown key '" + it.key() + "' (a scene holds \"objects\", \"frame\" and \"set\")");
     auto objs = root.find("objects");
     if (objs == root.end() || !objs->is_array()) {
         problem("", "\"objects\" must be a list of objects");
         return;
     }
+    if (frame) {
+        // The frame's objects share the scene's ids, so each side may refer to the other.
+        std::string sceneFile = std::exchange(file_, frame->file);
+        auto fobjs = frame->root.is_object() ? frame->root.find("objects") : frame->root.end();
+        if (fobjs == frame->root.end() || !fobjs->is_array() || frame->root.size() != 1)
+            problem("", "a frame file holds only an \"objects\" list");
+        else
+            for (const json& o : *fobjs) parseObject(o, -1, "", out);
+        file_ = std::move(sceneFile);
+    }
     for (const json& o : *objs) parseObject(o, -1, "", out);
+    if (auto set = root.find("set"); set != root.end()) {
+        if (!set->is_object()) problem("set", "\"set\" maps object ids to {class: settings}");
+        else
+            for (auto it = set->begin(); it != set->end(); ++it) {
+                auto id = ids_.find(it.key());
+                if (id == ids_.end()) problem("set > " + it.key(), "no object in this scene or its frame has this id");
+                else applyOverrides(out, id->second, it.value(), "set > " + it.key());
+            }
+    }
     resolveReferences(out);
 }
 
@@ -253,6 +275,11 @@ int TreeParser::expandInstance(const json& j, int parent, const std::string& idP
     if (auto v = j.find("active"); v != j.end() && v->is_boolean()) root.active = v->get<bool>();
     parsePlacement(j, root, where);
     if (auto v = j.find("set"); v != j.end()) applyOverrides(out, base, *v, where);
+    // A placement may add components of its own (a level's goal flag class on the shared flag).
+    if (auto comps = j.find("components"); comps != j.end()) {
+        if (comps->is_array()) parseComponents(out, base, *comps);
+        else problem(where, "\"components\" must be a list");
+    }
     if (auto kids = j.find("children"); kids != j.end() && kids->is_array())
         for (const json& k : *kids) parseObject(k, base, idPrefix, out);
     return base;
@@ -426,7 +453,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
             }
             if (!v.is_string()) return bad("the id of an object in this file, or null");
             out = LocalRef{};
-            fixups_.push_back({-1, 0, 0, {v.get<std::string>()}, {}, place});
+            fixups_.push_back({-1, 0, 0, {v.get<std::string>()}, {}, place, file_});
             return true;
         case FieldType::ObjectList: {
             if (!v.is_array()) return bad("a list of object ids");
@@ -437,7 +464,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                 else return bad("a list of object ids");
             }
             out = std::vector<LocalRef>(ids.size());
-            fixups_.push_back({-1, 0, 0, std::move(ids), {}, place});
+            fixups_.push_back({-1, 0, 0, std::move(ids), {}, place, file_});
             return true;
         }
         case FieldType::Prefab: {
@@ -536,7 +563,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                 return false;
             }
             out = std::move(b);
-            fixups_.push_back({-1, 0, 0, {}, v["target"].get<std::string>(), place});
+            fixups_.push_back({-1, 0, 0, {}, v["target"].get<std::string>(), place, file_});
             return true;
         }
     }
@@ -563,8 +590,10 @@ void TreeParser::resolveReferences(ObjectTreeDesc& out) {
         }
         return it->second;
     };
+    const std::string ownFile = file_;
     for (const RefFixup& f : fixups_) {
         if (f.object < 0) continue;
+        file_ = f.file;  // problems name the file that wrote the reference: the scene or its frame
         auto& comps = out.objects[static_cast<size_t>(f.object)].components;
         if (f.component >= comps.size() || f.setting >= comps[f.component].settings.size()) continue;
         SettingDesc& s = comps[f.component].settings[f.setting];
@@ -599,6 +628,7 @@ void TreeParser::resolveReferences(ObjectTreeDesc& out) {
         }
     }
     fixups_.clear();
+    file_ = ownFile;
 }
 
 // --- turning descriptions into objects ---

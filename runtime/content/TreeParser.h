@@ -21,8 +21,16 @@ public:
     TreeParser(const Registry& registry, const RuntimeSettings& settings, PrefabLookup prefabs, std::string file,
                Problems& problems);
 
-    // A scene file: {"objects": [...]}. A template file: one object.
-    void parseScene(const nlohmann::json& root, ObjectTreeDesc& out);
+    // Objects shared by several scenes (a level's interface, screens and sounds), from a
+    // file of their own: {"objects": [...]}.
+    struct SceneFrame {
+        const nlohmann::json& root;
+        std::string file;
+    };
+
+    // A scene file: {"frame": path, "objects": [...], "set": {id: {class: settings}}}.
+    // A template file: one object.
+    void parseScene(const nlohmann::json& root, ObjectTreeDesc& out, const SceneFrame* frame = nullptr);
     void parsePrefab(const nlohmann::json& root, ObjectTreeDesc& out);
 
 private:
@@ -57,6 +65,7 @@ private:
         std::vector<std::string> ids;  // one for a single reference
         std::string bindingTarget;     // for bindings
         std::string place;
+        std::string file;  // the scene or its frame
     };
     std::vector<RefFixup> fixups_;
     std::unordered_map<const ClassInfoBase*, std::unordered_map<const FieldInfo*, bool>> isA_;

@@ -172,3 +172,70 @@ TEST(ContentProblems, TemplatesWithInnerIdsMayBePlacedTwiceWithoutIds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Levels share their interface, screens and sounds through a frame file; each side may
+// refer to the other by id, and a level may change the frame's settings.
+const char* kFrame = R"({"objects": [
+  {"id": "hud", "name": "Hud", "components": [{"class": "Mover", "speed": 1, "target": "player"}]},
+  {"id": "clock", "name": "Clock", "components": [{"class": "Mover", "speed": 3, "label": "3:00"}]}
+]})";
+
+TEST(SceneFrames, FrameObjectsJoinTheSceneAndBothSidesReferToEachOther) {
+    TestWorld w{addClasses};
+    testing_support::writeFile(w.dir() / "frames" / "Level.json", kFrame);
+    w.addPrefab("Flag", R"({"name": "Flag"})");
+    w.addScene("Game1", R"({"frame": "frames/Level.json",
+      "objects": [{"id": "player", "name": "Player"},
+                  {"prefab": "Flag", "id": "flag", "components": [{"class": "Mover", "target": "hud"}]}],
+      "set": {"clock": {"Mover": {"speed": 2, "label": "2:00"}}}})");
+    w.loadContent();
+    ASSERT_TRUE(w.scenes().loadNow(w.world(), "Game1"));
+    EXPECT_EQ(w.named("Hud").getComponent<Mover>()->target.get(), &w.named("Player"));
+    EXPECT_EQ(w.named("Flag").getComponent<Mover>()->target.get(), &w.named("Hud")) << "a placement adds its class";
+    auto clock = w.named("Clock").getComponent<Mover>();
+    EXPECT_EQ(clock->speed, 2.0f) << "the level's own time limit";
+    EXPECT_EQ(clock->label, "2:00");
+}
+
+TEST(SceneFrames, ProblemsNameTheFileThatHasThem) {
+    struct Case {
+        const char* what;
+        const char* frame;  // nullptr: no frame file written
+        const char* scene;
+        const char* file;     // expected at the start of the problem
+        const char* message;  // expected in it
+    };
+    const Case cases[] = {
+        {"a reference the level does not provide", kFrame, R"({"frame": "frames/Level.json", "objects": []})",
+         "frames/Level.json", "refers to 'player'"},
+        {"a bad setting in the frame",
+         R"({"objects": [{"id": "hud", "components": [{"class": "Mover", "sped": 1}]}]})",
+         R"({"frame": "frames/Level.json", "objects": []})", "frames/Level.json", "no setting 'sped'"},
+        {"a missing frame file", nullptr, R"({"frame": "frames/Nope.json", "objects": []})", "scenes/Game1.json",
+         "frames/Nope.json"},
+        {"a frame outside content", nullptr, R"({"frame": "../Level.json", "objects": []})", "scenes/Game1.json",
+         "inside content/"},
+        {"setting an id nobody has", kFrame,
+         R"({"frame": "frames/Level.json", "objects": [{"id": "player"}], "set": {"clok": {"Mover": {"speed": 2}}}})",
+         "scenes/Game1.json", "no object in this scene or its frame has this id"},
+        {"setting a class the object lacks", kFrame,
+         R"({"frame": "frames/Level.json", "objects": [{"id": "player"}], "set": {"clock": {"Text": {"text": "x"}}}})",
+         "scenes/Game1.json", "has no Text to set"},
+    };
+    for (const Case& c : cases) {
+        TestWorld w{addClasses};
+        if (c.frame) testing_support::writeFile(w.dir() / "frames" / "Level.json", c.frame);
+        w.addScene("Game1", c.scene);
+        w.loadContent();
+        rt::Problems p;
+        rt::validateScenes(w.content(), p);
+        ASSERT_FALSE(p.list().empty()) << c.what;
+        const std::string text = p.list()[0].text();
+        EXPECT_EQ(text.rfind(c.file, 0), 0u) << c.what << ": " << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.what << ": " << text;
+    }
+}
+
+}  // namespace
