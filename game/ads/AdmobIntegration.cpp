@@ -12,6 +12,13 @@ void AdmobIntegration::describe(rt::ClassInfo<AdmobIntegration>& c) {
 }
 
 void AdmobIntegration::onBegin() {
+    // Back in the menu with the banner still kept from before: a second banner would
+    // stack on the first and never go away, so the kept one serves.
+    for (rt::GameObject* o : world().objects())
+        if (o != &object() && o->getComponent<AdmobIntegration>()) {
+            destroy(object());
+            return;
+        }
     // The banner is asked for at once, without waiting for the network's start-up.
     rt::ads(world()).initialize([] {});
     RequestBanner();

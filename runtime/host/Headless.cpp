@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/ads/TestAds.h"
 #include "runtime/host/Dump.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/InputScript.h"
@@ -43,6 +44,8 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
         for (const Problem& p : problems.list()) all += p.text() + "\n";
         return fail(all);
     }
+    // Test ads count the run's own frame time, so a run with ads is the same every time.
+    engine.world().service<TestAds>().setFrameTime(options.dt);
     if (!engine.scenes().loadNow(engine.world(), options.scene))
         return fail("the scene '" + options.scene + "' could not be started");
 

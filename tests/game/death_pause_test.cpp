@@ -266,11 +266,16 @@ TEST(BannerTest, StaysInTheFirstFourScenesAndGoesOnTheFirstStepOfTheFifth) {
         ASSERT_TRUE(engine.scenes().loadNow(world, "S0"));
         engine.frame(0.02);
         const rt::ObjectRef banner = world.findByName("Banner");
-        for (const char* scene : {"S1", "S2", "S3", "S4"}) {
+        // Back to the first scene and on: its own banner object steps aside for the kept one.
+        for (const char* scene : {"S1", "S0", "S2", "S3", "S4"}) {
             engine.scenes().load(scene);
             engine.frame(0.02);  // the switch at the end of this frame
             ASSERT_EQ(engine.scenes().currentName(), scene);
+            if (engine.scenes().currentIndex() <= 3) engine.frame(0.02);  // a returning banner object begins
             EXPECT_EQ(world.findByName("Banner"), banner) << scene << ": the same banner is kept";
+            int banners = 0;
+            for (rt::GameObject* obj : world.objects()) banners += obj->name() == "Banner";
+            EXPECT_EQ(banners, 1) << scene;
             EXPECT_EQ(ads.shownBanners(), 1) << scene;
         }
         world.setTimeScale(0);

@@ -433,6 +433,7 @@ TEST(GameWinScene, CountsBlinksAndSlidesItsPanelsIn) {
     GameWorld w;
     w.store().setFloat("Coines", 3);
     w.store().setFloat("Diamonds", 2);
+    w.store().setFloat("Mute", 1);  // sound on: the screen honours the sound switch
     ASSERT_TRUE(w.world().scenes().loadNow(w.world(), "GameWin"));
     w.frames(1, kFrame);
     EXPECT_EQ(textOf(w, "Coin Points"), "30");

@@ -1,0 +1,113 @@
+// A whole game run with the shipped content, driven like a player would: buttons are
+// clicked by their object names, and the hero is steered through his on-screen control
+// methods by a small driver that runs right, fires and jumps where the level asks for it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/GameClasses.h"
+#include "game/player/PlayerScript.h"
+#include "runtime/RuntimeClasses.h"
+#include "runtime/ads/TestAds.h"
+#include "runtime/host/Engine.h"
+#include "runtime/ui/Widgets.h"
+
+#ifndef MIRAGE_TEST_CONTENT_DIR
+#error "MIRAGE_TEST_CONTENT_DIR must name the content folder"
+#endif
+
+namespace testing_support {
+
+class Play {
+public:
+    static constexpr double kFrame = 1.0 / 60;
+
+    Play() {
+        rt::registerRuntimeClasses(registry_);
+        registerGameClasses(registry_);
+        rt::EngineOptions o;
+        o.contentDir = MIRAGE_TEST_CONTENT_DIR;
+        o.echoLog = false;
+        engine_ = std::make_unique<rt::Engine>(registry_, o);
+        rt::Problems p;
+        if (!engine_->boot(p))
+            for (const auto& e : p.list()) ADD_FAILURE() << e.text();
+        world().service<rt::TestAds>().setFrameTime(kFrame);
+    }
+
+    void start(const std::string& scene) { ASSERT_TRUE(engine_->scenes().loadNow(world(), scene)) << scene; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->frame(kFrame);
+    }
+    // Runs frames until the scene is `name` and has had its first frame, at most `limit`.
+    bool until(const std::string& name, int limit) {
+        for (int i = 0; i < limit && scene() != name; ++i) frames(1);
+        if (scene() != name) return false;
+        frames(1);
+        return true;
+    }
+
+    // A click on an active button, found by its object name, as a finger or the mouse gives it.
+    void click(const std::string& buttonName) {
+        rt::GameObject* o = world().findByName(buttonName).get();
+        ASSERT_TRUE(o) << "no active button '" << buttonName << "' in " << scene();
+        rt::Button* b = o->getComponent<rt::Button>().get();
+        ASSERT_TRUE(b) << buttonName << " is not a button";
+        b->press();
+        frames(1);
+        b->release();
+        b->click();
+        frames(1);
+    }
+
+    // Plays the running level: runs right, fires every few frames and jumps once when the
+    // hero stands within half a unit before each of `jumpAt`. Stops when `done` holds, the
+    // hero is dead or `limit` frames have passed; returns the frames played.
+    template <class Done>
+    int run(const std::vector<float>& jumpAt, Done done, int limit) {
+        std::vector<bool> jumped(jumpAt.size(), false);
+        int f = 0;
+        for (; f < limit && !done(); ++f) {
+            rt::ObjectRef hero = world().findByName("PlayerObject");
+            if (!hero) break;
+            PlayerScript& p = *hero->getComponent<PlayerScript>();
+            if (p.healt <= 0) break;
+            const float x = hero->position().x;
+            // Guarded like the on-screen controls' own calls.
+            world().guarded(p, [&] {
+                if (p.direction != 1) p.BMovement(1);
+                if (f % 12 == 0) p.BAttack();
+                for (size_t j = 0; j < jumpAt.size(); ++j)
+                    if (!jumped[j] && x > jumpAt[j] - 0.5f && x < jumpAt[j] && grounded(p)) {
+                        p.BJump();
+                        jumped[j] = true;
+                    }
+            });
+            frames(1);
+        }
+        return f;
+    }
+
+    std::string scene() { return engine_->scenes().currentName(); }
+    rt::World& world() { return engine_->world(); }
+    rt::Store& store() { return engine_->store(); }
+    rt::GameObject* named(const std::string& name) { return world().findByName(name).get(); }
+    PlayerScript* hero() {
+        rt::GameObject* o = named("PlayerObject");
+        return o ? o->getComponent<PlayerScript>().get() : nullptr;
+    }
+
+private:
+    static bool grounded(PlayerScript& p) {
+        return *static_cast<bool*>(p.classInfo().findField("isGrounded")->address(p));
+    }
+
+    rt::Registry registry_;
+    std::unique_ptr<rt::Engine> engine_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,74 @@
+// The game from a fresh store, played through its scenes as a player would.
+#include <gtest/gtest.h>
+
+#include "runtime/anim/Animator.h"
+#include "scenarios/Play.h"
+
+using testing_support::Play;
+
+namespace {
+
+// Where the driver jumps in each level: onto the steps and over the pits.
+const std::vector<float> kGame1Jumps{31, 39.5, 81.5};
+const std::vector<float> kGame2BeforeTheSecondPit{18.5, 35.5};
+
+int banners(Play& play) { return play.world().service<rt::TestAds>().shownBanners(); }
+
+// Menu, level select, level 1 to its flag, the result screen, back to the level select
+// with level 2 open, level 2, a fall, the continue through a test video and the
+// checkpoint: the road a new player takes, all through the buttons.
+TEST(GameFlow, FromTheMenuThroughTwoLevelsAndAContinue) {
+    Play play;
+    play.start("Menu");
+    play.frames(120);
+    EXPECT_EQ(banners(play), 1) << "the banner loads in the menu";
+
+    play.click("Levels");
+    ASSERT_TRUE(play.until("LevelSelect", 10));
+    EXPECT_FALSE(play.named("Level 2")) << "a fresh store opens level 1 only";
+    play.click("Level 1");
+    ASSERT_TRUE(play.until("Game1", 600)) << "through the loading screen";
+    play.frames(2);
+    EXPECT_EQ(banners(play), 0) << "no banner in a level";
+
+    play.run(kGame1Jumps, [&] { return play.scene() != "Game1"; }, 60 * 120);
+    ASSERT_EQ(play.scene(), "GameWin");
+    EXPECT_EQ(play.store().getFloat("Level2"), 1.0f) << "the flag unlocked level 2";
+    EXPECT_GT(play.store().getFloat("Coines"), 0.0f) << "the coins were counted for the result";
+
+    play.frames(240);  // the score counts up and the buttons slide in
+    play.click("Next");
+    ASSERT_TRUE(play.until("LevelSelect", 10));
+    ASSERT_TRUE(play.named("Level 2")) << "level 2 is open now";
+    play.click("Next Level");
+    play.frames(40);
+    play.click("Level 2");
+    ASSERT_TRUE(play.until("Game2", 600));
+
+    // Past the first checkpoint, then into the second pit.
+    play.frames(2);
+    play.run(kGame2BeforeTheSecondPit, [] { return false; }, 60 * 60);
+    const float checkpoint = play.store().getFloat("xposition");
+    EXPECT_GT(checkpoint, 30.0f) << "the first checkpoint was saved";
+    ASSERT_TRUE(play.hero());
+    for (int i = 0; i < 600 && !play.named("Continue Button"); ++i) play.frames(1);
+    ASSERT_TRUE(play.named("Continue Button")) << "the death screen shows";
+    EXPECT_EQ(play.world().timeScale(), 0.0f);
+
+    play.click("Continue Button");
+    EXPECT_EQ(play.store().getFloat("adson"), 1.0f);
+    EXPECT_EQ(play.store().getFloat("ads_nmb"), 1.0f) << "a video started";
+    EXPECT_TRUE(play.world().service<rt::TestAds>().videoPlaying());
+    for (int i = 0; i < 60 * 8 && play.world().service<rt::TestAds>().videoPlaying(); ++i) play.frames(1);
+    play.frames(3);
+    ASSERT_EQ(play.scene(), "Game2");
+    ASSERT_TRUE(play.hero());
+    EXPECT_NEAR(play.named("PlayerObject")->position().x, checkpoint, 0.5f) << "back at the checkpoint";
+    EXPECT_EQ(play.store().getFloat("adson"), 0.0f);
+    EXPECT_EQ(play.world().timeScale(), 1.0f);
+    auto& animator = *play.named("PlayerObject")->getComponent<rt::Animator>();
+    EXPECT_EQ(animator.layerWeight(play.store().getInt("LayerWeight")), 1.0f) << "with the gun he held there";
+    EXPECT_GT(play.store().getInt("LayerWeight"), 0) << "he held a gun at the checkpoint";
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Builds the goal flag every level ends at, and its animation.
+
+The flag waits at the foot of its pole; when the player touches the pole's trigger the
+level's flag class sets "EndLevel1" and the flag climbs to the top over eight frames and
+stays there. The level adds its own flag class (Level1_Flag, Level2_Flag, ...) to the
+placement, since the class differs per level. Run from the repository root:
+
+    python3 tools/content/gen_goal_flag.py
+
+It writes content/prefabs/GoalFlag.json and content/animations/levels/goal_flag.json.
+"""
+from content_files import write
+
+SPRITE = "pickups/goal_flag"
+FRAMES = 8
+
+ANIMATION = {
+    "parameters": {"EndLevel1": "bool"},
+    "clips": {
+        "down": {"tracks": [{"path": "", "property": "sprite", "keys": [[0, f"{SPRITE}#0"]]}]},
+        # Held on the last frame: the flag stays up until the result screen loads.
+        "raise": {"fps": 12, "tracks": [{"path": "", "property": "sprite",
+                                         "frames": [f"{SPRITE}#{i}" for i in range(FRAMES)]}]},
+    },
+    "layers": [{"name": "Base", "default": "down",
+                "states": {"down": {"clip": "down"}, "up": {"clip": "raise"}},
+                "transitions": [
+                    {"from": "down", "to": "up", "conditions": [{"parameter": "EndLevel1", "equals": True}]},
+                    {"from": "up", "to": "down", "conditions": [{"parameter": "EndLevel1", "equals": False}]},
+                ]}],
+}
+
+# The pole is about 3.5 units tall; the trigger covers it from the ground up, so a
+# jumping player touches it too.
+PREFAB = {
+    "name": "Goal Flag",
+    "layer": "Marker",
+    "components": [
+        {"class": "SpriteRenderer", "sprite": f"{SPRITE}#0", "sortingLayer": "Default"},
+        {"class": "Animator", "controller": "levels/goal_flag"},
+        {"class": "BoxCollider", "size": [1, 6], "offset": [0.5, 3], "isTrigger": True},
+    ],
+}
+
+if __name__ == "__main__":
+    print(write("animations/levels/goal_flag.json", ANIMATION))
+    print(write("prefabs/GoalFlag.json", PREFAB))

@@ -1,0 +1,392 @@
+#!/usr/bin/env python3
+"""Builds the menu scenes: the title menu, the level select and the closing credits.
+
+The three share a desert backdrop, the sound banks, the music and the loading screen, so
+they are written from one place. A level card's button is bound only to a level that
+content/scenes.json already lists (the scene loader refuses unknown names, and so does
+`mirage --validate`); run this again whenever a level is added. Run from the repository
+root:
+
+    python3 tools/content/gen_menus.py
+
+It writes content/scenes/{Menu,LevelSelect,Credit_Scene}.json and
+content/animations/ui/{level_strip,sounds_panel}.json.
+"""
+import json
+import os
+import sys
+
+from content_files import ROOT, write
+
+LEVELS = 14
+CARD_SPACING = 480          # reference pixels between neighbouring level cards
+STRIP_Y = -30               # the strip's height from the middle of the screen
+STRIP_DAMPING = 0.2         # seconds the strip takes to glide to the chosen card
+SOUNDS_PANEL_WIDTH = 460
+SOUNDS_PANEL_MARGIN = 40    # from the right edge of the screen when it is out
+
+BROWN = [0.35, 0.18, 0.08, 1]
+DARK_BROWN = [0.25, 0.15, 0.1, 1]
+GOLD = [1, 0.86, 0.32, 1]
+SHADOW = [0.3, 0.14, 0.05, 0.75]
+CREAM = [1, 0.95, 0.82, 1]
+
+
+def scene_names():
+    with open(os.path.join(ROOT, "content", "scenes.json")) as f:
+        return {s["name"] for s in json.load(f)["scenes"]}
+
+
+# ---- interface pieces -------------------------------------------------------------------
+
+def rect(anchor=(0.5, 0.5), pivot=None, position=(0, 0), size=(100, 100), anchor_max=None, padding=0):
+    r = {"class": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+         "pivot": list(pivot or anchor), "position": list(position), "size": list(size)}
+    if padding:
+        r["touchPadding"] = padding
+    return r
+
+
+FILL = dict(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), size=(0, 0))
+
+
+def obj(id_, name, components=(), children=(), **extra):
+    o = {"id": id_, "name": name}
+    o.update(extra)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def text(id_, name, string, size, color, r, align=0.5):
+    return obj(id_, name, [r, {"class": "Text", "text": string, "size": size, "align": align, "color": color}])
+
+
+def shadowed_title(id_, string, size, r_args):
+    """A title with a drop shadow, as on the result screen."""
+    sx, sy = r_args.get("position", (0, 0))
+    shadow_args = dict(r_args, position=(sx + 6, sy - 6))
+    return [text(id_ + "_shadow", "Title Shadow", string, size, SHADOW, rect(**shadow_args)),
+            text(id_, "Title", string, size, GOLD, rect(**r_args))]
+
+
+def call(target, method, arg=None):
+    b = {"target": target, "call": method}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(id_, name, label, icon, r, on_click, on_press=None, label_size=48, **flags):
+    """A pill button with an icon on its left and a label; pressing it clicks."""
+    b = {"class": "Button", "sprite": "ui/button", "pressedSprite": "ui/button_pressed",
+         "onPress": on_press or call("sounds", "SoundButton.PButton"), "onClick": on_click}
+    b.update(flags)
+    height = r["size"][1]
+    icon_size = int(height * 0.6)
+    return obj(id_, name, [r, b], [
+        obj(id_ + "_icon", "Icon", [
+            rect(anchor=(0, 0.5), position=(int(height * 0.3), 0), size=(icon_size, icon_size)),
+            {"class": "Image", "sprite": icon, "preserveAspect": True}]),
+        text(id_ + "_label", "Label", label, label_size, DARK_BROWN,
+             rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(icon_size // 2, 0),
+                  size=(-icon_size, 0))),
+    ])
+
+
+def loading_layer():
+    """The loading screen: shown by the LoadingScreenManager while the next scene loads."""
+    return obj("loading", "Loading Screen", [{"class": "Canvas", "order": 50}], [
+        obj("loading_shade", "Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.6]}]),
+        obj("loading_panel", "Panel", [rect(size=(820, 300)), {"class": "Image", "sprite": "ui/panel_dark"}], [
+            *shadowed_title("loading_title", "LOADING", 72, dict(anchor=(0.5, 1), position=(0, -36), size=(700, 84))),
+            obj("loading_bar", "Bar", [
+                rect(position=(-60, -50), size=(560, 44)),
+                {"class": "Slider", "trackSprite": "ui/slider_track", "fillSprite": "ui/slider_fill",
+                 "knobSprite": "ui/slider_knob", "value": 0, "minValue": 0, "maxValue": 1}]),
+            text("loading_percent", "Percent", "0 %", 48, CREAM,
+                 rect(anchor=(1, 0.5), position=(-36, -50), size=(140, 60)), align=1),
+        ]),
+    ], layer="UI", active=False)
+
+
+def loading_manager(menu_panel):
+    return {"class": "LoadingScreenManager", "loadScreenObj": "loading", "Menu": menu_panel,
+            "text": "loading_percent", "slider": "loading_bar"}
+
+
+# ---- the world behind the menus -----------------------------------------------------------
+
+def backdrop():
+    """Sky, two rows of dunes and a stretch of ground with a few props, framed for a
+    camera that shows ten units (y -2 to 8) at any width up to 21:9."""
+    def sprite(id_, name, spr, position, layer="Default", **extra):
+        return obj(id_, name, [dict({"class": "SpriteRenderer", "sprite": spr, "sortingLayer": layer}, **extra)],
+                   position=list(position))
+    tiled = {"drawMode": "tiled"}
+    return [
+        obj("camera", "Main Camera", [{"class": "Camera", "viewHeight": 10, "backgroundColor": [0.55, 0.76, 0.88, 1]}],
+            [obj("sky", "Sky", [{"class": "SpriteRenderer", "sprite": "theme_desert/bg_sky", "sortingLayer": "Sky"}],
+                 position=[0, 0, 30], scale=1.6)],
+            position=[0, 3, -10]),
+        sprite("dunes_far", "Far Dunes", "theme_desert/bg_far", (0, 3.2), "Far", size=[48, 6.25], **tiled),
+        sprite("dunes_near", "Near Dunes", "theme_desert/bg_near", (0, 1.1), "Near", size=[48, 5], **tiled),
+        obj("ground", "Ground", [{"class": "SpriteRenderer", "sprite": "theme_desert/ground_top",
+                                   "sortingLayer": "Ground", "size": [48, 1], **tiled}],
+            [sprite("ground_fill", "Ground Fill", "theme_desert/ground_fill", (0, -3), "Ground", size=[48, 5], **tiled)],
+            position=[0, -1]),
+        sprite("cactus", "Cactus", "theme_desert/decor_cactus", (-7.5, -0.5)),
+        sprite("pot", "Pot", "theme_desert/decor_pot", (-5.8, -0.5)),
+        sprite("bones", "Bones", "theme_desert/decor_bones", (4.6, -0.5)),
+        sprite("obelisk", "Obelisk", "theme_desert/decor_obelisk", (7.4, -0.5)),
+        sprite("cactus_far", "Cactus", "theme_desert/decor_cactus", (10.8, -0.5)),
+    ]
+
+
+def audio(music_volume=0.6):
+    """The music and the three sound banks; MuteSounds applies the stored sound switch."""
+    return [
+        # Off until MuteSounds switches it on, so a muted game never starts the music.
+        obj("music", "Music", [{"class": "SoundPlayer", "volume": music_volume, "enabled": False},
+                               {"class": "AudioScript", "MusicClip": "MenuTheme", "MusicSource": "music"}]),
+        obj("snd_player", "Player Sounds", [{"class": "SoundPlayer"}, {"class": "AudioManager"}]),
+        obj("snd_pickup", "Pickup Sounds", [{"class": "SoundPlayer"}, {"class": "AudioPickUp"}]),
+        obj("snd_enemy", "Enemy Sounds", [{"class": "SoundPlayer"}, {"class": "EnemySounds"}]),
+        obj("mute", "Mute Sounds", [{"class": "MuteSounds"}]),
+    ]
+
+
+def controller(*components):
+    """The scene's managers; SoundButton gives every button its click sound."""
+    return obj("manager", "Menu Manager", [{"class": "LevelManager"}, *components]), \
+        obj("sounds", "Sound Controller", [{"class": "SoundButton"}])
+
+
+# ---- the title menu -----------------------------------------------------------------------
+
+SOUNDS_PANEL = {
+    "parameters": {"active": "bool"},
+    "clips": {
+        "hidden": {"tracks": [{"path": "Body", "property": "position", "keys": [[0, [SOUNDS_PANEL_WIDTH + 80, 0]]]}]},
+        "slide_in": {"tracks": [{"path": "Body", "property": "position",
+                                 "keys": [[0, [SOUNDS_PANEL_WIDTH + 80, 0]], [0.25, [-14, 0]], [0.35, [0, 0]]]}]},
+        "slide_out": {"tracks": [{"path": "Body", "property": "position",
+                                  "keys": [[0, [0, 0]], [0.25, [SOUNDS_PANEL_WIDTH + 80, 0]]]}]},
+    },
+    "layers": [{"name": "Base", "default": "hidden",
+                "states": {"hidden": {"clip": "hidden"}, "in": {"clip": "slide_in"}, "out": {"clip": "slide_out"}},
+                "transitions": [
+                    {"from": "hidden", "to": "in", "conditions": [{"parameter": "active", "equals": True}]},
+                    {"from": "out", "to": "in", "conditions": [{"parameter": "active", "equals": True}]},
+                    {"from": "in", "to": "out", "conditions": [{"parameter": "active", "equals": False}]},
+                ]}],
+}
+
+
+def sounds_panel():
+    """Slides in from the right edge. The switch is a mute switch: on (the stored "Mute"
+    at 0, also a fresh store's value) silences the game, so the sound-off picture sits on
+    the side the knob moves to when it is on."""
+    w = SOUNDS_PANEL_WIDTH
+    return obj("sounds_panel", "SoundsPanel", [{"class": "Animator", "controller": "ui/sounds_panel"}], [
+        obj("sounds_body", "Body", [
+            rect(anchor=(1, 0.5), position=(-SOUNDS_PANEL_MARGIN, -40), size=(w, 360)),
+            {"class": "Image", "sprite": "ui/panel"}], [
+            text("sounds_title", "Title", "SOUND", 60, BROWN, rect(anchor=(0.5, 1), position=(0, -36), size=(w - 80, 72))),
+            obj("sounds_close", "Close", [
+                rect(anchor=(1, 1), position=(-34, -34), size=(60, 60), padding=20),
+                {"class": "Button", "sprite": "ui/icon_close", "tint": [0.55, 0.3, 0.15, 1],
+                 "onPress": call("sounds", "SoundButton.PButton"), "onClick": call("sounds", "SoundButton.SDB")}]),
+            text("mute_label", "Mute Label", "MUTE", 48, BROWN, rect(position=(0, 10), size=(w - 80, 60))),
+            obj("sound_on_icon", "Sound On Icon", [
+                rect(position=(-150, -90), size=(72, 72)),
+                {"class": "Image", "sprite": "ui/icon_sound_on", "preserveAspect": True, "tint": [0.45, 0.25, 0.12, 1]}]),
+            obj("mute_switch", "Mute Switch", [
+                rect(position=(0, -90), size=(176, 88), padding=16),
+                {"class": "Toggle", "onSprite": "ui/toggle_on", "offSprite": "ui/toggle_off", "isOn": False,
+                 "onChanged": {"target": "sounds", "call": "SoundButton.Togglefct", "passValue": True}}],
+                tag="toggle"),
+            obj("sound_off_icon", "Sound Off Icon", [
+                rect(position=(150, -90), size=(72, 72)),
+                {"class": "Image", "sprite": "ui/icon_sound_off", "preserveAspect": True, "tint": [0.45, 0.25, 0.12, 1]}]),
+        ]),
+    ])
+
+
+def menu_scene():
+    manager, sounds = controller(loading_manager("menu_panel"))
+    # Four buttons in a column under the logo, clear of the banner along the bottom edge.
+    rows = [
+        ("btn_play", "Play", "PLAY", "ui/icon_play", call("manager", "LoadingScreenManager.LoadScreenSimpl", "Game1"),
+         call("sounds", "SoundButton.PDoor")),
+        ("btn_levels", "Levels", "LEVELS", "ui/icon_menu", call("manager", "LevelManager.LoadScene", "LevelSelect"), None),
+        ("btn_sound", "Sound", "SOUND", "ui/icon_sound_on", call("sounds", "SoundButton.SDB"), None),
+        ("btn_quit", "Quit", "QUIT", "ui/icon_close", call("manager", "LevelManager.QuitGame"), None),
+    ]
+    buttons = [button(id_, name, label, icon, rect(position=(0, 180 - 120 * i), size=(400, 100), padding=8),
+                      on_click, on_press)
+               for i, (id_, name, label, icon, on_click, on_press) in enumerate(rows)]
+    ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "order": 10}], [
+        obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
+                             {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
+        obj("menu_panel", "Menu Panel", children=[
+            obj("menu_body", "Body", [rect(position=(0, -40), size=(480, 560)), {"class": "Image", "sprite": "ui/panel_dark"}],
+                buttons)]),
+        sounds_panel(),
+    ], layer="UI")
+    return {"objects": [
+        *backdrop(), *audio(), manager, sounds,
+        obj("ads", "Banner Ads", [{"class": "AdmobIntegration"}]),
+        ui, loading_layer(),
+    ]}
+
+
+# ---- the level select ---------------------------------------------------------------------
+
+def strip_animation():
+    """Clip time t places card t + 1 in the middle; Level_Range = N - 1.5 drives it, so
+    level 1 sits at -0.5 and level 14 at 12.5."""
+    last = LEVELS - 1
+    return {
+        "parameters": {"Level_Range": {"type": "float", "default": -0.5}},
+        "clips": {"strip": {"length": last, "tracks": [
+            {"path": "Cards", "property": "position", "keys": [[0, [0, 0]], [last, [-last * CARD_SPACING, 0]]]}]}},
+        "layers": [{"name": "Base", "default": "placed", "states": {
+            "placed": {"clip": "strip", "motionTime": {"parameter": "Level_Range", "from": -0.5, "to": last - 0.5,
+                                                       "damping": STRIP_DAMPING}}}}],
+    }
+
+
+LOCK_CLASS = {n: ("Level2_Unlocked" if n == 2 else f"Level{n}") for n in range(2, LEVELS + 1)}
+
+
+def level_card(n, scenes):
+    """Level n's card: its picture, open or locked, and under it the PLAY button (open
+    levels) or a LOCKED note. Level 1 is always open and has no lock component. The
+    button is the object named "Level N", active only while the level is open."""
+    p = f"card{n}"
+    scene = f"Game{n}"
+    play = {"class": "Button", "sprite": "ui/button", "pressedSprite": "ui/button_pressed",
+            "onPress": call("sounds", "SoundButton.PDoor")}
+    if scene in scenes:
+        play["onClick"] = call("manager", "LoadingScreenManager.LoadScreenSimpl", scene)
+    children = [
+        obj(p + "_open", f"Level {n} Open", [rect(position=(0, 60), size=(300, 300)), {"class": "Image", "sprite": "ui/level_button"}], [
+            text(p + "_caption", "Caption", "LEVEL", 36, BROWN, rect(anchor=(0.5, 1), position=(0, -40), size=(260, 44))),
+            text(p + "_number", "Number", str(n), 120, DARK_BROWN, rect(position=(0, -24), size=(260, 140))),
+        ]),
+        obj(p + "_locked", f"Level {n} Locked", children=[
+            obj(p + "_locked_picture", "Picture", [rect(position=(0, 60), size=(300, 300)),
+                                                   {"class": "Image", "sprite": "ui/level_button_locked"}]),
+            obj(p + "_locked_note", "Note", [rect(position=(0, -160), size=(280, 96)),
+                                              {"class": "Image", "sprite": "ui/panel_dark", "tint": [1, 1, 1, 0.85]}], [
+                obj(p + "_lock_icon", "Lock", [rect(anchor=(0, 0.5), position=(44, 0), size=(52, 52)),
+                                               {"class": "Image", "sprite": "ui/icon_lock", "preserveAspect": True}]),
+                text(p + "_locked_text", "Text", f"LEVEL {n}", 40, CREAM,
+                     rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(30, 0), size=(-60, 0))),
+            ]),
+        ]),
+        obj(p + "_play", f"Level {n}", [rect(position=(0, -160), size=(280, 96), padding=12), play], [
+            obj(p + "_play_icon", "Icon", [rect(anchor=(0, 0.5), position=(34, 0), size=(56, 56)),
+                                           {"class": "Image", "sprite": "ui/icon_play", "preserveAspect": True}]),
+            text(p + "_play_label", "Label", "PLAY", 48, DARK_BROWN,
+                 rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(28, 0), size=(-56, 0))),
+        ]),
+    ]
+    components = [rect(position=((n - 1) * CARD_SPACING, 0), size=(320, 440))]
+    if n in LOCK_CLASS:
+        components.append({"class": LOCK_CLASS[n], "LockedSprite": p + "_locked", "levelsprite": p + "_open",
+                           "Button": p + "_play"})
+        # Locked until the lock component has read the store, so a locked level never
+        # shows its button, not even in the screen's first frame.
+        children[0]["active"] = children[2]["active"] = False
+    else:
+        children[1]["active"] = False
+    return obj(p, f"Level {n} Card", components, children)
+
+
+def arrow(id_, name, side, method):
+    """An arrow beside the middle card, between it and its neighbours, so it stays on
+    screen even in portrait."""
+    x = 1 if side == "right" else -1
+    return obj(id_, name, [
+        rect(position=(x * 235, STRIP_Y + 60), size=(130, 130), padding=20),
+        {"class": "Button", "sprite": f"ui/btn_{side}", "pressedSprite": f"ui/btn_{side}_pressed",
+         "onPress": call("sounds", "SoundButton.PButton"), "onClick": call("strip", f"All_LevelsSelector.{method}")}])
+
+
+def level_select_scene(scenes):
+    manager, sounds = controller(loading_manager("select_panel"))
+    strip = obj("strip", "Level Strip", [
+        {"class": "Animator", "controller": "ui/level_strip"},
+        # rightButton is shown while ButtonLeft can still move on to the next level, so
+        # the arrow on the right edge is rightButton and calls ButtonLeft.
+        {"class": "All_LevelsSelector", "AllLevels": "strip", "myAnimator": "strip",
+         "leftButton": "arrow_left", "rightButton": "arrow_right"}],
+        [obj("cards", "Cards", [rect(position=(0, STRIP_Y), size=(320, 440))],
+             [level_card(n, scenes) for n in range(1, LEVELS + 1)])])
+    ui = obj("select_ui", "Level Select Screen", [{"class": "Canvas", "order": 10}], [
+        obj("select_panel", "Level Select Panel", children=[
+            *shadowed_title("select_title", "SELECT LEVEL", 72, dict(anchor=(0.5, 1), position=(0, -150), size=(1000, 96))),
+            strip,
+            arrow("arrow_left", "Previous Level", "left", "ButtonRight"),
+            arrow("arrow_right", "Next Level", "right", "ButtonLeft"),
+            # Esc, a gamepad's Start and a phone's back key go back too.
+            button("btn_back", "Back", "BACK", "ui/arrow_left",
+                   rect(anchor=(0, 1), position=(36, -36), size=(260, 96), padding=12),
+                   call("manager", "LevelManager.LoadScene", "Menu"), pauseControl=True),
+        ]),
+    ], layer="UI")
+    return {"objects": [*backdrop(), *audio(), manager, sounds, ui, loading_layer()]}
+
+
+# ---- the closing screen -------------------------------------------------------------------
+
+CREDITS = [("GAME DESIGN", "the Mirage Run team"), ("CODE", "the Mirage Run team"),
+           ("ART", "the Mirage Run team"), ("SOUND AND MUSIC", "the Mirage Run team")]
+
+
+def credit_scene():
+    manager, sounds = controller()
+    # One credit under another, role over name, so the list also fits a portrait screen.
+    rows = []
+    for i, (role, who) in enumerate(CREDITS):
+        top = -130 - 100 * i
+        rows += [text(f"role{i}", role.title(), role, 32, BROWN, rect(anchor=(0.5, 1), position=(0, top), size=(520, 40))),
+                 text(f"who{i}", role.title() + " Credit", who, 44, DARK_BROWN,
+                      rect(anchor=(0.5, 1), position=(0, top - 38), size=(520, 52)))]
+    ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "order": 10}], [
+        *shadowed_title("thanks", "THANKS FOR PLAYING!", 60, dict(anchor=(0.5, 1), position=(0, -48), size=(1400, 96))),
+        text("subtitle", "Subtitle", "You crossed every dune.", 40, CREAM,
+             rect(anchor=(0.5, 1), position=(0, -156), size=(1200, 52))),
+        obj("credits_panel", "Credits Panel", [rect(position=(0, 20), size=(580, 560)), {"class": "Image", "sprite": "ui/panel"}],
+            [text("credits_title", "Credits Title", "CREDITS", 56, BROWN, rect(anchor=(0.5, 1), position=(0, -34), size=(500, 66))),
+             obj("credits_rule", "Divider", [rect(anchor=(0.5, 1), position=(0, -106), size=(460, 6)),
+                                             {"class": "Image", "tint": [0.55, 0.33, 0.16, 0.6]}]),
+             *rows]),
+        # Esc, a gamepad's Start and a phone's back key return to the menu as well.
+        button("btn_menu", "Menu", "MENU", "ui/icon_menu", rect(position=(0, -340), size=(360, 100), padding=8),
+               call("manager", "LevelManager.LoadScene", "Menu"), pauseControl=True),
+    ], layer="UI")
+    return {"objects": [*backdrop(), *audio(), manager, sounds, ui]}
+
+
+def main():
+    scenes = scene_names()
+    written = [
+        write("animations/ui/sounds_panel.json", SOUNDS_PANEL),
+        write("animations/ui/level_strip.json", strip_animation()),
+        write("scenes/Menu.json", menu_scene()),
+        write("scenes/LevelSelect.json", level_select_scene(scenes)),
+        write("scenes/Credit_Scene.json", credit_scene()),
+    ]
+    bound = [n for n in range(1, LEVELS + 1) if f"Game{n}" in scenes]
+    print("wrote", ", ".join(written))
+    print("level cards that start their level:", ", ".join(map(str, bound)) or "none")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
