@@ -9,11 +9,16 @@
 #include "game/audio/EnemySounds.h"
 #include "game/audio/MuteSounds.h"
 #include "game/audio/SoundButton.h"
+#include "game/enemies/Attack.h"
 #include "game/enemies/Bmp5Script.h"
+#include "game/enemies/Bmp_Stops.h"
+#include "game/enemies/EnemyAtak.h"
+#include "game/enemies/Explosy.h"
 #include "game/enemies/GogoScripte.h"
 #include "game/enemies/IgnoreColiders.h"
 #include "game/enemies/MomyScript.h"
 #include "game/enemies/SdrScript.h"
+#include "game/enemies/SewegeEnemie.h"
 #include "game/enemies/SosoScript.h"
 #include "game/enemies/TargetSight.h"
 #include "game/frame/InertComponents.h"
@@ -62,8 +67,10 @@
 #include "game/player/PlayerScript.h"
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/BulletScript.h"
+#include "game/projectiles/CameraMissile.h"
 #include "game/projectiles/ErpgScript.h"
 #include "game/projectiles/Explosion.h"
+#include "game/projectiles/MissileScripte.h"
 #include "game/projectiles/RPGGranaid.h"
 #include "game/projectiles/SmockScript.h"
 #include "game/world/CameraFollow.h"
@@ -98,6 +105,11 @@ void registerGameClasses(rt::Registry& r) {
     r.add<MomyScript>("MomyScript");
     r.add<Bmp5Script>("Bmp5Script");
     r.add<TargetSight>("TargetSight");
+    r.add<EnemyAtak>("EnemyAtak");
+    r.add<Attack>("Attack");
+    r.add<Explosy>("Explosy");
+    r.add<SewegeEnemie>("SewegeEnemie");
+    r.add<Bmp_Stops>("Bmp_Stops");
     // levels/
     r.add<LevelManager>("LevelManager");
     r.add<LoadingScreenManager>("LoadingScreenManager");
@@ -151,6 +163,8 @@ void registerGameClasses(rt::Registry& r) {
     r.add<ErpgScript>("ErpgScript");
     r.add<SmockScript>("SmockScript");
     r.add<Explosion>("Explosion");
+    r.add<MissileScripte>("MissileScripte");
+    r.add<CameraMissile>("CameraMissile");
     // world/
     r.add<CameraFollow>("CameraFollow");
     r.add<SeconCameraFollow>("SeconCameraFollow");

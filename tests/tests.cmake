@@ -61,6 +61,7 @@ add_executable(game_test
     tests/game/death_pause_test.cpp
     tests/game/flags_test.cpp
     tests/game/loading_test.cpp
+    tests/game/hazards_test.cpp
 )
 target_include_directories(game_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(game_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

@@ -1,0 +1,81 @@
+#include "game/enemies/Explosy.h"
+
+#include "game/enemies/SosoScript.h"
+#include "game/player/PlayerScript.h"
+
+namespace {
+constexpr float kHopReach = 3.0f;        // how far ahead a player draws a hop
+constexpr float kHopBelow = 0.3f;        // toward -x: the player at most this far below,
+constexpr float kHopAbove = 3.6f;        // and at most this far above
+constexpr float kCooldown = 120.0f;      // physics steps between hops
+constexpr float kSideTouch = -0.4f;      // ydir above this: a touch from the side, not a landing
+constexpr float kTouchDamage = 15.0f;
+constexpr float kStompedBelow = -150.0f;  // health this low means stomped, not shot
+}  // namespace
+
+void Explosy::describe(rt::ClassInfo<Explosy>& c) {
+    c.field("myAnimator", &Explosy::myAnimator);
+    c.setting("fRight", &Explosy::fRight).describe("unused; the SosoScript's fRight is the bomb's heading");
+    c.field("idleTimer", &Explosy::idleTimer);
+    c.field("player", &Explosy::player);
+    c.setting("explPrefb", &Explosy::explPrefb).describe("the explosion when the bomb goes off");
+    c.field("xdir", &Explosy::xdir);
+    c.field("ydir", &Explosy::ydir);
+    c.field("pause", &Explosy::pause);
+    c.field("acceleration", &Explosy::acceleration);
+    c.field("once2", &Explosy::once2);
+}
+
+void Explosy::onBegin() {
+    player = findWithTag("Player");
+    once2 = false;
+    acceleration = {0, 320};
+    myAnimator = object().getComponentInChildren<rt::Animator>();
+}
+
+void Explosy::onPhysicsStep() {
+    SosoScript& walker = *getComponent<SosoScript>();
+    if (walker.health > 0) {
+        rt::Vec3 me = object().position(), them = player->position();
+        xdir = me.x - them.x;
+        ydir = me.y - them.y;
+        // Walker fRight true heads -x. Only the -x side looks at the height.
+        if (-kHopAbove < ydir && ydir < kHopBelow && 0 < xdir && xdir < kHopReach && pause == 0 && walker.fRight)
+            hop();
+        else if (-kHopReach < xdir && xdir < 0 && pause == 0 && !walker.fRight)
+            hop();
+        if (pause != 0) {
+            pause += 1;
+            if (pause > kCooldown) pause = 0;
+        }
+        if (myAnimator->getBool("kill") && once2) {
+            spawn(explPrefb, object().position());
+            once2 = false;
+            myAnimator->setBool("kill", false);
+            destroy(object());
+            return;
+        }
+    }
+    if (walker.health <= 0 && walker.health > kStompedBelow) {
+        spawn(explPrefb, object().position());
+        destroy(object());
+    }
+}
+
+void Explosy::hop() {
+    // A bomb armed by a touch has given up its body: nothing to push, and it must still
+    // go off this step.
+    if (rt::Ref<rt::RigidBody> body = getComponent<rt::RigidBody>()) body->addForce(acceleration);
+    pause = 1;
+}
+
+void Explosy::onContactEnter(const rt::Contact& contact) {
+    rt::GameObject& o = contact.other();
+    if (!o.compareTag("Player") || !(ydir > kSideTouch)) return;
+    // No look at the player's invulnerability, and none started.
+    o.getComponent<PlayerScript>()->healt -= kTouchDamage;
+    myAnimator->setBool("kill", true);
+    getComponent<rt::Collider>()->setEnabled(false);
+    destroyComponent(getComponent<rt::RigidBody>());
+    once2 = true;
+}

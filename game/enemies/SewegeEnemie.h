@@ -1,0 +1,18 @@
+// A timed emitter: spawns its template just above itself at a rate counted in frames,
+// not seconds, so it keeps going while the game is frozen.
+#pragma once
+
+#include "runtime/core/ClassInfo.h"
+#include "runtime/core/World.h"
+
+class SewegeEnemie : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<SewegeEnemie>& c);
+
+    void onFrame();
+
+    // --- fields, in their declared order ---
+    rt::Prefab explPrefb;
+    float waiting = 0;  // spawns each time the frame count times 0.1 passes this
+    float timer = 0;
+};
