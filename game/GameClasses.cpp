@@ -73,8 +73,16 @@
 #include "game/projectiles/MissileScripte.h"
 #include "game/projectiles/RPGGranaid.h"
 #include "game/projectiles/SmockScript.h"
+#include "game/world/BMoving.h"
+#include "game/world/BackGroundScript.h"
 #include "game/world/CameraFollow.h"
+#include "game/world/JebelBack.h"
+#include "game/world/Platform.h"
+#include "game/world/ScreenRatio.h"
 #include "game/world/SeconCameraFollow.h"
+#include "game/world/SkyBack.h"
+#include "game/world/Spring.h"
+#include "game/world/UpperGroundScript.h"
 #include "runtime/core/ClassInfo.h"
 
 void registerGameClasses(rt::Registry& r) {
@@ -168,4 +176,12 @@ void registerGameClasses(rt::Registry& r) {
     // world/
     r.add<CameraFollow>("CameraFollow");
     r.add<SeconCameraFollow>("SeconCameraFollow");
+    r.add<BackGroundScript>("BackGroundScript");
+    r.add<SkyBack>("SkyBack");
+    r.add<JebelBack>("JebelBack");
+    r.add<ScreenRatio>("ScreenRatio");
+    r.add<Spring>("Spring");
+    r.add<Platform>("Platform");
+    r.add<BMoving>("BMoving");
+    r.add<UpperGroundScript>("UpperGroundScript");
 }

@@ -10,6 +10,7 @@ add_executable(runtime_test
     tests/runtime/ui_test.cpp
     tests/runtime/render_test.cpp
     tests/runtime/ads_test.cpp
+    tests/runtime/riders_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)
@@ -62,6 +63,8 @@ add_executable(game_test
     tests/game/flags_test.cpp
     tests/game/loading_test.cpp
     tests/game/hazards_test.cpp
+    tests/game/terrain_test.cpp
+    tests/game/background_test.cpp
 )
 target_include_directories(game_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(game_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")

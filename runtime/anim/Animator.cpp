@@ -5,13 +5,15 @@
 #include <cstdio>
 
 #include "runtime/content/Content.h"
+#include "runtime/physics/Physics.h"
 
 namespace rt {
 
 // --- AnimationSystem ---
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    world.addPass(World::Pass::AfterFrame, [this](World&) { update(); });
+    world.addPass(World::Pass::AfterFrame, [this](World& w) { update(false, w.deltaTime()); });
+    world.physics().addStepListener([this](float dt) { update(true, dt); });
 }
 
 const Controller* AnimationSystem::controller(const std::string& name) {
@@ -38,15 +40,17 @@ void AnimationSystem::remove(Animator& a) {
     std::replace(animators_.begin(), animators_.end(), &a, static_cast<Animator*>(nullptr));
 }
 
-void AnimationSystem::update() {
+void AnimationSystem::update(bool physicsClock, float dt) {
     std::erase(animators_, nullptr);
-    float dt = world_.deltaTime();
     if (dt <= 0) return;
-    // Animators made during the pass (by an event) start with the next frame.
+    // Animators made during the pass (by an event) start with the next one.
     size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
-        if (a && a->object().activeInHierarchy()) world_.guarded(*a, [a, dt] { a->update(dt); });
+        if (a && a->object().activeInHierarchy())
+            world_.guarded(*a, [a, dt, physicsClock] {
+                if (a->onPhysicsClock() == physicsClock) a->update(dt);
+            });
     }
 }
 
@@ -217,7 +221,7 @@ void Animator::update(float dt) {
         }
     }
     if (changed) describeLayers();
-    apply();
+    apply(dt);
     // Last, so a method that destroys the object or changes parameters finds the frame done.
     for (const AnimEvent* e : due_) {
         bool hasTarget = std::any_of(object().components().begin(), object().components().end(),
@@ -372,10 +376,28 @@ void Animator::bind() {
                 break;
         }
         ch.rest.sprite = &ch.restSprite;
+        if (def.property == Property::Position || def.property == Property::Rotation)
+            if (Ref<RigidBody> body = target->getComponent<RigidBody>(); body && body->bodyType == "kinematic") {
+                auto same = [target](const Drive& d) { return d.target.get() == target; };
+                auto it = std::find_if(drives_.begin(), drives_.end(), same);
+                ch.drive = static_cast<int>(it - drives_.begin());
+                if (it == drives_.end()) drives_.push_back({target->ref(), body, {}, 0});
+            }
     }
 }
 
-void Animator::apply() {
+bool Animator::onPhysicsClock() {
+    if (!ctrl_) return false;
+    if (!bound_) bind();
+    return !drives_.empty();
+}
+
+void Animator::apply(float dt) {
+    for (Drive& d : drives_)
+        if (GameObject* o = d.target.get()) {
+            d.position = o->localPosition().xy();
+            d.rotation = o->rotation().z;
+        }
     for (size_t c = 0; c < channels_.size(); ++c) values_[c] = channels_[c].rest;
     for (size_t i = 0; i < layers_.size(); ++i) {
         const LayerState& ls = layers_[i];
@@ -399,6 +421,20 @@ void Animator::apply() {
     }
     for (size_t c = 0; c < channels_.size(); ++c)
         if (channels_[c].bound) write(channels_[c], ctrl_->channels[c].property, values_[c]);
+    drive(dt);
+}
+
+// Every step, still poses included: a body that should stand still gets velocity 0.
+void Animator::drive(float dt) {
+    for (const Drive& d : drives_) {
+        GameObject* o = d.target.get();
+        RigidBody* body = d.body.get();
+        if (!o || !body) continue;
+        GameObject* parent = o->parent();
+        Vec2 at = parent ? parent->worldMatrix().apply(d.position) : d.position;
+        float angle = (parent ? parent->worldAngle() : 0.0f) + d.rotation;
+        body->driveTo(at, angle, dt);
+    }
 }
 
 // Writes only what changed, so a still pose does not keep moving physics bodies.
@@ -406,6 +442,12 @@ void Animator::write(const ChannelState& ch, Property property, const TrackValue
     GameObject* o = ch.target.get();
     if (!o) return;
     SpriteRenderer* sprite = ch.sprite.get();
+    if (ch.drive >= 0) {
+        Drive& d = drives_[static_cast<size_t>(ch.drive)];
+        if (property == Property::Position) d.position = v.number;
+        if (property == Property::Rotation) d.rotation = v.number.x;
+        return;
+    }
     switch (property) {
         case Property::Position: {
             Vec3 l = o->localPosition();

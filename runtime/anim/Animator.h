@@ -14,6 +14,13 @@
 // The AnimationSystem updates every animator once per frame, after every onFrame, by
 // the frame's scaled time (nothing moves while the time scale is 0), in creation order;
 // animators on inactive objects wait.
+//
+// An animator whose position or rotation tracks move an object with a kinematic
+// RigidBody (a moving platform) runs on the physics clock instead: once per physics
+// step, before the simulation, by the step length. Its tracks do not place that object;
+// they give the body the velocity that brings it to the animated pose by the end of the
+// step, so riders are carried, friction works and drawing interpolates the motion. Its
+// other tracks and its events keep step time too.
 #pragma once
 
 #include <map>
@@ -27,6 +34,7 @@
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/World.h"
+#include "runtime/physics/Body.h"
 #include "runtime/render/SpriteRenderer.h"
 
 namespace rt {
@@ -47,7 +55,8 @@ private:
     friend class Animator;
     void add(Animator& a) { animators_.push_back(&a); }
     void remove(Animator& a);
-    void update();
+    // The animators of one clock: the frame's or the physics steps'.
+    void update(bool physicsClock, float dt);
 
     World& world_;
     std::map<std::string, std::unique_ptr<Controller>, std::less<>> controllers_;
@@ -102,10 +111,20 @@ private:
         TrackValue rest;  // before the first update; rest.sprite points at restSprite
         std::string restSprite;
         bool bound = false;
+        int drive = -1;  // index into drives_ for a kinematic body's position or rotation
+    };
+    // A kinematic body that position or rotation tracks move, and its pose (local to its
+    // parent) as this update animates it.
+    struct Drive {
+        ObjectRef target;
+        Ref<RigidBody> body;
+        Vec2 position;
+        float rotation = 0;
     };
 
     void update(float dt);
     void bind();
+    bool onPhysicsClock();
     // Layer helpers, by layer index.
     const State& stateOf(size_t layer) const;
     const Clip* clipOf(size_t layer) const;
@@ -114,8 +133,9 @@ private:
     const Transition* firingTransition(size_t layer) const;
     bool holds(const Condition& c) const;
     void collectEvents(size_t layer);
-    void apply();
+    void apply(float dt);
     void write(const ChannelState& ch, Property property, const TrackValue& v);
+    void drive(float dt);
     int paramIndex(std::string_view name, ParamKind kind) const;
     void describeLayers();
 
@@ -127,6 +147,7 @@ private:
     std::vector<ParamValue> params_;
     std::vector<LayerState> layers_;
     std::vector<ChannelState> channels_;
+    std::vector<Drive> drives_;
     bool bound_ = false;
     // Per-update scratch, kept to spare allocations.
     std::vector<TrackValue> values_;

@@ -96,6 +96,53 @@ void RigidBody::syncToObject() {
     }
 }
 
+void RigidBody::driveTo(Vec2 target, float angleDeg, float seconds) {
+    PhysicsWorld& raw = world().physics().raw();
+    if (!id_ || raw.type(id_) != BodyType::Kinematic || !(seconds > 0)) return;
+    raw.setVelocity(id_, (target - raw.position(id_)) * (1.0f / seconds));
+    if (!fixedRotation) raw.setAngularVelocity(id_, std::remainder(angleDeg - raw.angleDeg(id_), 360.0f) / seconds);
+}
+
+RigidBody* RigidBody::parentBody() const {
+    for (GameObject* holder = object().parent(); holder; holder = holder->parent())
+        if (Ref<RigidBody> rb = holder->getComponent<RigidBody>(); rb && rb->id_) return rb.get();
+    return nullptr;
+}
+
+RigidBody* RigidBody::carrier() const {
+    // Dynamic bodies in between (a crate on the platform, the rider on the crate) ride
+    // the same frame; what they do to each other is the simulation's.
+    PhysicsWorld& raw = world().physics().raw();
+    for (RigidBody* up = parentBody(); up; up = up->parentBody()) {
+        BodyType type = raw.type(up->id_);
+        if (type == BodyType::Kinematic) return up;
+        if (type == BodyType::Static) return nullptr;
+    }
+    return nullptr;
+}
+
+void RigidBody::beginCarry() {
+    PhysicsWorld& raw = world().physics().raw();
+    BodyId carrierId;
+    carryNow_ = {};
+    if (raw.type(id_) == BodyType::Dynamic && raw.enabled(id_))
+        if (RigidBody* c = carrier()) {
+            carrierId = c->id_;
+            carryNow_ = raw.velocityAt(carrierId, raw.position(id_));
+        }
+    // On a change of carrier the velocity stored is still relative to the old one.
+    Vec2 frame = carrierId == carrier_ ? carryNow_ : carried_;
+    carrier_ = carrierId;
+    carried_ = carryNow_;
+    if (frame != Vec2{}) raw.setVelocity(id_, raw.velocity(id_) + frame);
+}
+
+void RigidBody::endCarry() {
+    if (carryNow_ == Vec2{}) return;
+    PhysicsWorld& raw = world().physics().raw();
+    raw.setVelocity(id_, raw.velocity(id_) - carryNow_);
+}
+
 Vec2 RigidBody::velocity() const { return world().physics().raw().velocity(id_); }
 void RigidBody::setVelocity(Vec2 v) { world().physics().raw().setVelocity(id_, v); }
 void RigidBody::addForce(Vec2 force) { world().physics().raw().addForce(id_, force); }

@@ -1,5 +1,13 @@
 // The physics attachments of an object: at most one RigidBody, and colliders.
 //
+// A dynamic body whose object is below an object with a kinematic body (a platform it
+// rides, maybe through a crate it stands on) moves with that body: each step it also
+// gets the velocity of its carrier's frame at its own position, so it keeps its own
+// gravity, forces and contacts on top of the ride. Its velocity() is then relative to
+// the carrier (standing still on a lift reads 0), and when the carrier changes
+// (re-parented, or back to the top of the scene) the world velocity it had is kept.
+// A parent moved by code takes its children's bodies along at once, as a jump.
+//
 // A collider belongs to the body on its own object or, failing that, the nearest
 // ancestor's (so a character's feet and head shapes move with its body); a collider
 // with no body above it gets a static body of its own. Collider sizes follow the
@@ -35,6 +43,10 @@ public:
     // and disabled bodies. Code that sets the position makes a jump, not a motion: move
     // kinematic platforms by velocity to have them drawn smoothly.
     Affine2 drawOffset(float fraction) const;
+    // Moves a kinematic body to a world pose over the next `seconds` by setting its
+    // velocities, so the step carries what stands on it and rubs against it (a teleport
+    // would leave riders behind and contacts guessing). Other bodies are left alone.
+    void driveTo(Vec2 worldPosition, float worldAngleDeg, float seconds);
 
     // settings
     std::string bodyType = "dynamic";
@@ -56,8 +68,20 @@ private:
     void syncToObject();
     // Forgets the pose history: the body is drawn where it is.
     void resetPoses();
+    // The body of the nearest ancestor that has one.
+    RigidBody* parentBody() const;
+    // The nearest kinematic body above, past dynamic ones: what carries this body.
+    RigidBody* carrier() const;
+    // Around a physics step: add the carrier's velocity at this body before it, take it
+    // off again after.
+    void beginCarry();
+    void endCarry();
 
     BodyId id_;
+    BodyId carrier_;   // the carrier of the last step
+    Vec2 carried_;     // the velocity taken from it in the last step
+    Vec2 carryNow_;    // the velocity taken in this step
+    uint32_t visited_ = 0;  // Physics' parents-first passes
     // The physics poses before and after the last step, for drawOffset.
     Vec2 previousPosition_, position_;
     float previousAngle_ = 0, angle_ = 0;

@@ -45,9 +45,26 @@ void Physics::attachBodies(const std::vector<GameObject*>& created) {
             if (auto* rb = dynamic_cast<RigidBody*>(c); rb && rb->alive()) rb->create();
 }
 
+template <class F>
+void Physics::parentsFirst(F&& f) {
+    uint32_t stamp = ++visitStamp_;
+    auto visit = [stamp, &f](auto& self, RigidBody& rb) -> void {
+        if (rb.visited_ == stamp) return;
+        rb.visited_ = stamp;
+        if (RigidBody* up = rb.parentBody()) self(self, *up);
+        f(rb);
+    };
+    for (RigidBody* rb : bodies_) visit(visit, *rb);
+}
+
 void Physics::step(float dt) {
+    // A listener may add another (a system made on first use): index afresh.
+    for (size_t i = 0; i < stepListeners_.size(); ++i) stepListeners_[i](dt);
+    for (RigidBody* rb : bodies_) rb->beginCarry();
     world_.step(dt);
-    for (RigidBody* rb : bodies_) rb->syncToObject();
+    for (RigidBody* rb : bodies_) rb->endCarry();
+    // A child's pose is written relative to its parent's, so parents go first.
+    parentsFirst([](RigidBody& rb) { rb.syncToObject(); });
 }
 
 void Physics::deliverEvents() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "runtime/core/Values.h"
@@ -29,6 +30,10 @@ public:
     // The two colliders pass through each other (solid and trigger alike) until un-ignored.
     void setIgnored(Collider& a, Collider& b, bool ignore);
     bool ignored(Collider& a, Collider& b) const;
+    // Runs at the start of every physics step, after onPhysicsStep and before the
+    // simulation, with the step length: runtime systems that drive bodies (animation
+    // moving kinematic platforms) set their velocities here.
+    void addStepListener(std::function<void(float)> fn) { stepListeners_.push_back(std::move(fn)); }
 
 private:
     friend class World;
@@ -37,6 +42,9 @@ private:
 
     void attachBodies(const std::vector<GameObject*>& created);
     void step(float dt);
+    // Calls f on every body, the body of an ancestor before the body itself.
+    template <class F>
+    void parentsFirst(F&& f);
     void deliverEvents();
     void discardEvents() { world_.clearEvents(); }
     static uint64_t keyOf(const Collider& c);
@@ -45,6 +53,8 @@ private:
     World& owner_;
     PhysicsWorld world_;
     std::vector<RigidBody*> bodies_;
+    std::vector<std::function<void(float)>> stepListeners_;
+    uint32_t visitStamp_ = 0;
     std::vector<uint64_t> queryScratch_;
     std::vector<Component*> listenersA_, listenersB_;  // the two sides of the event being delivered
 };

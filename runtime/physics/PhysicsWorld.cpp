@@ -807,6 +807,20 @@ void PhysicsWorld::setVelocity(BodyId id, Vec2 v) {
     if (b2Body* b = impl_->b2body(id)) b->SetLinearVelocity(toB2(v));
 }
 
+float PhysicsWorld::angularVelocity(BodyId id) const {
+    b2Body* b = impl_->b2body(id);
+    return b ? b->GetAngularVelocity() / kDegToRad : 0.0f;
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, float degPerSecond) {
+    if (b2Body* b = impl_->b2body(id)) b->SetAngularVelocity(degPerSecond * kDegToRad);
+}
+
+Vec2 PhysicsWorld::velocityAt(BodyId id, Vec2 p) const {
+    b2Body* b = impl_->b2body(id);
+    return b ? toRt(b->GetLinearVelocityFromWorldPoint(toB2(p))) : Vec2{};
+}
+
 void PhysicsWorld::addForce(BodyId id, Vec2 f) {
     if (b2Body* b = impl_->b2body(id)) b->ApplyForceToCenter(toB2(f), true);
 }

@@ -133,6 +133,12 @@ public:
     void setTransform(BodyId body, Vec2 position, float angleDeg);
     Vec2 velocity(BodyId body) const;
     void setVelocity(BodyId body, Vec2 velocity);
+    // Degrees per second, counter-clockwise.
+    float angularVelocity(BodyId body) const;
+    void setAngularVelocity(BodyId body, float degPerSecond);
+    // The velocity of the body's frame at a world point: its linear velocity plus what
+    // its turning adds there.
+    Vec2 velocityAt(BodyId body, Vec2 worldPoint) const;
     // Acts over the next step only: dv = F / m * dt.
     void addForce(BodyId body, Vec2 force);
     float gravityScale(BodyId body) const;

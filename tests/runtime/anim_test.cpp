@@ -331,18 +331,21 @@ TEST_F(AnimTest, TransformTracksMoveChildrenAndKinematicBodies) {
     rt::GameObject& platform = w.named("Platform");
     rt::GameObject& arm = w.named("arm");
     auto body = platform.getComponent<rt::RigidBody>();
-    frames(3);  // the clip is at 0.5 s
-    EXPECT_FLOAT_EQ(platform.position().x, 1.0f);
-    EXPECT_FLOAT_EQ(platform.position().y, 0.5f);
+    // A kinematic body's animator keeps physics time: one step a frame here, the first
+    // entering the clip at 0 s.
+    w.frames(26, 0.02);  // the clip is at 0.5 s
+    EXPECT_NEAR(platform.position().x, 1.0f, 1e-4);
+    EXPECT_NEAR(platform.position().y, 0.5f, 1e-4);
     rt::Vec2 bodyAt = w.world().physics().raw().position(body->id());
-    EXPECT_FLOAT_EQ(bodyAt.x, 1.0f) << "the body goes where the animation puts its object";
-    EXPECT_FLOAT_EQ(bodyAt.y, 0.5f);
-    EXPECT_FLOAT_EQ(arm.position().x, 2.0f) << "the child rides along";
-    EXPECT_FLOAT_EQ(arm.rotation().z, 22.5f);
+    EXPECT_NEAR(bodyAt.x, 1.0f, 1e-4) << "the body goes where the animation puts its object";
+    EXPECT_NEAR(bodyAt.y, 0.5f, 1e-4);
+    EXPECT_NEAR(body->velocity().x, 2.0f, 1e-3) << "by velocity, not by a jump";
+    EXPECT_NEAR(arm.position().x, 2.0f, 1e-4) << "the child rides along";
+    EXPECT_NEAR(arm.rotation().z, 22.5f, 1e-3);
     EXPECT_FLOAT_EQ(arm.localScale().x, 1.0f) << "a step track holds its key";
-    frames(2);  // 1 s
+    w.frames(26, 0.02);  // 1.02 s
     EXPECT_FLOAT_EQ(arm.localScale().x, 3.0f);
-    EXPECT_FLOAT_EQ(w.world().physics().raw().position(body->id()).x, 2.0f) << "the physics steps keep the pose";
+    EXPECT_NEAR(w.world().physics().raw().position(body->id()).x, 2.04f, 1e-4) << "the physics steps keep the pose";
 }
 
 TEST_F(AnimTest, MotionTimePlacesTheClipByAParameter) {

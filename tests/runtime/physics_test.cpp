@@ -730,6 +730,25 @@ TEST(PhysicsMotion, TeleportingAPlatformDropsWhatSleptOnIt) {
     EXPECT_LT(s.world.position(b).y, 0.0f);
 }
 
+TEST(PhysicsMotion, ATurningBodyMovesEachPointByItsSpin) {
+    Scene s({0, 0});
+    rt::BodyDef d;
+    d.type = BodyType::Kinematic;
+    d.position = {1, 2};
+    BodyId b = s.world.createBody(d);
+    s.add(b, box({2, 1}), 1);
+    s.world.setVelocity(b, {1, 0});
+    s.world.setAngularVelocity(b, 90);
+    EXPECT_NEAR(s.world.angularVelocity(b), 90.0f, 1e-4f);
+    // A point one unit right of the centre: the slide plus a quarter turn a second upward.
+    Vec2 v = s.world.velocityAt(b, {2, 2});
+    EXPECT_NEAR(v.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(v.y, rt::kPi / 2, 1e-5f);
+    s.run(60);  // one second
+    EXPECT_NEAR(s.world.angleDeg(b), 90.0f, 0.01f);
+    EXPECT_EQ(s.world.velocityAt(BodyId{}, {0, 0}), Vec2{}) << "an empty handle stands still";
+}
+
 // --- enabling, disabling, destroying -------------------------------------------------------
 
 TEST(PhysicsLifetime, DisabledColliderStopsTouchingAndLeavesQueries) {

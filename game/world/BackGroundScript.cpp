@@ -1,0 +1,10 @@
+#include "game/world/BackGroundScript.h"
+
+void BackGroundScript::describe(rt::ClassInfo<BackGroundScript>& c) { c.field("target", &BackGroundScript::target); }
+
+void BackGroundScript::onBegin() { target = findByName("Main Camera"); }
+
+void BackGroundScript::onFrame() {
+    rt::Vec3 cam = target->position();
+    object().setPosition({cam.x, cam.y, object().position().z});
+}

@@ -1,0 +1,12 @@
+#include "game/world/JebelBack.h"
+
+void JebelBack::describe(rt::ClassInfo<JebelBack>& c) { c.field("target", &JebelBack::target); }
+
+void JebelBack::onBegin() { target = findByName("Main Camera"); }
+
+void JebelBack::onFrame() {
+    float camY = target->position().y;
+    if (!(camY > kLowest && camY < kHighest)) return;
+    rt::Vec3 own = object().position();
+    object().setPosition({own.x, camY + 1.5f, own.z});
+}

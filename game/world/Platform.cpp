@@ -1,0 +1,13 @@
+#include "game/world/Platform.h"
+
+#include "game/world/Riding.h"
+
+void Platform::onContactEnter(const rt::Contact& contact) {
+    rt::GameObject& rider = riding::riderOf(contact);
+    if (object().position().y < rider.position().y - 2.1f) rider.setParent(&object());
+}
+
+void Platform::onContactExit(const rt::Contact& contact) {
+    rt::GameObject& rider = riding::riderOf(contact);
+    if (rider.compareTag("Player") || rider.compareTag("Enemy")) riding::release(object(), rider);
+}

@@ -1,0 +1,10 @@
+#include "game/world/SkyBack.h"
+
+void SkyBack::describe(rt::ClassInfo<SkyBack>& c) { c.field("target", &SkyBack::target); }
+
+void SkyBack::onBegin() { target = findByName("Main Camera"); }
+
+void SkyBack::onFrame() {
+    rt::Vec3 own = object().position();
+    object().setPosition({own.x, target->position().y + 1.5f, own.z});
+}

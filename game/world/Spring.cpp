@@ -1,0 +1,33 @@
+#include "game/world/Spring.h"
+
+#include "game/audio/AudioPickUp.h"
+#include "game/player/PlayerScript.h"
+
+void Spring::describe(rt::ClassInfo<Spring>& c) {
+    c.field("myAnimator", &Spring::myAnimator);
+    c.setting("yforce", &Spring::yforce).describe("upward force of the push, applied for one physics step");
+    c.setting("acceleration", &Spring::acceleration).describe("replaced by (0, yforce) when the spring begins");
+}
+
+void Spring::onBegin() {
+    myAnimator = object().getComponentInChildren<rt::Animator>();
+    acceleration = {0, yforce};
+}
+
+void Spring::onContactEnter(const rt::Contact& contact) {
+    rt::GameObject& other = contact.other();
+    if (!other.compareTag("Player")) return;
+    // Every point of a landing pushes: a flat landing on two points pushes twice.
+    for (int i = 0; i < contact.pointCount; ++i) {
+        if (contact.points[i].normal.y > -0.9f) continue;  // not from above
+        myAnimator->setTrigger("dead");
+        other.getComponent<PlayerScript>()->onplatform = true;
+        other.getComponent<rt::RigidBody>()->addForce(acceleration);
+        AudioPickUp::PlaySound(world(), "spring");
+    }
+}
+
+void Spring::onContactExit(const rt::Contact& contact) {
+    rt::GameObject& other = contact.other();
+    if (other.compareTag("Player")) other.getComponent<PlayerScript>()->onplatform = false;
+}
