@@ -11,6 +11,7 @@ add_executable(runtime_test
     tests/runtime/render_test.cpp
     tests/runtime/ads_test.cpp
     tests/runtime/riders_test.cpp
+    tests/runtime/tiled_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/content/TiledMap.h"
 #include "runtime/content/TreeParser.h"
 #include "runtime/core/World.h"
 
@@ -220,16 +221,34 @@ std::unique_ptr<ObjectTreeDesc> Content::parseScene(const SceneEntry& scene, Pro
         problems.add(scene.file, "", error);
         return nullptr;
     }
-    auto desc = parseSceneText(text, scene.file, problems);
+    std::unique_ptr<ObjectTreeDesc> desc;
+    if (isMapFile(scene.file)) {
+        json map, converted;
+        if (!parseJson(text, scene.file, map, problems)) return nullptr;
+        auto read = [this](std::string_view rel, std::string& out, std::string& err) { return readText(rel, out, err); };
+        if (!tiledMapToScene(map, scene.file, read, converted, problems)) return nullptr;
+        desc = parseSceneJson(converted, scene.file, problems);
+    } else {
+        desc = parseSceneText(text, scene.file, problems);
+    }
     if (desc) desc->name = scene.name;
     return desc;
 }
 
+bool Content::isMapFile(std::string_view file) {
+    return file.size() > 4 && file.substr(file.size() - 4) == ".tmj";
+}
+
 std::unique_ptr<ObjectTreeDesc> Content::parseSceneText(std::string_view text, const std::string& file,
                                                         Problems& problems) const {
-    static const RuntimeSettings kDefaults;
     json j;
     if (!parseJson(std::string(text), file, j, problems)) return nullptr;
+    return parseSceneJson(j, file, problems);
+}
+
+std::unique_ptr<ObjectTreeDesc> Content::parseSceneJson(const json& j, const std::string& file,
+                                                        Problems& problems) const {
+    static const RuntimeSettings kDefaults;
     auto desc = std::make_unique<ObjectTreeDesc>();
     desc->file = file;
     size_t before = problems.size();

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "runtime/content/SceneDesc.h"
 
 namespace rt {
@@ -75,7 +77,13 @@ public:
     std::unique_ptr<ObjectTreeDesc> parseSceneText(std::string_view text, const std::string& file,
                                                    Problems& problems) const;
 
+    // A scene file that is a Tiled map (.tmj) rather than scene JSON.
+    static bool isMapFile(std::string_view file);
+
 private:
+    std::unique_ptr<ObjectTreeDesc> parseSceneJson(const nlohmann::json& j, const std::string& file,
+                                                   Problems& problems) const;
+
     std::string root_;
     const Registry& registry_;
     const RuntimeSettings* settings_ = nullptr;

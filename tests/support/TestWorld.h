@@ -64,6 +64,12 @@ public:
         sceneNames_ += std::string(sceneNames_.empty() ? "" : ",") + "{\"name\":\"" + name + "\",\"file\":\"scenes/" +
                        name + ".json\"}";
     }
+    // A Tiled map, listed as a scene of the same name (content/levels/<name>.tmj).
+    void addMap(const std::string& name, const std::string& json) {
+        writeFile(dir_ / "levels" / (name + ".tmj"), json);
+        sceneNames_ += std::string(sceneNames_.empty() ? "" : ",") + "{\"name\":\"" + name + "\",\"file\":\"levels/" +
+                       name + ".tmj\"}";
+    }
     // Loads the list and templates written so far; fails the test on any problem.
     void loadContent(rt::SceneManager::LoadMode mode = rt::SceneManager::LoadMode::Stepped) {
         writeFile(dir_ / "scenes.json", "{\"scenes\": [" + sceneNames_ + "]}");

@@ -1,0 +1,473 @@
+#include "runtime/content/TiledMap.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace rt {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr uint32_t kFlipBits = 0xE0000000u;  // horizontal, vertical and diagonal flips of a tile
+const std::set<std::string> kObjectKeys{"active", "tag", "layer", "scale"};
+
+// A path written relative to `file`, made relative to content/ (it may still climb out:
+// reading it is refused then).
+std::string besides(const std::string& file, const std::string& path) {
+    return (std::filesystem::path(file).parent_path() / path).lexically_normal().generic_string();
+}
+
+std::string str(const json& j, const char* key) {
+    auto v = j.find(key);
+    return v != j.end() && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+double num(const json& j, const char* key, double fallback = 0) {
+    auto v = j.find(key);
+    return v != j.end() && v->is_number() ? v->get<double>() : fallback;
+}
+
+struct Tileset {
+    uint32_t firstGid = 0;
+    std::map<uint32_t, std::string> sprites;  // tile id to sprite name
+};
+
+// A rectangle of tiles: columns [c0, c1), rows [r0, r1), rows counted from the top.
+struct TileRect {
+    int c0, c1, r0, r1;
+    uint32_t gid;
+};
+
+// Covers the cells for which key(c, r) is not 0 with rectangles of equal keys: runs
+// along each row first, then runs of the same extent in the rows below join them.
+template <class Key>
+std::vector<TileRect> mergeRects(int width, int height, Key key) {
+    std::vector<TileRect> done;
+    std::map<std::pair<int, uint32_t>, TileRect> open;  // (c0, key) of rects ending at the row above
+    for (int r = 0; r < height; ++r) {
+        std::map<std::pair<int, uint32_t>, TileRect> next;
+        for (int c = 0; c < width;) {
+            uint32_t k = key(c, r);
+            if (!k) {
+                ++c;
+                continue;
+            }
+            int c1 = c + 1;
+            while (c1 < width && key(c1, r) == k) ++c1;
+            auto it = open.find({c, k});
+            if (it != open.end() && it->second.c1 == c1) {
+                TileRect grown = it->second;
+                grown.r1 = r + 1;
+                open.erase(it);
+                next[{c, k}] = grown;
+            } else {
+                next[{c, k}] = TileRect{c, c1, r, r + 1, k};
+            }
+            c = c1;
+        }
+        for (auto& [k, rect] : open) done.push_back(rect);
+        open = std::move(next);
+    }
+    for (auto& [k, rect] : open) done.push_back(rect);
+    return done;
+}
+
+class Converter {
+public:
+    Converter(const json& map, std::string file, const ReadContentFile& read, Problems& problems)
+        : map_(map), file_(std::move(file)), read_(read), problems_(problems) {}
+
+    bool run(json& scene) {
+        size_t before = problems_.size();
+        if (!map_.is_object()) {
+            problem("", "a Tiled map holds an object (save the map as JSON, .tmj)");
+            return false;
+        }
+        if (str(map_, "orientation") != "orthogonal") problem("", "the map must be orthogonal");
+        if (map_.value("infinite", false)) problem("", "the map must not be infinite (Map > Map Properties)");
+        width_ = static_cast<int>(num(map_, "width"));
+        height_ = static_cast<int>(num(map_, "height"));
+        tileW_ = num(map_, "tilewidth");
+        tileH_ = num(map_, "tileheight");
+        if (width_ <= 0 || height_ <= 0 || tileW_ <= 0 || tileH_ <= 0) {
+            problem("", "the map needs a width, a height and a tile size");
+            return false;
+        }
+        readMapProperties(scene);
+        readTilesets();
+        const json& layers = map_.contains("layers") ? map_["layers"] : json::array();
+        std::multiset<std::string> names;
+        countNames(layers, names);
+        assignIds(layers, names);
+        json objects = json::array();
+        convertLayers(layers, "", objects);
+        scene["objects"] = std::move(objects);
+        for (const PendingSet& s : pendingSets_)
+            set_[s.id][s.cls][s.setting] = value(*s.property, "map property '" + str(*s.property, "name") + "'");
+        if (!set_.empty()) scene["set"] = set_;
+        return problems_.size() == before;
+    }
+
+private:
+    void problem(const std::string& place, const std::string& message) { problems_.add(file_, place, message); }
+
+    // One tile is one world unit across; world height 0 lies originY tiles above the
+    // map's bottom edge.
+    double worldX(double px) const { return px / tileW_; }
+    double worldY(double py) const { return height_ - py / tileH_ - originY_; }
+
+    void readMapProperties(json& scene) {
+        if (!map_.contains("properties")) return;
+        for (const json& p : map_["properties"]) {
+            const std::string name = str(p, "name");
+            const std::string place = "map property '" + name + "'";
+            if (name == "frame") {
+                std::string path = str(p, "value");
+                scene["frame"] = str(p, "type") == "file" ? besides(file_, path) : path;
+            } else if (name == "originY") {
+                originY_ = num(p, "value");
+            } else if (std::count(name.begin(), name.end(), '.') == 2) {
+                // id.Class.setting of an object of the frame or the map
+                size_t a = name.find('.'), b = name.find('.', a + 1);
+                pendingSets_.push_back({name.substr(0, a), name.substr(a + 1, b - a - 1), name.substr(b + 1), &p});
+            } else {
+                problem(place, "unknown map property (use frame, originY or id.Class.setting)");
+            }
+        }
+    }
+
+    void readTilesets() {
+        if (!map_.contains("tilesets")) return;
+        for (const json& ref : map_["tilesets"]) {
+            Tileset ts;
+            ts.firstGid = static_cast<uint32_t>(num(ref, "firstgid"));
+            std::string source = str(ref, "source");
+            std::string where = file_;
+            json data = ref;
+            if (!source.empty()) {
+                where = besides(file_, source);
+                std::string text, error;
+                if (!read_(where, text, error)) {
+                    problem("tileset '" + source + "'", error);
+                    continue;
+                }
+                try {
+                    data = json::parse(text);
+                } catch (const json::parse_error& e) {
+                    problems_.add(where, "", std::string("broken JSON: ") + e.what());
+                    continue;
+                }
+            }
+            if (data.contains("image")) {
+                problems_.add(where, "", "a tileset of one image is not used; make it a collection of images");
+                continue;
+            }
+            if (data.contains("tiles"))
+                for (const json& t : data["tiles"]) {
+                    std::string image = besides(where, str(t, "image"));
+                    const std::string prefix = "sprites/", suffix = ".png";
+                    if (image.rfind(prefix, 0) != 0 || image.size() <= prefix.size() + suffix.size() ||
+                        image.compare(image.size() - suffix.size(), suffix.size(), suffix) != 0) {
+                        problems_.add(where, "tile " + std::to_string(static_cast<int>(num(t, "id"))),
+                                      "the image '" + image + "' must be a .png under content/sprites/");
+                        continue;
+                    }
+                    ts.sprites[static_cast<uint32_t>(num(t, "id"))] =
+                        image.substr(prefix.size(), image.size() - prefix.size() - suffix.size());
+                }
+            tilesets_.push_back(std::move(ts));
+        }
+    }
+
+    const std::string* spriteOf(uint32_t gid) const {
+        const Tileset* best = nullptr;
+        for (const Tileset& ts : tilesets_)
+            if (ts.firstGid <= gid && (!best || ts.firstGid > best->firstGid)) best = &ts;
+        if (!best) return nullptr;
+        auto it = best->sprites.find(gid - best->firstGid);
+        return it == best->sprites.end() ? nullptr : &it->second;
+    }
+
+    static std::string className(const json& o) {
+        std::string c = str(o, "class");
+        return c.empty() ? str(o, "type") : c;
+    }
+
+    void countNames(const json& layers, std::multiset<std::string>& names) const {
+        for (const json& l : layers) {
+            const std::string type = str(l, "type");
+            if (type == "objectgroup" && l.contains("objects")) {
+                for (const json& o : l["objects"])
+                    if (!str(o, "name").empty()) names.insert(str(o, "name"));
+            } else {
+                names.insert(str(l, "name"));
+                if (type == "group" && l.contains("layers")) countNames(l["layers"], names);
+            }
+        }
+    }
+
+    // Scene ids, known before any object is converted so properties may refer ahead. A
+    // name used once in the map is the id itself; the rest take their Tiled id along.
+    void assignIds(const json& layers, const std::multiset<std::string>& names) {
+        for (const json& l : layers) {
+            const std::string type = str(l, "type");
+            const std::string layerName = str(l, "name");
+            if (type == "objectgroup" && l.contains("objects")) {
+                for (const json& o : l["objects"]) {
+                    const std::string name = str(o, "name");
+                    int tid = static_cast<int>(num(o, "id"));
+                    ids_[tid] = !name.empty() && names.count(name) == 1
+                                    ? name
+                                    : (name.empty() ? layerName : name) + "#" + std::to_string(tid);
+                }
+            } else if (type == "group" && l.contains("layers")) {
+                assignIds(l["layers"], names);
+            }
+        }
+    }
+
+    std::string layerId(const json& l) const {
+        return str(l, "name") + "#layer" + std::to_string(static_cast<int>(num(l, "id")));
+    }
+
+    void convertLayers(const json& layers, const std::string& path, json& out) {
+        for (const json& l : layers) {
+            const std::string type = str(l, "type");
+            const std::string place = "layer '" + path + str(l, "name") + "'";
+            if (type == "tilelayer") {
+                out.push_back(tileLayer(l, place));
+            } else if (type == "objectgroup") {
+                if (l.contains("objects"))
+                    for (const json& o : l["objects"]) {
+                        json made = object(o, place);
+                        if (!made.is_null()) out.push_back(std::move(made));
+                    }
+            } else if (type == "group") {
+                json group = {{"id", str(l, "name")}, {"name", str(l, "name")}, {"children", json::array()}};
+                readLayerFlags(l, group, place);
+                if (l.contains("layers")) convertLayers(l["layers"], path + str(l, "name") + "/", group["children"]);
+                out.push_back(std::move(group));
+            } else {
+                problem(place, "a layer of type '" + type + "' is not used (backgrounds are templates)");
+            }
+        }
+    }
+
+    // The layer properties every layer may have: "active" (starts switched off when false).
+    void readLayerFlags(const json& l, json& obj, const std::string& place) {
+        if (!l.contains("properties")) return;
+        for (const json& p : l["properties"]) {
+            const std::string name = str(p, "name");
+            if (name == "active" && p["value"].is_boolean()) obj["active"] = p["value"];
+            else if (str(l, "type") != "tilelayer") problem(place + " > property '" + name + "'", "unknown layer property");
+        }
+    }
+
+    json tileLayer(const json& l, const std::string& place) {
+        json obj = {{"id", layerId(l)}, {"name", str(l, "name")}, {"children", json::array()}};
+        bool solid = false;
+        std::string sortingLayer = "Ground";
+        int order = 0;
+        double friction = 0.2;
+        if (l.contains("properties"))
+            for (const json& p : l["properties"]) {
+                const std::string name = str(p, "name");
+                const json& v = p["value"];
+                if (name == "solid" && v.is_boolean()) solid = v.get<bool>();
+                else if (name == "sortingLayer" && v.is_string()) sortingLayer = v.get<std::string>();
+                else if (name == "order" && v.is_number()) order = v.get<int>();
+                else if (name == "friction" && v.is_number()) friction = v.get<double>();
+                else if (name == "tag" && v.is_string()) obj["tag"] = v;
+                else if (name == "physicsLayer" && v.is_string()) obj["layer"] = v;
+                else if (name == "active" && v.is_boolean()) obj["active"] = v;
+                else
+                    problem(place + " > property '" + name + "'",
+                            "unknown or ill-typed tile layer property (solid, sortingLayer, order, friction, tag, "
+                            "physicsLayer, active)");
+            }
+        const json* data = l.contains("data") ? &l["data"] : nullptr;
+        if (!data || !data->is_array()) {
+            problem(place, "the layer's tiles must be stored as CSV (Map > Map Properties > Tile Layer Format)");
+            return obj;
+        }
+        const int w = static_cast<int>(num(l, "width", width_)), h = static_cast<int>(num(l, "height", height_));
+        if (static_cast<int>(data->size()) != w * h || w != width_ || h != height_) {
+            problem(place, "the layer must cover the whole map");
+            return obj;
+        }
+        std::vector<uint32_t> gids(data->size());
+        for (size_t i = 0; i < data->size(); ++i) {
+            uint32_t g = (*data)[i].get<uint32_t>();
+            int c = static_cast<int>(i) % w, r = static_cast<int>(i) / w;
+            std::string at = place + " > tile (" + std::to_string(c) + ", " + std::to_string(r) + ")";
+            if (g & kFlipBits) {
+                problem(at, "flipped or rotated tiles are not used");
+                g &= ~kFlipBits;
+            }
+            if (g && !spriteOf(g)) {
+                problem(at, "tile " + std::to_string(g) + " is in none of the map's tilesets");
+                g = 0;
+            }
+            gids[i] = g;
+        }
+        const double ox = num(l, "offsetx") / tileW_, oy = -num(l, "offsety") / tileH_;
+        auto center = [&](const TileRect& t) {
+            return json::array({worldX((t.c0 + t.c1) * tileW_ / 2) + ox, worldY((t.r0 + t.r1) * tileH_ / 2) + oy});
+        };
+        for (const TileRect& t : mergeRects(w, h, [&](int c, int r) { return gids[static_cast<size_t>(r * w + c)]; })) {
+            json size = json::array({t.c1 - t.c0, t.r1 - t.r0});
+            obj["children"].push_back(
+                {{"name", str(l, "name") + " Tiles"},
+                 {"position", center(t)},
+                 {"components", json::array({{{"class", "SpriteRenderer"},
+                                              {"sprite", *spriteOf(t.gid)},
+                                              {"sortingLayer", sortingLayer},
+                                              {"order", order},
+                                              {"drawMode", "tiled"},
+                                              {"size", size}}})}});
+        }
+        if (solid) {
+            if (!obj.contains("tag")) obj["tag"] = "Ground";
+            if (!obj.contains("layer")) obj["layer"] = "Ground";
+            json colliders = json::array();
+            for (const TileRect& t :
+                 mergeRects(w, h, [&](int c, int r) { return gids[static_cast<size_t>(r * w + c)] ? 1u : 0u; }))
+                colliders.push_back({{"class", "BoxCollider"},
+                                     {"size", json::array({t.c1 - t.c0, t.r1 - t.r0})},
+                                     {"offset", center(t)},
+                                     {"friction", friction}});
+            obj["components"] = std::move(colliders);
+        }
+        return obj;
+    }
+
+    json object(const json& o, const std::string& layerPlace) {
+        const int tid = static_cast<int>(num(o, "id"));
+        const std::string cls = className(o), name = str(o, "name");
+        const std::string place = layerPlace + " > object " + std::to_string(tid) +
+                                  (name.empty() ? std::string() : " '" + name + "'");
+        if (o.contains("template")) {
+            problem(place, "object templates (.tx) are not used; give the object its class");
+            return nullptr;
+        }
+        if (o.value("ellipse", false) || o.contains("polygon") || o.contains("polyline") || o.contains("text")) {
+            problem(place, "only points, rectangles and tile objects place templates");
+            return nullptr;
+        }
+        json out;
+        out["id"] = ids_[tid];
+        if (!cls.empty()) {
+            out["prefab"] = cls;
+            if (!name.empty()) out["name"] = name;
+        } else if (!name.empty()) {
+            out["name"] = name;  // a plain marker that the game finds by name
+        } else {
+            problem(place, "the object has neither a class (the template to place) nor a name");
+            return nullptr;
+        }
+        double x = num(o, "x"), y = num(o, "y");
+        const double w = num(o, "width"), h = num(o, "height");
+        if (x < 0 || y < 0 || x > width_ * tileW_ || y > height_ * tileH_)
+            problem(place, "the object lies outside the map");
+        if (o.contains("gid")) {
+            x += w / 2;  // a tile object stands on its bottom middle
+        } else if (!o.value("point", false) && w > 0 && h > 0) {
+            // An area (a kill zone): its template is a unit square stretched over it.
+            x += w / 2;
+            y += h / 2;
+            out["scale"] = json::array({w / tileW_, h / tileH_});
+        }
+        out["position"] = json::array({worldX(x), worldY(y)});
+        if (double r = num(o, "rotation"); r != 0) out["rotation"] = -r;  // Tiled turns clockwise
+        if (o.contains("properties"))
+            for (const json& p : o["properties"]) {
+                const std::string pname = str(p, "name");
+                const std::string pplace = place + " > property '" + pname + "'";
+                size_t dot = pname.find('.');
+                if (dot != std::string::npos && dot > 0 && dot + 1 < pname.size()) {
+                    if (cls.empty()) {
+                        problem(pplace, "a marker without a class has no settings");
+                        continue;
+                    }
+                    out["set"][pname.substr(0, dot)][pname.substr(dot + 1)] = value(p, pplace);
+                } else if (kObjectKeys.count(pname)) {
+                    out[pname] = value(p, pplace);
+                } else {
+                    problem(pplace,
+                            "unknown property (settings are written Class.setting, e.g. SdrScript.health; the object "
+                            "itself takes active, tag, layer and scale)");
+                }
+            }
+        return out;
+    }
+
+    json value(const json& p, const std::string& place) {
+        const std::string type = str(p, "type");
+        const json& v = p.contains("value") ? p["value"] : json();
+        if (type == "object") {
+            int id = v.is_number() ? v.get<int>() : 0;
+            if (id == 0) return nullptr;
+            auto it = ids_.find(id);
+            if (it == ids_.end()) {
+                problem(place, "refers to object " + std::to_string(id) + ", which is not in this map");
+                return nullptr;
+            }
+            return it->second;
+        }
+        if (type == "color") {
+            // "#AARRGGBB" (or "#RRGGBB")
+            std::string s = v.is_string() ? v.get<std::string>() : std::string();
+            if (s.size() == 7) s.insert(1, "ff");
+            if (s.size() != 9 || s[0] != '#') {
+                problem(place, "a colour is written #AARRGGBB");
+                return nullptr;
+            }
+            auto byte = [&](int at) { return std::stoi(s.substr(static_cast<size_t>(at), 2), nullptr, 16) / 255.0; };
+            return json::array({byte(3), byte(5), byte(7), byte(1)});
+        }
+        if (type == "file") return besides(file_, v.get<std::string>());
+        if (type == "class") {
+            problem(place, "class-typed properties are not used; write one property per setting");
+            return nullptr;
+        }
+        // A vector or a list is written as JSON text, e.g. [1.5, 2].
+        if (v.is_string() && !v.get<std::string>().empty() && v.get<std::string>()[0] == '[') {
+            json parsed = json::parse(v.get<std::string>(), nullptr, false);
+            if (!parsed.is_discarded()) return parsed;
+        }
+        return v;
+    }
+
+    // A map property that sets an object's setting, kept until every id is known.
+    struct PendingSet {
+        std::string id, cls, setting;
+        const json* property;
+    };
+
+    const json& map_;
+    std::string file_;
+    const ReadContentFile& read_;
+    Problems& problems_;
+    int width_ = 0, height_ = 0;
+    double tileW_ = 0, tileH_ = 0;
+    double originY_ = 0;
+    std::vector<Tileset> tilesets_;
+    std::map<int, std::string> ids_;
+    std::vector<PendingSet> pendingSets_;
+    json set_ = json::object();
+};
+
+}  // namespace
+
+bool tiledMapToScene(const json& map, const std::string& mapFile, const ReadContentFile& read, json& scene,
+                     Problems& problems) {
+    scene = json::object();
+    return Converter(map, mapFile, read, problems).run(scene);
+}
+
+}  // namespace rt
