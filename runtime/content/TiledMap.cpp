@@ -32,9 +32,14 @@ double num(const json& j, const char* key, double fallback = 0) {
     return v != j.end() && v->is_number() ? v->get<double>() : fallback;
 }
 
+struct Tile {
+    std::string sprite;
+    double height = 0;  // of its image, in pixels (0: the full cell)
+};
+
 struct Tileset {
     uint32_t firstGid = 0;
-    std::map<uint32_t, std::string> sprites;  // tile id to sprite name
+    std::map<uint32_t, Tile> tiles;  // by tile id
 };
 
 // A rectangle of tiles: columns [c0, c1), rows [r0, r1), rows counted from the top.
@@ -116,9 +121,9 @@ public:
 private:
     void problem(const std::string& place, const std::string& message) { problems_.add(file_, place, message); }
 
-    // One tile is one world unit across; world height 0 lies originY tiles above the
-    // map's bottom edge.
-    double worldX(double px) const { return px / tileW_; }
+    // One tile is one world unit across; world x 0 lies originX tiles right of the map's
+    // left edge and world height 0 originY tiles above its bottom edge.
+    double worldX(double px) const { return px / tileW_ - originX_; }
     double worldY(double py) const { return height_ - py / tileH_ - originY_; }
 
     void readMapProperties(json& scene) {
@@ -129,6 +134,8 @@ private:
             if (name == "frame") {
                 std::string path = str(p, "value");
                 scene["frame"] = str(p, "type") == "file" ? besides(file_, path) : path;
+            } else if (name == "originX") {
+                originX_ = num(p, "value");
             } else if (name == "originY") {
                 originY_ = num(p, "value");
             } else if (std::count(name.begin(), name.end(), '.') == 2) {
@@ -136,7 +143,7 @@ private:
                 size_t a = name.find('.'), b = name.find('.', a + 1);
                 pendingSets_.push_back({name.substr(0, a), name.substr(a + 1, b - a - 1), name.substr(b + 1), &p});
             } else {
-                problem(place, "unknown map property (use frame, originY or id.Class.setting)");
+                problem(place, "unknown map property (use frame, originX, originY or id.Class.setting)");
             }
         }
     }
@@ -177,20 +184,26 @@ private:
                                       "the image '" + image + "' must be a .png under content/sprites/");
                         continue;
                     }
-                    ts.sprites[static_cast<uint32_t>(num(t, "id"))] =
-                        image.substr(prefix.size(), image.size() - prefix.size() - suffix.size());
+                    ts.tiles[static_cast<uint32_t>(num(t, "id"))] = {
+                        image.substr(prefix.size(), image.size() - prefix.size() - suffix.size()),
+                        num(t, "imageheight")};
                 }
             tilesets_.push_back(std::move(ts));
         }
     }
 
-    const std::string* spriteOf(uint32_t gid) const {
+    const Tile* tileOf(uint32_t gid) const {
         const Tileset* best = nullptr;
         for (const Tileset& ts : tilesets_)
             if (ts.firstGid <= gid && (!best || ts.firstGid > best->firstGid)) best = &ts;
         if (!best) return nullptr;
-        auto it = best->sprites.find(gid - best->firstGid);
-        return it == best->sprites.end() ? nullptr : &it->second;
+        auto it = best->tiles.find(gid - best->firstGid);
+        return it == best->tiles.end() ? nullptr : &it->second;
+    }
+    // Tiled draws an image shorter than its cell on the cell's bottom: a thin platform.
+    double shortfall(uint32_t gid) const {
+        const Tile* t = tileOf(gid);
+        return t && t->height > 0 && t->height < tileH_ ? 1 - t->height / tileH_ : 0;
     }
 
     static std::string className(const json& o) {
@@ -309,38 +322,49 @@ private:
                 problem(at, "flipped or rotated tiles are not used");
                 g &= ~kFlipBits;
             }
-            if (g && !spriteOf(g)) {
+            if (g && !tileOf(g)) {
                 problem(at, "tile " + std::to_string(g) + " is in none of the map's tilesets");
                 g = 0;
             }
             gids[i] = g;
         }
         const double ox = num(l, "offsetx") / tileW_, oy = -num(l, "offsety") / tileH_;
-        auto center = [&](const TileRect& t) {
-            return json::array({worldX((t.c0 + t.c1) * tileW_ / 2) + ox, worldY((t.r0 + t.r1) * tileH_ / 2) + oy});
+        // A rectangle's middle and size in world units; a short tile's top row is shorter.
+        auto center = [&](const TileRect& t, double cut) {
+            return json::array({worldX((t.c0 + t.c1) * tileW_ / 2) + ox,
+                                worldY((t.r0 + cut + t.r1) * tileH_ / 2) + oy});
         };
+        auto size = [&](const TileRect& t, double cut) { return json::array({t.c1 - t.c0, t.r1 - t.r0 - cut}); };
         for (const TileRect& t : mergeRects(w, h, [&](int c, int r) { return gids[static_cast<size_t>(r * w + c)]; })) {
-            json size = json::array({t.c1 - t.c0, t.r1 - t.r0});
+            const double cut = shortfall(t.gid);
             obj["children"].push_back(
                 {{"name", str(l, "name") + " Tiles"},
-                 {"position", center(t)},
+                 {"position", center(t, cut)},
                  {"components", json::array({{{"class", "SpriteRenderer"},
-                                              {"sprite", *spriteOf(t.gid)},
+                                              {"sprite", tileOf(t.gid)->sprite},
                                               {"sortingLayer", sortingLayer},
                                               {"order", order},
                                               {"drawMode", "tiled"},
-                                              {"size", size}}})}});
+                                              {"size", size(t, cut)}}})}});
         }
         if (solid) {
             if (!obj.contains("tag")) obj["tag"] = "Ground";
             if (!obj.contains("layer")) obj["layer"] = "Ground";
             json colliders = json::array();
-            for (const TileRect& t :
-                 mergeRects(w, h, [&](int c, int r) { return gids[static_cast<size_t>(r * w + c)] ? 1u : 0u; }))
+            // Full tiles merge with full tiles, short ones only with ones of their own height.
+            auto solidKey = [&](int c, int r) -> uint32_t {
+                uint32_t g = gids[static_cast<size_t>(r * w + c)];
+                if (!g) return 0;
+                const double cut = shortfall(g);
+                return cut > 0 ? 2 + static_cast<uint32_t>(std::lround(cut * tileH_)) : 1;
+            };
+            for (TileRect t : mergeRects(w, h, solidKey)) {
+                const double cut = t.gid > 1 ? (t.gid - 2) / tileH_ : 0;
                 colliders.push_back({{"class", "BoxCollider"},
-                                     {"size", json::array({t.c1 - t.c0, t.r1 - t.r0})},
-                                     {"offset", center(t)},
+                                     {"size", size(t, cut)},
+                                     {"offset", center(t, cut)},
                                      {"friction", friction}});
+            }
             obj["components"] = std::move(colliders);
         }
         return obj;
@@ -455,7 +479,7 @@ private:
     Problems& problems_;
     int width_ = 0, height_ = 0;
     double tileW_ = 0, tileH_ = 0;
-    double originY_ = 0;
+    double originX_ = 0, originY_ = 0;
     std::vector<Tileset> tilesets_;
     std::map<int, std::string> ids_;
     std::vector<PendingSet> pendingSets_;

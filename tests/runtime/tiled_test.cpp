@@ -185,4 +185,31 @@ TEST(TiledMaps, TheTilesetsImagesMustBeSpritesInsideContent) {
     EXPECT_EQ(images, 2);
 }
 
+// A platform tile is half a tile high: Tiled draws it on its cell's bottom, and so does
+// the game, collider included. originX moves world x 0 into the map.
+TEST(TiledMaps, ShortTilesSitOnTheirCellsBottomAndOriginsShiftTheWorld) {
+    TestWorld w{addClasses};
+    testing_support::writeFile(w.dir() / "tiles" / "ledges.tsj",
+                               R"({"tiles": [{"id": 0, "image": "../sprites/t/plank.png", "imagewidth": 32, "imageheight": 16}]})");
+    json map = {{"orientation", "orthogonal"}, {"width", 4}, {"height", 2}, {"tilewidth", 32}, {"tileheight", 32},
+                {"tilesets", json::array({{{"firstgid", 1}, {"source", "../tiles/ledges.tsj"}}})},
+                {"properties", json::array({prop("originX", "int", 2)})},
+                {"layers", json::array({{{"type", "tilelayer"}, {"id", 1}, {"name", "Planks"}, {"width", 4}, {"height", 2},
+                                         {"data", {0, 0, 0, 0, 1, 1, 1, 0}},
+                                         {"properties", json::array({prop("solid", "bool", true)})}}})}};
+    w.addMap("L1", map.dump());
+    w.loadContent();
+    ASSERT_TRUE(w.scenes().loadNow(w.world(), "L1"));
+    rt::GameObject& planks = w.named("Planks");
+    auto* box = planks.getComponent<rt::BoxCollider>().get();
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(box->size.x, 3);
+    EXPECT_FLOAT_EQ(box->size.y, 0.5f);
+    EXPECT_FLOAT_EQ(box->offset.x, -0.5f) << "columns 0 to 3 lie at world x -2 to 1";
+    EXPECT_FLOAT_EQ(box->offset.y, 0.25f) << "the bottom half of the lowest row";
+    ASSERT_EQ(planks.children().size(), 1u);
+    EXPECT_FLOAT_EQ(planks.children()[0]->position().y, 0.25f);
+    EXPECT_FLOAT_EQ(planks.children()[0]->getComponent<rt::SpriteRenderer>()->size.y, 0.5f);
+}
+
 }  // namespace
