@@ -1,5 +1,6 @@
 #include "runtime/content/TiledMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -419,12 +420,23 @@ private:
                         continue;
                     }
                     out["set"][pname.substr(0, dot)][pname.substr(dot + 1)] = value(p, pplace);
+                } else if (pname == "add") {
+                    // Classes the template lacks, e.g. the level's own goal flag class.
+                    std::string list = p["value"].is_string() ? p["value"].get<std::string>() : std::string();
+                    for (size_t at = 0; at <= list.size();) {
+                        size_t comma = std::min(list.find(',', at), list.size());
+                        std::string cls2 = list.substr(at, comma - at);
+                        cls2.erase(0, cls2.find_first_not_of(' '));
+                        cls2.erase(cls2.find_last_not_of(' ') + 1);
+                        if (!cls2.empty()) out["components"].push_back({{"class", cls2}});
+                        at = comma + 1;
+                    }
                 } else if (kObjectKeys.count(pname)) {
                     out[pname] = value(p, pplace);
                 } else {
                     problem(pplace,
                             "unknown property (settings are written Class.setting, e.g. SdrScript.health; the object "
-                            "itself takes active, tag, layer and scale)");
+                            "itself takes active, tag, layer, scale and add, a list of classes to add)");
                 }
             }
         return out;

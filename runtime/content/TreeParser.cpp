@@ -274,12 +274,13 @@ int TreeParser::expandInstance(const json& j, int parent, const std::string& idP
     if (auto v = j.find("tag"); v != j.end() && v->is_string()) root.tag = v->get<std::string>();
     if (auto v = j.find("active"); v != j.end() && v->is_boolean()) root.active = v->get<bool>();
     parsePlacement(j, root, where);
-    if (auto v = j.find("set"); v != j.end()) applyOverrides(out, base, *v, where);
-    // A placement may add components of its own (a level's goal flag class on the shared flag).
+    // A placement may add components of its own (a level's goal flag class on the shared
+    // flag); "set" may then change them like the template's own.
     if (auto comps = j.find("components"); comps != j.end()) {
         if (comps->is_array()) parseComponents(out, base, *comps);
         else problem(where, "\"components\" must be a list");
     }
+    if (auto v = j.find("set"); v != j.end()) applyOverrides(out, base, *v, where);
     if (auto kids = j.find("children"); kids != j.end() && kids->is_array())
         for (const json& k : *kids) parseObject(k, base, idPrefix, out);
     return base;

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Builds the goal flag every level ends at, and its animation.
+"""Builds the pieces every level places: its camera and the goal flag it ends at.
 
 The flag waits at the foot of its pole; when the player touches the pole's trigger the
 level's flag class sets "EndLevel1" and the flag climbs to the top over eight frames and
 stays there. The level adds its own flag class (Level1_Flag, Level2_Flag, ...) to the
 placement, since the class differs per level. Run from the repository root:
 
-    python3 tools/content/gen_goal_flag.py
+    python3 tools/content/gen_level_pieces.py
 
-It writes content/prefabs/GoalFlag.json and content/animations/levels/goal_flag.json.
+It writes content/prefabs/GoalFlag.json, content/prefabs/LevelCamera.json and
+content/animations/levels/goal_flag.json.
 """
 from content_files import write
 
@@ -43,6 +44,18 @@ PREFAB = {
     ],
 }
 
+# The camera shows ten units from bottom to top and follows the player; a level gives it
+# the bounds of its aim and the colour behind its backdrop.
+CAMERA = {
+    "name": "Main Camera",
+    "position": [0, 3, -10],
+    "components": [
+        {"class": "Camera", "viewHeight": 10, "backgroundColor": [0.55, 0.76, 0.88, 1]},
+        {"class": "CameraFollow", "xMin": -6, "xMax": 100, "yMin": 3, "yMax": 12},
+    ],
+}
+
 if __name__ == "__main__":
     print(write("animations/levels/goal_flag.json", ANIMATION))
     print(write("prefabs/GoalFlag.json", PREFAB))
+    print(write("prefabs/LevelCamera.json", CAMERA))

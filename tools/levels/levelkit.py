@@ -1,0 +1,255 @@
+"""Lays out a level in a few lines of Python and writes it as a Tiled map.
+
+A level is described in world units, the way the game measures it: x runs right from the
+fixed left edge at -12, height 0 is the top of ordinary ground, the camera shows ten
+units from bottom to top. The kit turns the description into a map that opens in the
+Tiled editor (tile layers for ground and platforms, object layers for everything placed,
+group layers for the goal flag's sections) and that the game loads directly.
+
+    from levelkit import Level
+    L = Level(1, "desert", flag_class="Level1_Flag", limit=3)
+    L.ground(-12, 40)
+    L.place("Soldier", 22)
+    L.finish(flag_x=110, sections=(40, 82))
+    L.write()
+
+Maps are written under content/levels/, tilesets under content/levels/tiles/.
+"""
+import json
+import os
+import struct
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+TILE = 32            # pixels per tile, and per world unit
+HEIGHT = 20          # tiles: world height -6 at the bottom up to 14
+ORIGIN_Y = 6         # tiles of the map below height 0
+LEFT_EDGE = -12      # the player can never go left of this
+ORIGIN_X = 24        # tiles of the map left of x 0: ground shows left of the edge on wide screens
+
+# The tiles of every theme, in tileset order (tile id = index).
+TILES = ["ground_top", "ground_fill", "ground_left_edge", "ground_right_edge", "ground_fill_left",
+         "ground_fill_right", "platform", "platform_left", "platform_right"]
+THEMES = ("desert", "tomb", "oasis", "dusk")
+# Where each theme's sky shows when nothing is drawn.
+BACKGROUND = {"desert": [0.55, 0.76, 0.88, 1], "tomb": [0.16, 0.13, 0.2, 1],
+              "oasis": [0.5, 0.8, 0.85, 1], "dusk": [0.42, 0.3, 0.45, 1]}
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">II", head[16:24])
+
+
+def write_json(rel, data):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    return os.path.relpath(path, ROOT)
+
+
+def write_tilesets():
+    """One tileset per theme: a collection of the theme's ground and platform images."""
+    out = []
+    for theme in THEMES:
+        tiles = []
+        for i, name in enumerate(TILES):
+            image = f"../../sprites/theme_{theme}/{name}.png"
+            w, h = png_size(os.path.join(CONTENT, "sprites", f"theme_{theme}", f"{name}.png"))
+            tiles.append({"id": i, "image": image, "imagewidth": w, "imageheight": h})
+        out.append(write_json(f"levels/tiles/{theme}.tsj", {
+            "columns": 0, "grid": {"height": 1, "orientation": "orthogonal", "width": 1}, "margin": 0,
+            "name": theme, "spacing": 0, "tilecount": len(tiles), "tiledversion": "1.8.2",
+            "tileheight": TILE, "tiles": tiles, "tilewidth": TILE, "type": "tileset", "version": "1.8"}))
+    return out
+
+
+def prop(name, value):
+    if isinstance(value, bool):
+        kind = "bool"
+    elif isinstance(value, int):
+        kind = "int"
+    elif isinstance(value, float):
+        kind = "float"
+    elif isinstance(value, Ref):
+        return {"name": name, "type": "object", "value": value.obj["id"]}
+    elif isinstance(value, (list, tuple)):
+        return {"name": name, "type": "string", "value": json.dumps(list(value))}
+    else:
+        kind = "string"
+    return {"name": name, "type": kind, "value": value}
+
+
+class Ref:
+    """A property that points at another placed object."""
+    def __init__(self, obj):
+        self.obj = obj
+
+
+class Level:
+    def __init__(self, number, theme, flag_class, limit, music="LevelTheme"):
+        self.number = number
+        self.theme = theme
+        self.flag_class = flag_class
+        self.limit = limit          # minutes
+        self.music = music
+        self.grounds = []           # (x0, x1, top)
+        self.platforms = []         # (x, y, width)
+        self.objects = {"Things": []}
+        self.sections = {}          # name -> list of objects
+        self.next_id = 1
+        self.section_bounds = None  # x where half_2 and half_3 begin
+
+    # --- terrain ---
+    def ground(self, x0, x1, top=0):
+        """Solid ground from x0 to x1 (whole units) whose surface is at height `top`."""
+        self.grounds.append((int(x0), int(x1), int(top)))
+
+    def platform(self, x, y, width):
+        """A thin platform `width` tiles long from x; its surface is at height y, which is a
+        whole number and a half (the plank fills the lower half of its tile)."""
+        assert y % 1 == 0.5, f"a platform's surface is at n + 0.5, not {y}"
+        self.platforms.append((int(x), y, int(width)))
+
+    # --- objects ---
+    def _object(self, cls, x, y, name="", props=None, layer=None, w=0, h=0):
+        o = {"id": self.next_id, "name": name, "type": cls, "rotation": 0, "visible": True,
+             "x": (x + ORIGIN_X) * TILE, "y": (HEIGHT - ORIGIN_Y - y) * TILE, "width": 0, "height": 0}
+        self.next_id += 1
+        if w and h:
+            o.update({"x": (x + ORIGIN_X) * TILE, "y": (HEIGHT - ORIGIN_Y - y) * TILE - h * TILE,
+                      "width": w * TILE, "height": h * TILE})
+        else:
+            o["point"] = True
+        if props:
+            o["properties"] = [prop(k, v) for k, v in props.items()]
+        target = self._section_of(x) if layer is None else layer
+        if target in self.sections or target.startswith("half_"):
+            self.sections.setdefault(target, []).append(o)
+        else:
+            self.objects.setdefault(target, []).append(o)
+        return o
+
+    def _section_of(self, x):
+        if not self.section_bounds:
+            return "Things"
+        first, second = self.section_bounds
+        return "half_1" if x < first else "half_2" if x < second else "half_3"
+
+    def place(self, cls, x, y=0.05, name="", layer=None, **settings):
+        """A template at (x, y); settings are written Class_setting=value, e.g. SdrScript_health=40."""
+        props = {k.replace("_", ".", 1): v for k, v in settings.items()}
+        return self._object(cls, x, y, name, props, layer)
+
+    def coins(self, x, y, count, step=1.0):
+        for i in range(count):
+            self.place("Coin", x + i * step, y)
+
+    def marker(self, x):
+        self.place("TurnMarker", x, 0, name="Marker")
+
+    def checkpoint(self, x, y=0):
+        """A checkpoint; the player comes back four units before it, so keep ground there."""
+        self.place("CheckpointR", x, y, layer="Markers")
+
+    def use_sections(self, first, second):
+        """Splits what is placed from now on into the flag's three sections by x."""
+        self.section_bounds = (first, second)
+
+    # --- the map ---
+    def finish(self, flag_x, goal_line=None, camera_top=12, **flag_settings):
+        self.flag_x = flag_x
+        self.goal_line = goal_line if goal_line is not None else flag_x + 7
+        self.camera_top = camera_top
+        self.flag_settings = flag_settings
+
+    def _tile_layers(self, width):
+        ground = [[0] * width for _ in range(HEIGHT)]
+        plats = [[0] * width for _ in range(HEIGHT)]
+        gid = {name: i + 1 for i, name in enumerate(TILES)}
+        for x0, x1, top in self.grounds:
+            # ground that starts at the left edge runs on to the map's border
+            c0, c1 = (0 if x0 <= LEFT_EDGE else x0 + ORIGIN_X), x1 + ORIGIN_X
+            r_top = HEIGHT - ORIGIN_Y - top
+            for c in range(max(c0, 0), min(c1, width)):
+                left, right = c == c0 and c0 > 0, c == c1 - 1
+                ground[r_top][c] = gid["ground_left_edge" if left else "ground_right_edge" if right else "ground_top"]
+                for r in range(r_top + 1, HEIGHT):
+                    ground[r][c] = gid["ground_fill_left" if left else "ground_fill_right" if right else "ground_fill"]
+        for x, y, w in self.platforms:
+            r = HEIGHT - ORIGIN_Y - 1 - int(y - 0.5)
+            for i in range(w):
+                c = x + ORIGIN_X + i
+                plats[r][c] = gid["platform_left" if i == 0 else "platform_right" if i == w - 1 else "platform"]
+        def layer(lid, name, grid):
+            return {"id": lid, "name": name, "type": "tilelayer", "width": width, "height": HEIGHT, "x": 0, "y": 0,
+                    "opacity": 1, "visible": True, "data": [g for row in grid for g in row],
+                    "properties": [prop("solid", True)]}
+        return [layer(1, "Ground", ground), layer(2, "Platforms", plats)]
+
+    def _pits(self):
+        """Kill zones under every gap between ground pieces."""
+        spans = sorted((x0, x1) for x0, x1, _ in self.grounds)
+        for (a0, a1), (b0, b1) in zip(spans, spans[1:]):
+            if b0 > a1:
+                self._object("KillZone", a1 - 1, -4, "Pit", layer="Markers", w=b0 - a1 + 2, h=2)
+
+    def map(self):
+        end = self.goal_line + 14
+        width = end + ORIGIN_X
+        self._pits()
+        player = self.place("Player", -8, 0.1, name="PlayerObject", layer="Characters")
+        flag_settings = {"healthcanvas": "hud", "canvas": "controls", "Player": Ref(player), "levelmngr": "gc"}
+        if self.section_bounds and self.flag_class not in ("Level5_Flag", "Level6_Flag", "Flag13", "Flag14"):
+            if self.flag_class != "Level2_Flag":
+                flag_settings["firstposition"], flag_settings["secondposition"] = map(float, self.section_bounds)
+        if self.section_bounds:
+            for h in ("half_1", "half_2", "half_3"):
+                flag_settings[h] = h
+        if self.flag_class != "Flag13":
+            flag_settings["lastposition"] = float(self.goal_line)
+        flag_settings.update(self.flag_settings)
+        flag = self._object("GoalFlag", self.flag_x, 0, "", None, layer="Markers")
+        # The level's own flag class is added to the shared flag template.
+        flag["properties"] = [prop("add", self.flag_class)] + [
+            prop(f"{self.flag_class}.{k}", v) for k, v in flag_settings.items()]
+        # PlayerScript walks off by itself past the flag
+        player.setdefault("properties", []).append(prop("PlayerScript.EndFlag", Ref(flag)))
+        camera = self._object("LevelCamera", -6, 3, "Main Camera", {
+            "CameraFollow.xMin": -6.0, "CameraFollow.xMax": float(end - 9), "CameraFollow.yMin": 3.0,
+            "CameraFollow.yMax": float(self.camera_top), "Camera.backgroundColor": BACKGROUND[self.theme]},
+            layer="Characters")
+        self._object("Backdrop" + self.theme.title(), (end - ORIGIN_X) / 2, 0, "Backdrop", layer="Scenery")
+
+        layers = self._tile_layers(width)
+        lid = 3
+        for name in ("Scenery", "Markers", "Things", "Characters"):
+            if self.objects.get(name):
+                layers.append({"id": lid, "name": name, "type": "objectgroup", "draworder": "topdown",
+                               "opacity": 1, "visible": True, "x": 0, "y": 0, "objects": self.objects[name]})
+                lid += 1
+        for name in ("half_1", "half_2", "half_3"):
+            if name in self.sections or self.section_bounds:
+                inner = {"id": lid + 1, "name": name + " things", "type": "objectgroup", "draworder": "topdown",
+                         "opacity": 1, "visible": True, "x": 0, "y": 0, "objects": self.sections.get(name, [])}
+                layers.append({"id": lid, "name": name, "type": "group", "opacity": 1, "visible": True,
+                               "x": 0, "y": 0, "layers": [inner]})
+                lid += 2
+        minutes = int(self.limit)
+        return {
+            "compressionlevel": -1, "height": HEIGHT, "infinite": False, "layers": layers,
+            "nextlayerid": lid, "nextobjectid": self.next_id, "orientation": "orthogonal",
+            "properties": [prop("frame", "frames/Level.json"), prop("originX", ORIGIN_X), prop("originY", ORIGIN_Y),
+                           prop("clock.Time_Script.maxmin", float(minutes)),
+                           prop("clock.Time_Script.timeoff", f"{minutes:02d}:00"),
+                           prop("music.Audio_01.MusicClip", self.music)],
+            "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": TILE,
+            "tilesets": [{"firstgid": 1, "source": f"tiles/{self.theme}.tsj"}], "tilewidth": TILE,
+            "type": "map", "version": "1.8", "width": width}
+
+    def write(self):
+        return write_json(f"levels/Game{self.number}.tmj", self.map())
