@@ -112,10 +112,14 @@ int play(const rt::Registry& registry, const PlayOptions& options) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
                 if (ev.type == SDL_QUIT) running = false;
-                if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+                if (ev.type == SDL_KEYDOWN) {
                     SDL_Keycode k = ev.key.keysym.sym;
                     bool altEnter = k == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT);
-                    if (k == SDLK_F11 || altEnter) toggleFullscreen(window);
+                    // The window's own keys: Alt+Enter must not also press a menu button.
+                    if (k == SDLK_F11 || altEnter) {
+                        if (!ev.key.repeat) toggleFullscreen(window);
+                        continue;
+                    }
                 }
                 // A full-screen ad takes every press (its close and skip buttons).
                 if (ev.type == SDL_FINGERDOWN &&

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/core/World.h"
+#include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
 namespace rt {
@@ -21,11 +22,17 @@ constexpr MoveKey kMoveKeys[] = {
 };
 static_assert(std::size(kMoveKeys) <= 32, "the held keys are bits of a 32-bit word");
 
-bool isJumpKey(SDL_Keycode k) { return k == SDLK_UP || k == SDLK_w || k == SDLK_SPACE; }
+// A jump key's bit in Devices::jumpKeysDown_; 0 for other keys.
+uint32_t jumpKeyBit(SDL_Keycode k) { return k == SDLK_UP ? 1u : k == SDLK_w ? 2u : k == SDLK_SPACE ? 4u : 0u; }
 
 bool isPauseKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_p || k == SDLK_AC_BACK; }
 
 float furthestFromZero(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+// Keys the gamepads hold for the interface's focus (runtime/ui/UiSystem.h), by bit.
+constexpr const char* kPadKeys[] = {"Pad Left", "Pad Right", "Pad Up", "Pad Down", "Pad A"};
+// How far a stick is pushed (past the dead zone) before it holds a direction key.
+constexpr float kPadKeyPush = 0.5f;
 
 // A raw stick axis as -1..1 with the dead zone cut out, so the value still rises
 // smoothly from 0 at the edge of the dead zone to 1 at full deflection.
@@ -84,8 +91,18 @@ void Devices::key(const SDL_KeyboardEvent& e) {
     SDL_Keycode k = e.keysym.sym;
     Input& input = world_.input();
 
-    // A jump key that presses the jump control does not also lift the axis.
-    if (isJumpKey(k) && jumpKey(pressed)) k = SDLK_UNKNOWN;
+    // A jump key that presses the jump control does not also lift the axis. While a menu
+    // takes the keys they are the menu's: its up only lets go of what its down held.
+    if (uint32_t bit = jumpKeyBit(k)) {
+        if (pressed && !(jumpKeysDown_ & bit) && !keysTaken() && jumpKey(true)) {
+            jumpKeysDown_ |= bit;
+            k = SDLK_UNKNOWN;
+        } else if (!pressed && (jumpKeysDown_ & bit)) {
+            jumpKeysDown_ &= ~bit;
+            jumpKey(false);
+            k = SDLK_UNKNOWN;
+        }
+    }
 
     // Opposite keys cancel; two keys of one direction count once.
     bool left = false, right = false, up = false, down = false;
@@ -145,10 +162,11 @@ void Devices::padAxis(const SDL_ControllerAxisEvent& e) {
 void Devices::padButton(const SDL_ControllerButtonEvent& e) {
     if (e.button >= SDL_CONTROLLER_BUTTON_MAX) return;
     bool down = e.state == SDL_PRESSED;
-    // The south button presses the jump control when the scene has one.
+    // The south button presses the jump control when the scene has one and no menu
+    // takes the keys.
     if (e.button == SDL_CONTROLLER_BUTTON_A) {
         Pad& pad = pads_[e.which];
-        if (down && !pad.holdsJump && jumpKey(true)) {
+        if (down && !pad.holdsJump && !keysTaken() && jumpKey(true)) {
             pad.holdsJump = true;
             world_.input().setLastDevice(Input::Device::Gamepad);
             return;
@@ -158,6 +176,12 @@ void Devices::padButton(const SDL_ControllerButtonEvent& e) {
             jumpKey(false);
             return;
         }
+    }
+    // In a menu the east button goes back, as Esc does, instead of attacking.
+    if (e.button == SDL_CONTROLLER_BUTTON_B && down && keysTaken()) {
+        world_.input().setLastDevice(Input::Device::Gamepad);
+        pause();
+        return;
     }
     pads_[e.which].buttons[e.button] = down;
     updatePads();
@@ -169,18 +193,30 @@ void Devices::padButton(const SDL_ControllerButtonEvent& e) {
 void Devices::updatePads() {
     float horizontal = 0, vertical = 0;
     bool attack = false;
+    uint32_t padKeys = 0;
     for (const auto& [id, pad] : pads_) {
         const auto& b = pad.buttons;
         float h = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         float v = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        if (h == 0) h = pad.stickX;
+        if (v == 0) v = pad.stickY;
+        padKeys |= (h <= -kPadKeyPush ? 1u : 0u) | (h >= kPadKeyPush ? 2u : 0u) | (v >= kPadKeyPush ? 4u : 0u) |
+                   (v <= -kPadKeyPush ? 8u : 0u) | (b[SDL_CONTROLLER_BUTTON_A] ? 16u : 0u);
         if (b[SDL_CONTROLLER_BUTTON_A]) v = 1.0f;
-        horizontal = furthestFromZero(horizontal, h != 0 ? h : pad.stickX);
-        vertical = furthestFromZero(vertical, v != 0 ? v : pad.stickY);
+        horizontal = furthestFromZero(horizontal, h);
+        vertical = furthestFromZero(vertical, v);
         attack = attack || b[SDL_CONTROLLER_BUTTON_X] || b[SDL_CONTROLLER_BUTTON_B];
     }
     Input& input = world_.input();
     input.setAxis("Horizontal", horizontal, Input::Source::Gamepad);
     input.setAxis("Vertical", vertical, Input::Source::Gamepad);
+    for (size_t i = 0; i < std::size(kPadKeys); ++i) {
+        uint32_t bit = 1u << i;
+        if ((padKeys & bit) == (padKeysHeld_ & bit)) continue;
+        if (padKeys & bit) input.keyDown(kPadKeys[i]);
+        else input.keyUp(kPadKeys[i]);
+    }
+    padKeysHeld_ = padKeys;
     if (attack == padsHoldAttack_) return;
     padsHoldAttack_ = attack;
     if (attack) input.keyDown("B");
@@ -197,6 +233,8 @@ ComponentRefBase Devices::findButton(bool (*wanted)(const Button&)) const {
     }
     return {};
 }
+
+bool Devices::keysTaken() const { return world_.service<UiSystem>().takesKeys(); }
 
 void Devices::pause() {
     if (auto* button = static_cast<Button*>(findButton([](const Button& b) { return b.pauseControl; }).getBase()))

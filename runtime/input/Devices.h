@@ -7,8 +7,13 @@
 //     instead when it has one (an active Button with jumpControl set): the player's
 //     jump then feels the same on every device.
 //   Keys by their SDL name ("B" attacks); a gamepad's west and east buttons press "B".
+//     The gamepads' d-pads and sticks (pushed half-way) hold "Pad Left", "Pad Right",
+//     "Pad Up" and "Pad Down", and the south button holds "Pad A", for menus.
 //   Pause: Esc, P, a gamepad's Start and a phone's back key click the scene's pause
 //     control (the first active Button with pauseControl set), if it has one.
+//   Menus: while an interface layer takes the keys (runtime/ui/UiSystem.h) the jump keys
+//     and the south button leave the jump control alone, the axes read 0, and a gamepad's
+//     east button clicks the pause control, as Esc does.
 //   Losing focus or going to the background clicks the pause control once and has the
 //     progress written out.
 //
@@ -62,6 +67,8 @@ private:
     void updatePads();
     void pause();
     void goneAway();
+    // A menu takes the keys (UiSystem::takesKeys).
+    bool keysTaken() const;
     // The first active Button matching the test, or none.
     ComponentRefBase findButton(bool (*wanted)(const Button&)) const;
     // A jump key went down or up: it presses the scene's jump control if there is one;
@@ -76,6 +83,8 @@ private:
     bool padsHoldAttack_ = false;
     bool away_ = false;  // lost focus and not yet back: the pause control was clicked
     int jumpKeysHeld_ = 0;        // jump keys and pad buttons holding the jump control
+    uint32_t jumpKeysDown_ = 0;   // jumpKeyBit of each key holding it
+    uint32_t padKeysHeld_ = 0;    // bit i: kPadKeys entry i is held
     ComponentRefBase jumpButton_;  // the control they hold
 };
 

@@ -9,8 +9,11 @@ float Input::axis(std::string_view name) const {
     auto it = axes_.find(name);
     if (it == axes_.end()) return 0.0f;
     float best = 0.0f;
-    for (float v : it->second.bySource)
-        if (std::fabs(v) > std::fabs(best)) best = v;
+    for (int source = 0; source < static_cast<int>(Source::Count); ++source) {
+        bool device = source == static_cast<int>(Source::Keyboard) || source == static_cast<int>(Source::Gamepad);
+        float v = it->second.bySource[source];
+        if (!(device && keysToInterface_) && std::fabs(v) > std::fabs(best)) best = v;
+    }
     return best;
 }
 

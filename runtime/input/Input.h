@@ -34,6 +34,12 @@ public:
     Device lastDevice() const { return lastDevice_; }
     void setLastDevice(Device device) { lastDevice_ = device; }
 
+    // While an interface layer takes the keys (a menu shown over a level), the keyboard's
+    // and gamepads' axes read 0, so the keys that move the menu's focus do not also move
+    // the hero; scripted values still count. Set by the interface every frame.
+    bool keysToInterface() const { return keysToInterface_; }
+    void setKeysToInterface(bool taken) { keysToInterface_ = taken; }
+
 private:
     struct StringHash {
         using is_transparent = void;
@@ -46,6 +52,7 @@ private:
     std::unordered_set<std::string, StringHash, std::equal_to<>> held_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> pressed_;
     Device lastDevice_ = Device::None;
+    bool keysToInterface_ = false;
 };
 
 }  // namespace rt

@@ -27,7 +27,29 @@ void tintTexture(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, channel(c.a));
 }
 
+// One axis of a slice grid: the two inner edges `first` and `last` frame pixels in from
+// the outer ones, rounded, and kept in order when rounding would cross them.
+void sliceEdges(float start, float length, int first, int last, float scale, float out[4]) {
+    float k = first + last > 0 ? std::min(scale, length / static_cast<float>(first + last)) : scale;
+    out[0] = std::round(start);
+    out[3] = std::max(out[0], std::round(start + length));
+    out[1] = std::min(out[3], std::round(out[0] + static_cast<float>(first) * k));
+    out[2] = std::clamp(std::round(out[3] - static_cast<float>(last) * k), out[1], out[3]);
+}
+
 }  // namespace
+
+SliceGrid sliceGrid(int frameX, int frameWidth, int frameHeight, const int border[4], float scale, RectF dst) {
+    int left = std::min(border[0], frameWidth), right = std::min(border[1], frameWidth - left);
+    int top = std::min(border[2], frameHeight), bottom = std::min(border[3], frameHeight - top);
+    SliceGrid g{{frameX, frameX + left, frameX + frameWidth - right, frameX + frameWidth},
+                {0, top, frameHeight - bottom, frameHeight},
+                {},
+                {}};
+    sliceEdges(dst.x, dst.w, left, right, scale, g.dstX);
+    sliceEdges(dst.y, dst.h, top, bottom, scale, g.dstY);
+    return g;
+}
 
 SdlPainter::SdlPainter(Renderer& renderer, World& world) : renderer_(renderer), world_(world) {}
 
@@ -68,16 +90,10 @@ void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
         SDL_RenderCopyF(renderer_.sdl(), tex, &src, &to);
         return;
     }
-    // Nine slices: source edges in frame pixels, destination edges in screen pixels.
-    int left = std::min(sheet.border[0], fw), right = std::min(sheet.border[1], fw - left);
-    int top = std::min(sheet.border[2], fh), bottom = std::min(sheet.border[3], fh - top);
     float k = std::max(1.0f, std::round(static_cast<float>(height()) / (10.0f * sheet.pixelsPerUnit)));
-    float kx = left + right > 0 ? std::min(k, dst.w / static_cast<float>(left + right)) : k;
-    float ky = top + bottom > 0 ? std::min(k, dst.h / static_cast<float>(top + bottom)) : k;
-    const int sx[4] = {fx, fx + left, fx + fw - right, fx + fw};
-    const int sy[4] = {0, top, fh - bottom, fh};
-    const float dx[4] = {dst.x, dst.x + left * kx, dst.x + dst.w - right * kx, dst.x + dst.w};
-    const float dy[4] = {dst.y, dst.y + top * ky, dst.y + dst.h - bottom * ky, dst.y + dst.h};
+    SliceGrid g = sliceGrid(fx, fw, fh, sheet.border, k, dst);
+    const int *sx = g.srcX, *sy = g.srcY;
+    const float *dx = g.dstX, *dy = g.dstY;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             if (sx[c + 1] <= sx[c] || sy[r + 1] <= sy[r] || dx[c + 1] <= dx[c] || dy[r + 1] <= dy[r]) continue;

@@ -24,6 +24,18 @@ namespace rt {
 class Renderer;
 class World;
 
+// Where the nine slices of an image go: column and row edges in frame pixels (the frame
+// starting at frameX) and in screen pixels. The screen edges are whole pixels, so
+// neighbouring slices share their edges exactly instead of each being cut to whole
+// pixels on its own; the corners are `border` frame pixels times `scale`, shrunk where
+// the rectangle is too small for them.
+struct SliceGrid {
+    int srcX[4], srcY[4];
+    float dstX[4], dstY[4];
+};
+// border: left, right, top, bottom.
+SliceGrid sliceGrid(int frameX, int frameWidth, int frameHeight, const int border[4], float scale, RectF dst);
+
 class SdlPainter : public Painter {
 public:
     SdlPainter(Renderer& renderer, World& world);

@@ -29,6 +29,11 @@ void Canvas::describe(ClassInfo<Canvas>& c) {
     c.setting("order", &Canvas::order).describe("higher layers draw above and get touches first");
     c.setting("touchControls", &Canvas::touchControls)
         .describe("on-screen game controls: hidden while the player uses a keyboard or gamepad");
+    c.setting("navigable", &Canvas::navigable)
+        .describe("arrows, WASD and a gamepad's d-pad and stick move a focus over its Buttons and Toggles; Enter, "
+                  "Space and a gamepad's south button press them");
+    c.setting("firstFocus", &Canvas::firstFocus).describe("the object whose Button or Toggle is focused first; empty: the first");
+    c.setting("focusColor", &Canvas::focusColor).describe("the frame around the focused widget while keys are used");
 }
 
 float Canvas::scale(int screenHeight) const {

@@ -28,6 +28,11 @@ public:
     float referenceHeight = 1080.0f;
     int order = 0;
     bool touchControls = false;
+    // Keys and gamepads move a focus over its Buttons and Toggles and press them; the
+    // topmost such layer shown takes the keys (runtime/ui/UiSystem.h).
+    bool navigable = false;
+    ObjectRef firstFocus;  // the object whose widget has the focus first; empty: the first widget
+    Color focusColor;  // the frame around the focused widget
 
 protected:
     void attach() override;

@@ -1,6 +1,7 @@
 #include "runtime/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/render/SpriteCatalog.h"
 #include "runtime/ui/Layers.h"
@@ -43,6 +44,45 @@ void drawImage(Painter& painter, SpriteCatalog& sprites, const Image& image, Rec
     painter.image(image.sprite, r, image.tint);
 }
 
+// A frame around the focused widget, a little outside it, in whole pixels so its four
+// sides are equally thick.
+void drawFocus(Painter& painter, RectF r, float scale, Color color) {
+    float t = std::max(2.0f, std::round(7.0f * scale)), apart = std::max(1.0f, std::round(4.0f * scale));
+    float x0 = std::round(r.x) - apart - t, y0 = std::round(r.y) - apart - t;
+    float x1 = std::round(r.x + r.w) + apart, y1 = std::round(r.y + r.h) + apart;
+    painter.fill({x0, y0, x1 + t - x0, t}, color);
+    painter.fill({x0, y1, x1 + t - x0, t}, color);
+    painter.fill({x0, y0 + t, t, y1 - y0 - t}, color);
+    painter.fill({x1, y0 + t, t, y1 - y0 - t}, color);
+}
+
+// Keys that work a navigable layer, by Input name: a direction in screen pixels (y
+// down), or none for the press keys.
+struct NavKey {
+    const char* name;
+    int dx, dy;
+};
+constexpr NavKey kNavKeys[] = {
+    {"Left", -1, 0}, {"A", -1, 0}, {"Pad Left", -1, 0}, {"Right", 1, 0}, {"D", 1, 0}, {"Pad Right", 1, 0},
+    {"Up", 0, -1},   {"W", 0, -1}, {"Pad Up", 0, -1},   {"Down", 0, 1},  {"S", 0, 1}, {"Pad Down", 0, 1},
+    {"Return", 0, 0}, {"Keypad Enter", 0, 0}, {"Space", 0, 0}, {"Pad A", 0, 0},
+};
+
+bool focusable(const Component& c) {
+    if (!c.alive()) return false;
+    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
+    return dynamic_cast<const Toggle*>(&c) != nullptr;
+}
+
+Vec2 centre(RectF r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// How far apart two rectangles are: 0 when they touch or overlap.
+float gap(RectF a, RectF b) {
+    float dx = std::max({0.0f, b.x - (a.x + a.w), a.x - (b.x + b.w)});
+    float dy = std::max({0.0f, b.y - (a.y + a.h), a.y - (b.y + b.h)});
+    return std::hypot(dx, dy);
+}
+
 void drawWidget(Painter& painter, SpriteCatalog& sprites, const Component& c, RectF r, float scale) {
     if (auto* image = dynamic_cast<const Image*>(&c)) {
         drawImage(painter, sprites, *image, r);
@@ -61,6 +101,10 @@ void drawWidget(Painter& painter, SpriteCatalog& sprites, const Component& c, Re
 }
 
 }  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {
+    world_.addPass(World::Pass::AfterFrame, [this](World&) { navigate(); });
+}
 
 void UiSystem::addLayer(Canvas& canvas) { layers_.emplace_back(canvas.selfRef()); }
 
@@ -95,25 +139,160 @@ void UiSystem::collect() {
 
     items_.clear();
     for (const Ref<Canvas>& canvas : layers_)
-        if (canvas->shown()) collectTree(canvas->object(), screenRect(), canvas->scale(world_.screen().height));
+        if (canvas->shown())
+            collectTree(canvas->object(), screenRect(), canvas->scale(world_.screen().height), *canvas);
 }
 
-void UiSystem::collectTree(GameObject& object, RectF rect, float scale) {
-    items_.push_back({&object, rect, scale});
+void UiSystem::collectTree(GameObject& object, RectF rect, float scale, const Canvas& layer) {
+    items_.push_back({&object, rect, scale, &layer});
     for (GameObject* child : object.children()) {
         // A layer inside a layer draws in its own turn.
         if (!child->activeInHierarchy() || child->getComponent<Canvas>()) continue;
         Ref<UiRect> r = child->getComponent<UiRect>();
-        collectTree(*child, r ? r->place(rect, scale) : rect, scale);
+        collectTree(*child, r ? r->place(rect, scale) : rect, scale, layer);
     }
 }
 
 void UiSystem::draw(Painter& painter) {
     collect();
     SpriteCatalog& sprites = world_.service<SpriteCatalog>();
-    for (const Item& item : items_)
+    Input::Device device = world_.input().lastDevice();
+    bool keys = device == Input::Device::Keyboard || device == Input::Device::Gamepad;
+    const Component* focus = keys ? focus_.getBase() : nullptr;
+    auto* layer = static_cast<const Canvas*>(focusLayer_.getBase());
+    for (const Item& item : items_) {
         for (const Component* c : item.object->components())
             if (c->alive()) drawWidget(painter, sprites, *c, item.rect, item.scale);
+        // Under the widget's children (its label), over everything drawn before it.
+        if (focus && layer && item.object == &focus->object())
+            drawFocus(painter, item.rect, item.scale, layer->focusColor);
+    }
+}
+
+// --- keys ---
+
+const Canvas* UiSystem::keyLayer() {
+    collect();
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+        if ((*it)->navigable && (*it)->shown()) return it->get();
+    return nullptr;
+}
+
+bool UiSystem::takesKeys() {
+    bool taken = keyLayer() != nullptr;
+    world_.input().setKeysToInterface(taken);
+    return taken;
+}
+
+void UiSystem::findTargets(const Canvas& layer) {
+    targets_.clear();
+    RectF screen = screenRect();
+    for (const Item& item : items_) {
+        if (item.layer != &layer || !screen.contains(centre(item.rect))) continue;
+        for (Component* c : item.object->components())
+            if (focusable(*c)) {
+                targets_.push_back({c, item.rect});
+                break;
+            }
+    }
+}
+
+const UiSystem::Target* UiSystem::target(const Component* widget) const {
+    if (!widget) return nullptr;
+    for (const Target& t : targets_)
+        if (t.widget == widget) return &t;
+    return nullptr;
+}
+
+void UiSystem::setFocus(const Target& t) {
+    focus_ = t.widget->selfRef();
+    focusRect_ = t.rect;
+    focusSeen_ = true;
+}
+
+void UiSystem::refocus(const Canvas& layer) {
+    if (focusLayer_.getBase() != &layer) {
+        focusLayer_ = layer.selfRef();
+        focus_ = {};
+        focusSeen_ = false;
+    }
+    if (const Target* t = target(focus_.getBase())) return setFocus(*t);
+    focus_ = {};
+    if (targets_.empty()) return;
+    const Target* next = nullptr;
+    if (focusSeen_) {
+        // Its widget was switched off: the nearest one takes over.
+        Vec2 was = centre(focusRect_);
+        for (const Target& t : targets_)
+            if (!next || (centre(t.rect) - was).length() < (centre(next->rect) - was).length()) next = &t;
+    } else {
+        for (const Target& t : targets_)
+            if (&t.widget->object() == layer.firstFocus.get()) next = &t;
+        if (!next) next = &targets_.front();
+    }
+    setFocus(*next);
+}
+
+void UiSystem::moveFocus(int dx, int dy) {
+    const Target* from = target(focus_.getBase());
+    if (!from) return;
+    RectF f = from->rect;
+    const Target* best = nullptr;
+    float bestGap = 0, bestDistance = 0;
+    for (const Target& t : targets_) {
+        // Only what lies beyond the focus's edge that way: a column's buttons, a few
+        // pixels out of line, are not to each other's right.
+        Vec2 c = centre(t.rect);
+        bool beyond = dx < 0 ? c.x < f.x : dx > 0 ? c.x > f.x + f.w : dy < 0 ? c.y < f.y : c.y > f.y + f.h;
+        if (!beyond) continue;
+        float g = gap(f, t.rect), d = (c - centre(f)).length();
+        if (!best || g < bestGap || (g == bestGap && d < bestDistance)) {
+            best = &t;
+            bestGap = g;
+            bestDistance = d;
+        }
+    }
+    if (best) setFocus(*best);
+}
+
+void UiSystem::pressKeys(bool taken) {
+    const Input& input = world_.input();
+    bool down = false, held = false;
+    for (const NavKey& k : kNavKeys)
+        if (k.dx == 0 && k.dy == 0) {
+            down = down || input.keyPressed(k.name);
+            held = held || input.keyHeld(k.name);
+        }
+    if (down && taken && !pressing_) {
+        pressing_ = true;
+        pressed_ = focus_;
+        if (auto* button = dynamic_cast<Button*>(focus_.getBase())) button->press();
+    }
+    // Pressed and let go within one frame, the press and the click come together.
+    if (pressing_ && !held) {
+        pressing_ = false;
+        Component* widget = pressed_.getBase();
+        pressed_ = {};
+        bool over = widget && widget == focus_.getBase();
+        if (auto* button = dynamic_cast<Button*>(widget)) button->lift(over);
+        else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) toggle->flip();
+    }
+}
+
+void UiSystem::navigate() {
+    const Canvas* layer = keyLayer();
+    Input& input = world_.input();
+    input.setKeysToInterface(layer != nullptr);
+    if (layer) {
+        findTargets(*layer);
+        refocus(*layer);
+        for (const NavKey& k : kNavKeys)
+            if ((k.dx || k.dy) && input.keyPressed(k.name)) moveFocus(k.dx, k.dy);
+    } else {
+        focusLayer_ = {};
+        focus_ = {};
+    }
+    pressKeys(layer != nullptr);
 }
 
 Component* UiSystem::widgetAt(Vec2 p) {

@@ -6,6 +6,19 @@
 // it, the reverse of that order. Every finger is followed on its own, so one can hold
 // "move right" while others tap "jump" and "fire". A touch that lands on no widget is
 // not the interface's: the world does not use touches either.
+//
+// Keys and gamepads work the layers marked navigable (Canvas::navigable). The topmost
+// one shown takes the keys, and after every frame its focus follows the keys pressed in
+// it: Left, Right, Up and Down (also A, D, W, S, and "Pad Left"... that the gamepads'
+// d-pads and sticks hold, runtime/input/Devices.h) move it to the nearest usable Button
+// or Toggle that way, by their screen rectangles; Return, Keypad Enter, Space and
+// "Pad A" press the focused button when they go down and click it (flip the toggle) when
+// the last of them comes up. Only widgets that are active, usable and centred on the
+// screen count, so a panel slid off the screen is skipped. The focus starts on the
+// layer's firstFocus, or its first widget, and when its widget is switched off it moves
+// to the one nearest to where it was. It is framed only while the player uses keys or a
+// gamepad. While a layer takes the keys the devices' axes read 0 (Input) and the jump
+// keys leave the jump control alone, so a menu over a level does not move the hero.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +42,7 @@ public:
     // Fingers use SDL's finger ids; the mouse uses this one.
     static constexpr int64_t kMouse = std::numeric_limits<int64_t>::min();
 
-    explicit UiSystem(World& world) : world_(world) {}
+    explicit UiSystem(World& world);
 
     // After the world is drawn.
     void draw(Painter& painter);
@@ -57,16 +70,27 @@ public:
     // Canvas::attach.
     void addLayer(Canvas& canvas);
 
+    // A navigable layer is shown, so keys are the interface's (see the top).
+    bool takesKeys();
+    // The Button or Toggle with the key focus, or none.
+    Component* focused() const { return focus_.getBase(); }
+
 private:
     // An object of a shown layer, in drawing order.
     struct Item {
         GameObject* object;
         RectF rect;
         float scale;
+        const Canvas* layer;
     };
     struct Pointer {
         int64_t id;
         ComponentRefBase widget;
+    };
+    // A widget the focus may go to.
+    struct Target {
+        Component* widget;
+        RectF rect;
     };
 
     RectF screenRect() const;
@@ -74,7 +98,21 @@ private:
     RectF rectOf(const GameObject& object, float& scale) const;
     // Fills items_ with every object of the shown layers, in drawing order.
     void collect();
-    void collectTree(GameObject& object, RectF rect, float scale);
+    void collectTree(GameObject& object, RectF rect, float scale, const Canvas& layer);
+    // Collects, and returns the topmost shown navigable layer.
+    const Canvas* keyLayer();
+    // After every frame: the keys of the frame move and press the focus.
+    void navigate();
+    // Fills targets_ with the focusable widgets of the layer, in drawing order.
+    void findTargets(const Canvas& layer);
+    const Target* target(const Component* widget) const;
+    // Keeps the focus on a target of the layer, starting or moving it when needed.
+    void refocus(const Canvas& layer);
+    void setFocus(const Target& t);
+    // The nearest target beyond the focus in the direction (screen pixels, y down).
+    void moveFocus(int dx, int dy);
+    // Press keys: press the focus on the way down, click it on the way up.
+    void pressKeys(bool taken);
     // The topmost interactable widget whose touch area holds p.
     Component* widgetAt(Vec2 p);
     void follow(Component& widget, Vec2 p);
@@ -86,6 +124,13 @@ private:
     std::vector<Ref<Canvas>> layers_;
     std::vector<Item> items_;
     std::vector<Pointer> pointers_;
+    std::vector<Target> targets_;
+    ComponentRefBase focusLayer_;  // the layer the focus belongs to
+    ComponentRefBase focus_;
+    RectF focusRect_;              // where the focus was last seen
+    bool focusSeen_ = false;       // focusRect_ is set
+    bool pressing_ = false;        // a press key is down
+    ComponentRefBase pressed_;     // the widget it went down on
 };
 
 }  // namespace rt

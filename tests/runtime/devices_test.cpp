@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/input/Devices.h"
+#include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 #include "support/TestWorld.h"
 
@@ -286,6 +287,70 @@ TEST(DevicesJump, JumpKeysPressTheJumpControlWhenThereIsOne) {
     EXPECT_EQ(w.world().input().axis("Vertical"), 1.0f);
     key(SDLK_w, false);
     EXPECT_EQ(w.world().input().axis("Vertical"), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A menu shown over a level takes the keys and pads: they move its focus and press its
+// buttons, and reach neither the axes nor the jump control until it is hidden.
+TEST(DevicesMenu, AShownMenuTakesTheKeysFromTheHero) {
+    TestWorld w([](rt::Registry& r) { r.add<Counter>("Counter"); }, "menu-keys");
+    w.build(R"({"objects": [
+      {"id": "menu", "name": "Menu", "components": [{"class": "Canvas", "navigable": true}], "children": [
+        {"id": "top", "name": "Top", "components": [{"class": "UiRect", "position": [0, 100]}, {"class": "Button"}]},
+        {"id": "bottom", "name": "Bottom", "components": [{"class": "UiRect", "position": [0, -100]}, {"class": "Button"}]}]},
+      {"name": "Jump", "components": [{"class": "Button", "jumpControl": true}]},
+      {"id": "pause", "name": "Pause", "components": [{"class": "Counter"},
+        {"class": "Button", "pauseControl": true, "onClick": {"target": "pause", "call": "Counter.Count"}}]}
+    ]})");
+    rt::Devices devices(w.world(), {});
+    rt::Input& input = w.world().input();
+    auto feed = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) devices.handle(e);
+        w.frames(1);
+    };
+    auto focused = [&] { return w.world().service<rt::UiSystem>().focused()->object().name(); };
+    auto jump = w.named("Jump").getComponent<rt::Button>();
+    auto bottom = w.named("Bottom").getComponent<rt::Button>();
+    auto pauses = [&] { return w.named("Pause").getComponent<Counter>()->clicks; };
+    w.frames(1);
+
+    feed({key(SDLK_RIGHT, true), key(SDLK_DOWN, true), key(SDLK_DOWN, false)});
+    EXPECT_EQ(input.axis("Horizontal"), 0.0f);
+    EXPECT_EQ(focused(), "Bottom");
+    feed({key(SDLK_SPACE, true)});
+    EXPECT_FALSE(jump->pressed());
+    EXPECT_TRUE(bottom->pressed()) << "Space presses the focused button instead";
+    feed({key(SDLK_SPACE, false)});
+    EXPECT_FALSE(bottom->pressed());
+
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_DPAD_UP, true)});
+    EXPECT_EQ(focused(), "Top");
+    EXPECT_EQ(input.axis("Vertical"), 0.0f);
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_DPAD_UP, false), padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 30000)});
+    EXPECT_EQ(focused(), "Bottom") << "the stick, pushed down";
+    feed({padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 0), padButton(1, SDL_CONTROLLER_BUTTON_A, true)});
+    EXPECT_FALSE(jump->pressed());
+    EXPECT_TRUE(bottom->pressed());
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_A, false), padButton(1, SDL_CONTROLLER_BUTTON_B, true)});
+    EXPECT_EQ(pauses(), 1) << "the east button goes back";
+    EXPECT_FALSE(input.keyHeld("B"));
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_B, false)});
+
+    // Hidden, the menu lets go: the held key moves the hero again, and the jump keys
+    // and buttons are the hero's.
+    w.named("Menu").setActive(false);
+    w.frames(1);
+    EXPECT_EQ(input.axis("Horizontal"), 1.0f);
+    feed({key(SDLK_SPACE, true)});
+    EXPECT_TRUE(jump->pressed());
+    feed({key(SDLK_SPACE, false), padButton(1, SDL_CONTROLLER_BUTTON_B, true)});
+    EXPECT_FALSE(jump->pressed());
+    EXPECT_TRUE(input.keyHeld("B"));
+    EXPECT_EQ(pauses(), 1);
+    SDL_Quit();
 }
 
 }  // namespace

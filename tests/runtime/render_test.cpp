@@ -408,6 +408,71 @@ TEST(Painter, NineSliceKeepsCornersAndStretchesEdgesAndMiddle) {
     for (auto [x, y, c] : probes) EXPECT_EQ(w.pixel(x, y), c) << "at pixel (" << x << ", " << y << ")";
 }
 
+// Rectangles with fractional edges, as layouts at 720p make them: the slices still cover
+// the rounded rectangle exactly, with no seam between two of them and nothing outside.
+TEST(Painter, NineSlicesOfFractionalRectanglesLeaveNoSeams) {
+    RenderWorld w;
+    w.sprite("panel", 6, 6, [](int x, int y) {
+        bool edgeX = x < 2 || x >= 4, edgeY = y < 2 || y >= 4;
+        return edgeX && edgeY ? kRed : edgeX || edgeY ? kGreen : kBlue;
+    }, R"({"border": [2, 2, 2, 2]})");
+    w.start("", false);
+    const rt::RectF rects[] = {{8.5f, 8.5f, 40.7f, 20.7f}, {3.6f, 30.3f, 51.8f, 11.9f}, {20.4f, 2.7f, 3.3f, 3.5f}};
+    for (rt::RectF r : rects) {
+        SCOPED_TRACE(::testing::Message() << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}");
+        w.draw();
+        w.painter().image("test/panel", r);
+        w.flush();
+        int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.x + r.w));
+        int y0 = static_cast<int>(std::lround(r.y)), y1 = static_cast<int>(std::lround(r.y + r.h));
+        int wrong = 0;
+        for (int y = y0 - 1; y <= y1; ++y)
+            for (int x = x0 - 1; x <= x1; ++x) {
+                bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+                bool inked = !(w.pixel(x, y) == kBlack);
+                if (inside != inked && ++wrong <= 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(Painter, SliceEdgesAreWholePixelsAndCornersKeepTheirSize) {
+    const int border[4] = {3, 2, 1, 4};
+    struct Case {
+        rt::RectF dst;
+        float scale;
+    };
+    const Case cases[] = {
+        {{8.5f, 8.5f, 40.7f, 20.7f}, 2},     // room for the corners
+        {{0.33f, 100.67f, 101.45f, 33.3f}, 3},
+        {{10.4f, 10.6f, 7.3f, 2.9f}, 2},     // too small: the corners shrink
+        {{5.5f, 5.5f, 0.4f, 0.4f}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "{" << c.dst.x << ", " << c.dst.y << ", " << c.dst.w << ", " << c.dst.h
+                                          << "} at " << c.scale);
+        rt::SliceGrid g = rt::sliceGrid(12, 10, 8, border, c.scale, c.dst);
+        EXPECT_EQ((std::vector<int>(g.srcX, g.srcX + 4)), (std::vector<int>{12, 15, 20, 22}));
+        EXPECT_EQ((std::vector<int>(g.srcY, g.srcY + 4)), (std::vector<int>{0, 1, 4, 8}));
+        struct Axis {
+            const float* edges;
+            float start, length;
+            int first, last;
+        };
+        for (Axis a : {Axis{g.dstX, c.dst.x, c.dst.w, border[0], border[1]},
+                       Axis{g.dstY, c.dst.y, c.dst.h, border[2], border[3]}}) {
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(a.edges[i], std::round(a.edges[i])) << "edge " << i;
+            for (int i = 0; i < 3; ++i) EXPECT_LE(a.edges[i], a.edges[i + 1]) << "edge " << i;
+            EXPECT_EQ(a.edges[0], std::round(a.start));
+            EXPECT_EQ(a.edges[3], std::round(a.start + a.length));
+            if (a.length >= static_cast<float>(a.first + a.last) * c.scale) {
+                EXPECT_EQ(a.edges[1] - a.edges[0], static_cast<float>(a.first) * c.scale);
+                EXPECT_EQ(a.edges[3] - a.edges[2], static_cast<float>(a.last) * c.scale);
+            }
+        }
+    }
+}
+
 // A 4 x 6 cell font in which only '#' has ink (its whole cell), each character 5 wide.
 void writeFont(RenderWorld& w) {
     writePng(w.dir() / "fonts" / "pixel.png", 64, 36, [](int x, int y) { return x >= 12 && x < 16 && y < 6 ? kWhite : kClear; });

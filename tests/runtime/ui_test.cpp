@@ -483,4 +483,182 @@ TEST_F(Ui, SdlPointerEventsReachTheWidgetsOnce) {
     EXPECT_FALSE(widget<rt::Button>("right").pressed());
 }
 
+// --- keys and gamepads ---
+
+// A widget `id` of a navigable layer, at `x`, `y` from the middle of the screen
+// (reference pixels, up positive), 300 x 100.
+std::string at(const std::string& id, int x, int y, const std::string& extra = "") {
+    return button(id, R"("position": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [300, 100])",
+                  extra);
+}
+
+//               locked  play
+//        left           mid      right (30 up)         offscreen
+//                       gone (switched off)
+//                       low
+std::string menuLayer(const std::string& canvas = R"("navigable": true, "firstFocus": "mid")") {
+    return R"({"id": "menu", "components": [{"class": "Canvas", )" + canvas + R"(}], "children": [)" +
+           at("locked", -400, 200, R"(, "interactable": false)") + "," + at("play", 0, 200) + "," +
+           at("left", -400, 0) + "," + at("mid", 0, 0) + "," + at("right", 420, 30) + "," + at("offscreen", 1500, 0) +
+           R"(, {"id": "goneGroup", "active": false, "children": [)" + at("gone", 0, -200) + "]}," + at("low", 0, -400) +
+           "]}";
+}
+
+class Keys : public Ui {
+protected:
+    // The key goes down and up within one frame.
+    void tap(const char* key) {
+        w.world().input().keyDown(key);
+        w.world().input().keyUp(key);
+        w.frames(1);
+    }
+    void hold(const char* key, bool down) {
+        if (down) w.world().input().keyDown(key);
+        else w.world().input().keyUp(key);
+        w.frames(1);
+    }
+    std::string focused() {
+        rt::Component* c = ui().focused();
+        return c ? c->object().fileId() : "none";
+    }
+};
+
+TEST_F(Keys, TheFocusMovesToTheNearestUsableWidgetThatWay) {
+    build(menuLayer());
+    w.frames(1);
+    EXPECT_EQ(focused(), "mid") << "the layer's firstFocus";
+    struct Step {
+        const char* key;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {"Right", "right"},     // a little out of line is still that way
+        {"Right", "right"},     // nothing further on the screen
+        {"Left", "mid"},
+        {"Down", "low"},        // past the switched-off one
+        {"W", "mid"},
+        {"A", "left"},
+        {"Up", "play"},         // not the one above, which cannot be used
+        {"Pad Down", "mid"},
+        {"Pad Right", "right"},
+        {"Down", "low"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.key);
+        tap(s.key);
+        EXPECT_EQ(focused(), s.focus);
+    }
+}
+
+TEST_F(Keys, TheFocusStartsOnTheFirstWidgetAndLeavesOneThatIsSwitchedOff) {
+    build(menuLayer(R"("navigable": true)"));
+    w.frames(1);
+    EXPECT_EQ(focused(), "play") << "the first usable widget";
+    tap("Down");
+    tap("Down");
+    EXPECT_EQ(focused(), "low");
+    object("low").setActive(false);
+    w.frames(1);
+    EXPECT_EQ(focused(), "mid") << "the nearest one takes over";
+    object("goneGroup").setActive(true);
+    w.frames(1);
+    EXPECT_EQ(focused(), "mid");
+    tap("Down");
+    EXPECT_EQ(focused(), "gone");
+    object("menu").setActive(false);
+    w.frames(1);
+    EXPECT_EQ(focused(), "none");
+}
+
+TEST_F(Keys, PressKeysPressOnTheWayDownAndClickOnTheWayUp) {
+    using Strings = std::vector<std::string>;
+    build(menuLayer());
+    w.frames(1);
+    hold("Return", true);
+    EXPECT_EQ(calls, (Strings{"mid+"}));
+    hold("Space", true);
+    hold("Return", false);
+    w.frames(3);
+    EXPECT_EQ(calls, (Strings{"mid+"})) << "Space still holds it";
+    hold("Space", false);
+    EXPECT_EQ(calls, (Strings{"mid+", "mid-", "mid click"}));
+
+    calls.clear();
+    tap("Keypad Enter");
+    tap("Pad A");
+    EXPECT_EQ(calls, (Strings{"mid+", "mid-", "mid click", "mid+", "mid-", "mid click"}));
+
+    // Moving away before letting go lets go without a click, as a finger sliding off.
+    calls.clear();
+    hold("Return", true);
+    tap("Left");
+    hold("Return", false);
+    EXPECT_EQ(calls, (Strings{"mid+", "mid-"}));
+    EXPECT_EQ(focused(), "left");
+}
+
+TEST_F(Keys, APressKeyFlipsTheFocusedToggle) {
+    build(R"({"id": "menu", "components": [{"class": "Canvas", "navigable": true}], "children": [
+        {"id": "mute", "components": [{"class": "UiRect"},
+          {"class": "Toggle", "onChanged": {"target": "rec", "call": "Recorder.Switch", "passValue": true}}]}]})");
+    w.frames(1);
+    hold("Return", true);
+    EXPECT_TRUE(calls.empty()) << "flips on the way up";
+    hold("Return", false);
+    tap("Space");
+    EXPECT_EQ(calls, (std::vector<std::string>{"on", "off"}));
+}
+
+TEST_F(Keys, TheTopmostNavigableLayerTakesTheKeys) {
+    build(menuLayer() + R"(, {"id": "dialog", "components": [{"class": "Canvas", "order": 2, "navigable": true}],
+        "children": [)" + at("yes", -200, 0) + "," + at("no", 200, 0) + R"(]},
+      {"id": "hud", "components": [{"class": "Canvas", "order": 3}], "children": [)" + at("hudButton", 0, 400) + "]}");
+    rt::Input& input = w.world().input();
+    w.frames(1);
+    EXPECT_TRUE(input.keysToInterface());
+    EXPECT_EQ(focused(), "yes");
+    tap("Right");
+    tap("Return");
+    EXPECT_EQ(calls, (std::vector<std::string>{"no+", "no-", "no click"}));
+    object("dialog").setActive(false);
+    w.frames(1);
+    EXPECT_EQ(focused(), "mid") << "the layer below starts over";
+    object("menu").setActive(false);
+    w.frames(1);
+    EXPECT_FALSE(input.keysToInterface()) << "a layer that is not navigable does not take them";
+    EXPECT_EQ(focused(), "none");
+    calls.clear();
+    tap("Return");
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Keys, TheFocusIsFramedOnlyWhileKeysOrAPadAreUsed) {
+    using Strings = std::vector<std::string>;
+    build(R"({"id": "menu", "components": [{"class": "Canvas", "navigable": true}], "children": [)" +
+          at("play", 0, 0) + "," + at("quit", 0, -200) + "]}");
+    w.frames(1);
+    rt::Input& input = w.world().input();
+    const Strings plain{"image ui/play", "image ui/quit"};
+    const Strings framed{"image ui/play", "fill", "fill", "fill", "fill", "image ui/quit"};
+    EXPECT_EQ(drawn(), plain) << "nothing used yet";
+    for (Device device : {Device::Keyboard, Device::Gamepad}) {
+        input.setLastDevice(device);
+        EXPECT_EQ(drawn(), framed);
+    }
+    input.setLastDevice(Device::Touch);
+    EXPECT_EQ(drawn(), plain);
+
+    // The frame lies around the widget and does not cover it.
+    input.setLastDevice(Device::Keyboard);
+    rt::RecordingPainter p;
+    ui().draw(p);
+    rt::RectF play = rect("play");
+    for (const Call& c : p.calls) {
+        if (c.kind != Call::Kind::Fill) continue;
+        bool apart = c.dst.x + c.dst.w <= play.x || c.dst.x >= play.x + play.w || c.dst.y + c.dst.h <= play.y ||
+                     c.dst.y >= play.y + play.h;
+        EXPECT_TRUE(apart) << c.dst << " covers " << play;
+    }
+}
+
 }  // namespace

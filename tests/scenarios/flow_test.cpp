@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/anim/Animator.h"
+#include "runtime/ui/UiSystem.h"
 #include "scenarios/Play.h"
 
 using testing_support::Play;
@@ -69,6 +70,51 @@ TEST(GameFlow, FromTheMenuThroughTwoLevelsAndAContinue) {
     auto& animator = *play.named("PlayerObject")->getComponent<rt::Animator>();
     EXPECT_EQ(animator.layerWeight(play.store().getInt("LayerWeight")), 1.0f) << "with the gun he held there";
     EXPECT_GT(play.store().getInt("LayerWeight"), 0) << "he held a gun at the checkpoint";
+}
+
+// The menus with keys alone, as on a desktop or a television: the menu, the level
+// select's arrows and cards, and the pause screen over a level.
+TEST(GameFlow, TheMenusWorkByKeysAlone) {
+    Play play;
+    rt::Input& input = play.world().input();
+    auto tap = [&](const char* key) {
+        input.keyDown(key);
+        play.frames(1);
+        input.keyUp(key);
+        play.frames(1);
+    };
+    auto focused = [&]() -> std::string {
+        rt::Component* c = play.world().service<rt::UiSystem>().focused();
+        return c ? c->object().name() : "none";
+    };
+    play.start("Menu");
+    play.frames(30);
+    EXPECT_EQ(focused(), "Play");
+    tap("Down");
+    EXPECT_EQ(focused(), "Levels");
+    tap("Return");
+    ASSERT_TRUE(play.until("LevelSelect", 10));
+    play.frames(30);
+    EXPECT_EQ(focused(), "Next Level");
+    tap("Left");
+    EXPECT_EQ(focused(), "Level 1");
+    tap("Right");
+    EXPECT_EQ(focused(), "Next Level") << "the strip's arrow is the card's neighbour";
+    tap("Left");
+    tap("Return");
+    ASSERT_TRUE(play.until("Game1", 600));
+    play.frames(30);
+    EXPECT_EQ(focused(), "none") << "the HUD and the controls are not navigable";
+    EXPECT_FALSE(input.keysToInterface());
+
+    play.click("Pause Button");
+    EXPECT_EQ(focused(), "Resume Button");
+    EXPECT_TRUE(input.keysToInterface()) << "the arrows are the pause screen's";
+    tap("Down");
+    tap("Down");
+    EXPECT_EQ(focused(), "Pause Menu Button");
+    tap("Return");
+    EXPECT_TRUE(play.until("Menu", 600));
 }
 
 }  // namespace

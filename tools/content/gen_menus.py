@@ -228,7 +228,7 @@ def menu_scene():
     buttons = [button(id_, name, label, icon, rect(position=(0, 180 - 120 * i), size=(400, 100), padding=8),
                       on_click, on_press)
                for i, (id_, name, label, icon, on_click, on_press) in enumerate(rows)]
-    ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "order": 10}], [
+    ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "btn_play"}], [
         obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
                              {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
         obj("menu_panel", "Menu Panel", children=[
@@ -327,7 +327,9 @@ def level_select_scene(scenes):
          "leftButton": "arrow_left", "rightButton": "arrow_right"}],
         [obj("cards", "Cards", [rect(position=(0, STRIP_Y), size=(320, 440))],
              [level_card(n, scenes) for n in range(1, LEVELS + 1)])])
-    ui = obj("select_ui", "Level Select Screen", [{"class": "Canvas", "order": 10}], [
+    # Keys start on the next-level arrow: the middle card changes, the arrows stay.
+    ui = obj("select_ui", "Level Select Screen",
+             [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "arrow_right"}], [
         obj("select_panel", "Level Select Panel", children=[
             *shadowed_title("select_title", "SELECT LEVEL", 72, dict(anchor=(0.5, 1), position=(0, -150), size=(1000, 96))),
             strip,
@@ -357,7 +359,7 @@ def credit_scene():
         rows += [text(f"role{i}", role.title(), role, 32, BROWN, rect(anchor=(0.5, 1), position=(0, top), size=(520, 40))),
                  text(f"who{i}", role.title() + " Credit", who, 44, DARK_BROWN,
                       rect(anchor=(0.5, 1), position=(0, top - 38), size=(520, 52)))]
-    ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "order": 10}], [
+    ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "order": 10, "navigable": True}], [
         *shadowed_title("thanks", "THANKS FOR PLAYING!", 60, dict(anchor=(0.5, 1), position=(0, -48), size=(1400, 96))),
         text("subtitle", "Subtitle", "You crossed every dune.", 40, CREAM,
              rect(anchor=(0.5, 1), position=(0, -156), size=(1200, 52))),
