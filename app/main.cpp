@@ -5,6 +5,10 @@
 //   mirage --screenshot FILE [--frames N]    play N frames (default 1), save the picture as PNG, exit
 //   mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]
 //          [--input FILE] [--store FILE] [--dump FILE|-]
+//          [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]
+//                                            --until stops once SCENE runs (exit 1 if never);
+//                                            --autoplay lets a bot play; --record writes the
+//                                            run's input as a script that replays it
 //   mirage --validate                        check every scene and template
 //   mirage --classes                         print the component reference (docs/classes.md)
 //   --content DIR                            where content/ is (also MIRAGE_CONTENT)
@@ -13,8 +17,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Play.h"
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
@@ -36,6 +43,7 @@ int usage(const std::string& why) {
                  "usage: mirage [--scene NAME] [--content DIR] [--store FILE] [--screenshot FILE [--frames N]]\n"
                  "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]\n"
                  "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
+                 "              [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]\n"
                  "       mirage --validate [--content DIR]\n"
                  "       mirage --classes\n",
                  why.c_str());
@@ -65,7 +73,8 @@ int validate(const rt::Registry& registry, const std::string& contentDir) {
 int main(int argc, char** argv) {
     std::string contentDir = std::getenv("MIRAGE_CONTENT") ? std::getenv("MIRAGE_CONTENT") : MIRAGE_DEFAULT_CONTENT_DIR;
     std::string store = std::getenv("MIRAGE_STORE") ? std::getenv("MIRAGE_STORE") : "";
-    bool headless = false, validateOnly = false, classes = false;
+    bool headless = false, validateOnly = false, classes = false, autoplayOn = false;
+    std::vector<float> jumps;
     std::string dumpFile, screenshot;
     bool framesGiven = false;
     rt::HeadlessOptions h;
@@ -90,6 +99,13 @@ int main(int argc, char** argv) {
             else if (a == "--dt" && (v = value("dt"))) h.dt = std::stod(v);
             else if (a == "--seed" && (v = value("seed"))) h.seed = std::stoull(v);
             else if (a == "--input" && (v = value("input"))) h.inputFile = v;
+            else if (a == "--until" && (v = value("until"))) h.untilScene = v;
+            else if (a == "--record" && (v = value("record"))) h.recordFile = v;
+            else if (a == "--autoplay") autoplayOn = true;
+            else if (a == "--jump" && (v = value("jump"))) {
+                std::istringstream list(v);
+                for (std::string x; std::getline(list, x, ',');) jumps.push_back(std::stof(x));
+            }
             else if (a == "--store" && (v = value("store"))) store = v;
             else if (a == "--dump" && (v = value("dump"))) dumpFile = v;
             else if (a == "--content" && (v = value("content"))) contentDir = v;
@@ -116,10 +132,11 @@ int main(int argc, char** argv) {
         if (h.scene.empty()) return usage("--headless needs --scene NAME");
         h.contentDir = contentDir;
         h.storeFile = store;
+        if (autoplayOn) h.driver = mirage::autoplay(jumps);
         rt::HeadlessResult r = rt::runHeadless(registry, h);
         if (r.exitCode != 0) {
             std::fprintf(stderr, "%s\n", r.error.c_str());
-            return r.exitCode;
+            if (r.exitCode == 2) return r.exitCode;
         }
         if (!dumpFile.empty()) {
             std::string text = r.dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -133,7 +150,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        return 0;
+        return r.exitCode;
     }
 
     mirage::PlayOptions p;

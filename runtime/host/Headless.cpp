@@ -10,6 +10,15 @@
 
 namespace rt {
 
+namespace {
+// A command as a script line; arguments with spaces are quoted.
+std::string commandText(const ScriptCommand& c) {
+    std::string s = std::to_string(c.frame) + " " + c.verb;
+    for (const std::string& a : c.args) s += a.find(' ') == std::string::npos ? " " + a : " \"" + a + "\"";
+    return s;
+}
+}  // namespace
+
 HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& options) {
     HeadlessResult result;
     auto fail = [&](std::string message) {
@@ -49,12 +58,39 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     if (!engine.scenes().loadNow(engine.world(), options.scene))
         return fail("the scene '" + options.scene + "' could not be started");
 
-    for (int f = 0; f < options.frames; ++f) {
+    std::ostringstream record;
+    for (const ScriptCommand& c : script.commands()) record << commandText(c) << "\n";
+    InputScript driven;  // the driver's commands, which let their keys go a frame later
+    bool reached = false;
+    int untilFrames = 0;  // ends of frames seen in `untilScene`: the first is the switch itself
+    int f = 0;
+    for (; f < options.frames && !reached; ++f) {
         script.apply(engine.world(), f);
+        if (options.driver) {
+            std::istringstream lines(options.driver(engine.world(), f));
+            std::string text;
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty()) text += std::to_string(f) + " " + line + "\n";
+            if (!driven.append(text, "driver", error)) return fail(error);
+            driven.apply(engine.world(), f);
+            record << text;
+        }
         engine.frame(options.dt);
+        if (!options.untilScene.empty() && engine.scenes().currentName() == options.untilScene)
+            reached = ++untilFrames == 2;
         if (engine.scenes().quitRequested()) break;
     }
+    result.frames = f;
     engine.saveNow();
+    if (!options.recordFile.empty()) {
+        std::ofstream out(options.recordFile, std::ios::binary);
+        if (!out || !(out << record.str())) return fail("cannot write the recording '" + options.recordFile + "'");
+    }
+    if (!options.untilScene.empty() && !reached) {
+        result.exitCode = 1;
+        result.error = "the run ended after " + std::to_string(f) + " frames in '" + engine.scenes().currentName() +
+                       "', before '" + options.untilScene + "'";
+    }
     result.dump = dumpState(engine.world(), engine.scenes());
     return result;
 }

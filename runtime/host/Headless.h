@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 namespace rt {
 
 class Registry;
+class World;
 
 struct HeadlessOptions {
     std::string contentDir;
@@ -22,11 +24,20 @@ struct HeadlessOptions {
     std::string inputText;  // used when inputFile is empty (tests)
     std::string storeFile;  // empty: progress in memory only
     bool echoLog = true;
+    // Stops the run once this scene has had its first frame (empty: run every frame).
+    std::string untilScene;
+    // Called before each frame; returns input commands for it, one per line, in the
+    // script's words without the frame number ("axis Horizontal 1"). A bot plays this way.
+    std::function<std::string(World& world, int frame)> driver;
+    // Writes every command applied, script and driver alike, as an input script that
+    // replays the run.
+    std::string recordFile;
 };
 
 struct HeadlessResult {
-    int exitCode = 0;  // 0 ran; 2 content or arguments were bad
+    int exitCode = 0;  // 0 ran; 1 `untilScene` was not reached; 2 content or arguments were bad
     std::string error;
+    int frames = 0;    // frames run
     nlohmann::json dump;
 };
 

@@ -81,6 +81,13 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
     return true;
 }
 
+bool InputScript::append(const std::string& text, const std::string& file, std::string& error) {
+    InputScript more;
+    if (!more.parse(text, file, error)) return false;
+    for (ScriptCommand& c : more.commands_) commands_.push_back(std::move(c));
+    return true;
+}
+
 void InputScript::apply(World& world, int frame) {
     for (const std::string& k : releaseNext_) world.input().keyUp(k);
     releaseNext_.clear();
