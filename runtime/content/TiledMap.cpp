@@ -415,10 +415,6 @@ private:
                 const std::string pplace = place + " > property '" + pname + "'";
                 size_t dot = pname.find('.');
                 if (dot != std::string::npos && dot > 0 && dot + 1 < pname.size()) {
-                    if (cls.empty()) {
-                        problem(pplace, "a marker without a class has no settings");
-                        continue;
-                    }
                     out["set"][pname.substr(0, dot)][pname.substr(dot + 1)] = value(p, pplace);
                 } else if (pname == "add") {
                     // Classes the template lacks, e.g. the level's own goal flag class.
@@ -439,6 +435,21 @@ private:
                             "itself takes active, tag, layer, scale and add, a list of classes to add)");
                 }
             }
+        if (cls.empty() && out.contains("set")) {
+            // A plain object's settings go to the classes it adds.
+            for (auto& [setCls, settings] : out["set"].items()) {
+                json* into = nullptr;
+                if (out.contains("components"))
+                    for (json& c : out["components"])
+                        if (c["class"] == setCls) into = &c;
+                if (!into) {
+                    problem(place, "settings of " + setCls + ", which the object does not add (property add)");
+                    continue;
+                }
+                for (auto& [k, v] : settings.items()) (*into)[k] = v;
+            }
+            out.erase("set");
+        }
         return out;
     }
 

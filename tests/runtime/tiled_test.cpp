@@ -48,6 +48,9 @@ json baseMap() {
                            {"objects", json::array({
                                            {{"id", 1}, {"name", "clock"}, {"type", "Walker"}, {"x", 16}, {"y", 64}, {"point", true}},
                                            {{"id", 2}, {"name", "Flag_2"}, {"x", 150}, {"y", 64}, {"point", true}},
+                                           {{"id", 6}, {"name", "Barrier"}, {"x", 160}, {"y", 64}, {"point", true},
+                                            {"properties", json::array({prop("add", "string", "Mover"),
+                                                                        prop("Mover.label", "string", "held")})}},
                                            {{"id", 3}, {"class", "Zone"}, {"x", 64}, {"y", 96}, {"width", 64}, {"height", 32}},
                                        })}},
                           {{"type", "group"}, {"id", 3}, {"name", "half_1"},
@@ -98,6 +101,7 @@ TEST(TiledMaps, TilesObjectsGroupsAndPropertiesBecomeTheScene) {
     EXPECT_FLOAT_EQ(clock.position().y, 1.0f) << "on top of the ground, row 2";
     EXPECT_EQ(clock.getComponent<Mover>()->label, "3:00") << "set from a map property";
     EXPECT_TRUE(w.world().findByName("Flag_2")) << "a named marker without a class";
+    EXPECT_EQ(w.named("Barrier").getComponent<Mover>()->label, "held") << "a plain object adds a class and sets it";
     rt::GameObject& zone = w.named("Zone");
     EXPECT_FLOAT_EQ(zone.localScale().x, 2.0f) << "an area stretches its template";
     EXPECT_FLOAT_EQ(zone.position().y, -0.5f) << "placed at the area's middle";
@@ -137,6 +141,8 @@ TEST(TiledMaps, ProblemsNameTheMapLayerAndObject) {
          "outside the map"},
         {"neither class nor name", [&](json& m) { things(m)[1]["name"] = ""; }, "levels/L1.tmj", "object 2",
          "neither a class"},
+        {"settings of a class not added", [&](json& m) { things(m)[2]["properties"].erase(0); }, "levels/L1.tmj",
+         "object 6 'Barrier'", "which the object does not add"},
         {"tiles not stored as CSV", [](json& m) { m["layers"][0]["data"] = "AAAA"; }, "levels/L1.tmj",
          "layer 'Ground'", "CSV"},
         {"a flipped tile", [](json& m) { m["layers"][0]["data"][12] = 0x80000001u; }, "levels/L1.tmj",

@@ -140,10 +140,11 @@ class Level:
         first, second = self.section_bounds
         return "half_1" if x < first else "half_2" if x < second else "half_3"
 
-    def place(self, cls, x, y=0.05, name="", layer=None, **settings):
-        """A template at (x, y); settings are written Class_setting=value, e.g. SdrScript_health=40."""
-        props = {k.replace("_", ".", 1): v for k, v in settings.items()}
-        return self._object(cls, x, y, name, props, layer)
+    def place(self, cls, x, y=0.05, name="", layer=None, settings=None):
+        """A template at (x, y) (cls "" for a plain marker that the game finds by its name).
+        `settings` maps "Class.setting" to values, e.g. {"SdrScript.health": 40}; a Ref(obj)
+        points at another placed object; {"add": "Class, ..."} adds classes the template lacks."""
+        return self._object(cls, x, y, name, dict(settings or {}), layer)
 
     def coins(self, x, y, count, step=1.0):
         for i in range(count):
@@ -161,10 +162,14 @@ class Level:
         self.section_bounds = (first, second)
 
     # --- the map ---
-    def finish(self, flag_x, goal_line=None, camera_top=12, **flag_settings):
+    def finish(self, flag_x, goal_line=None, camera_top=12, camera_settings=None, **flag_settings):
+        """The goal flag at flag_x; past the goal line (7 units on by default) the next
+        scene loads. `camera_settings` go to the camera, e.g. a missile launcher riding on it:
+        {"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"}."""
         self.flag_x = flag_x
         self.goal_line = goal_line if goal_line is not None else flag_x + 7
         self.camera_top = camera_top
+        self.camera_settings = dict(camera_settings or {})
         self.flag_settings = flag_settings
 
     def _tile_layers(self, width):
@@ -219,10 +224,10 @@ class Level:
             prop(f"{self.flag_class}.{k}", v) for k, v in flag_settings.items()]
         # PlayerScript walks off by itself past the flag
         player.setdefault("properties", []).append(prop("PlayerScript.EndFlag", Ref(flag)))
-        camera = self._object("LevelCamera", -6, 3, "Main Camera", {
-            "CameraFollow.xMin": -6.0, "CameraFollow.xMax": float(end - 9), "CameraFollow.yMin": 3.0,
-            "CameraFollow.yMax": float(self.camera_top), "Camera.backgroundColor": BACKGROUND[self.theme]},
-            layer="Characters")
+        camera = {"CameraFollow.xMin": -6.0, "CameraFollow.xMax": float(end - 9), "CameraFollow.yMin": 3.0,
+                  "CameraFollow.yMax": float(self.camera_top), "Camera.backgroundColor": BACKGROUND[self.theme]}
+        camera.update(self.camera_settings)
+        self._object("LevelCamera", -6, 3, "Main Camera", camera, layer="Characters")
         self._object("Backdrop" + self.theme.title(), (end - ORIGIN_X) / 2, 0, "Backdrop", layer="Scenery")
 
         layers = self._tile_layers(width)
