@@ -77,7 +77,7 @@ add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/repla
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays")
-target_link_libraries(scenario_test PRIVATE game GTest::gtest_main)
+target_link_libraries(scenario_test PRIVATE game autoplay GTest::gtest_main)
 gtest_discover_tests(scenario_test DISCOVERY_TIMEOUT 30)
 
 # The art and sound generators: every file is written, well formed and the same each run.

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "game/GameClasses.h"
 #include "game/player/PlayerScript.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/ads/TestAds.h"
 #include "runtime/host/Engine.h"
+#include "runtime/host/InputScript.h"
 #include "runtime/ui/Widgets.h"
 
 #ifndef MIRAGE_TEST_CONTENT_DIR
@@ -90,6 +93,21 @@ public:
             frames(1);
         }
         return f;
+    }
+
+    // Lets the bot play until `done` holds or `limit` frames have passed.
+    template <class Done>
+    void autoplay(Done done, int limit) {
+        auto bot = mirage::autoplay();
+        rt::InputScript commands;
+        for (int f = 0; f < limit && !done(); ++f) {
+            std::string lines, error;
+            std::istringstream in(bot(world(), f));
+            for (std::string line; std::getline(in, line);) lines += std::to_string(f) + " " + line + "\n";
+            ASSERT_TRUE(commands.append(lines, "bot", error)) << error;
+            commands.apply(world(), f);
+            frames(1);
+        }
     }
 
     std::string scene() { return engine_->scenes().currentName(); }

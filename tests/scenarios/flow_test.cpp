@@ -9,8 +9,8 @@ using testing_support::Play;
 
 namespace {
 
-// Where the driver jumps in each level: onto the steps and over the pits.
-const std::vector<float> kGame1Jumps{31, 39.5, 81.5};
+// Level 2 opens with a pit, its first checkpoint and a second pit: jumping only at the
+// first, the hero dies in the second.
 const std::vector<float> kGame2BeforeTheSecondPit{18.5, 35.5};
 
 int banners(Play& play) { return play.world().service<rt::TestAds>().shownBanners(); }
@@ -32,7 +32,7 @@ TEST(GameFlow, FromTheMenuThroughTwoLevelsAndAContinue) {
     play.frames(2);
     EXPECT_EQ(banners(play), 0) << "no banner in a level";
 
-    play.run(kGame1Jumps, [&] { return play.scene() != "Game1"; }, 60 * 120);
+    play.autoplay([&] { return play.scene() != "Game1"; }, 60 * 60 * 5);
     ASSERT_EQ(play.scene(), "GameWin");
     EXPECT_EQ(play.store().getFloat("Level2"), 1.0f) << "the flag unlocked level 2";
     EXPECT_GT(play.store().getFloat("Coines"), 0.0f) << "the coins were counted for the result";
