@@ -11,6 +11,8 @@
 //                                            run's input as a script that replays it
 //   mirage --validate                        check every scene and template
 //   mirage --classes                         print the component reference (docs/classes.md)
+//   mirage --tiled-types DIR                 write the Tiled project and object types for the
+//                                            level maps (content/levels)
 //   --content DIR                            where content/ is (also MIRAGE_CONTENT)
 //   --store FILE                             the progress file (also MIRAGE_STORE)
 #include <cstdio>
@@ -45,7 +47,8 @@ int usage(const std::string& why) {
                  "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
                  "              [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]\n"
                  "       mirage --validate [--content DIR]\n"
-                 "       mirage --classes\n",
+                 "       mirage --classes\n"
+                 "       mirage --tiled-types DIR [--content DIR]\n",
                  why.c_str());
     return 2;
 }
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     std::string contentDir = std::getenv("MIRAGE_CONTENT") ? std::getenv("MIRAGE_CONTENT") : MIRAGE_DEFAULT_CONTENT_DIR;
     std::string store = std::getenv("MIRAGE_STORE") ? std::getenv("MIRAGE_STORE") : "";
     bool headless = false, validateOnly = false, classes = false, autoplayOn = false;
+    std::string tiledDir;
     std::vector<float> jumps;
     std::string dumpFile, screenshot;
     bool framesGiven = false;
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
             if (a == "--headless") headless = true;
             else if (a == "--validate") validateOnly = true;
             else if (a == "--classes") classes = true;
+            else if (a == "--tiled-types" && (v = value("tiled-types"))) tiledDir = v;
             else if (a == "--scene" && (v = value("scene"))) h.scene = v;
             else if (a == "--frames" && (v = value("frames"))) {
                 h.frames = std::stoi(v);
@@ -127,6 +132,23 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (validateOnly) return validate(registry, contentDir);
+    if (!tiledDir.empty()) {
+        rt::EngineOptions eo;
+        eo.contentDir = contentDir;
+        eo.echoLog = false;
+        rt::Engine engine(registry, eo);
+        rt::Problems problems;
+        if (!engine.boot(problems)) return validate(registry, contentDir);
+        for (const auto& [file, text] : {std::pair{std::string("objecttypes.json"), rt::tiledObjectTypes(engine.content())},
+                                         std::pair{std::string("mirage.tiled-project"), rt::tiledProject(registry)}}) {
+            std::ofstream out(tiledDir + "/" + file, std::ios::binary);
+            if (!out || !(out << text)) {
+                std::fprintf(stderr, "mirage: cannot write %s/%s\n", tiledDir.c_str(), file.c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
 
     if (headless) {
         if (h.scene.empty()) return usage("--headless needs --scene NAME");

@@ -29,6 +29,17 @@ add_test(NAME demo_runs_headless COMMAND mirage --headless --scene Demo --frames
 add_test(NAME class_reference_is_current
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DEXPECTED=${PROJECT_SOURCE_DIR}/docs/classes.md
                  -P ${PROJECT_SOURCE_DIR}/tests/check_classes.cmake)
+add_test(NAME tiled_types_are_current
+         COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/content
+                 -DOUT=${CMAKE_CURRENT_BINARY_DIR}/tiled-types -P ${PROJECT_SOURCE_DIR}/tests/check_tiled_types.cmake)
+# The level maps stay editable in the real Tiled editor (scripts/setup installs it).
+find_program(TILED tiled)
+if(TILED)
+    add_test(NAME maps_survive_tiled
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tiled_roundtrip.sh $<TARGET_FILE:mirage>
+                     ${PROJECT_SOURCE_DIR}/content ${CMAKE_CURRENT_BINARY_DIR}/tiled-roundtrip)
+    set_tests_properties(maps_survive_tiled PROPERTIES TIMEOUT 600)
+endif()
 add_test(NAME broken_content_is_reported
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/tests/data/broken-content
                  -P ${PROJECT_SOURCE_DIR}/tests/check_validate_fails.cmake)

@@ -414,7 +414,12 @@ private:
                 const std::string pname = str(p, "name");
                 const std::string pplace = place + " > property '" + pname + "'";
                 size_t dot = pname.find('.');
-                if (dot != std::string::npos && dot > 0 && dot + 1 < pname.size()) {
+                if (str(p, "type") == "class") {
+                    // One property of a class type holds several settings of that class.
+                    std::string setCls = str(p, "propertytype").empty() ? pname : str(p, "propertytype");
+                    if (p.contains("value") && p["value"].is_object())
+                        for (auto& [k, v] : p["value"].items()) out["set"][setCls][k] = v;
+                } else if (dot != std::string::npos && dot > 0 && dot + 1 < pname.size()) {
                     out["set"][pname.substr(0, dot)][pname.substr(dot + 1)] = value(p, pplace);
                 } else if (pname == "add") {
                     // Classes the template lacks, e.g. the level's own goal flag class.
@@ -479,7 +484,7 @@ private:
         }
         if (type == "file") return besides(file_, v.get<std::string>());
         if (type == "class") {
-            problem(place, "class-typed properties are not used; write one property per setting");
+            problem(place, "a map property cannot be of a class type; write id.Class.setting");
             return nullptr;
         }
         // A vector or a list is written as JSON text, e.g. [1.5, 2].

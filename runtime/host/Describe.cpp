@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "runtime/content/Content.h"
 #include "runtime/core/ClassInfo.h"
+#include "runtime/core/World.h"
 
 namespace rt {
 
@@ -66,6 +70,85 @@ std::string describeClasses(const Registry& registry) {
         }
     }
     return s;
+}
+
+namespace {
+// A setting as a Tiled property: its type and, where it has a plain value, that value.
+nlohmann::json tiledProperty(const std::string& name, const FieldInfo& f, Component& fresh, const SettingDesc* given) {
+    using nlohmann::json;
+    json p = {{"name", name}};
+    void* at = f.address(fresh);
+    switch (f.type) {
+        case FieldType::Bool:
+            p["type"] = "bool";
+            p["value"] = given ? std::get<bool>(given->value) : *static_cast<bool*>(at);
+            break;
+        case FieldType::Int:
+            p["type"] = "int";
+            p["value"] = given ? std::get<int>(given->value) : *static_cast<int*>(at);
+            break;
+        case FieldType::Float:
+            p["type"] = "float";
+            p["value"] = given ? std::get<float>(given->value) : *static_cast<float*>(at);
+            break;
+        case FieldType::String:
+            p["type"] = "string";
+            p["value"] = given ? std::get<std::string>(given->value) : *static_cast<std::string*>(at);
+            break;
+        case FieldType::Object:
+        case FieldType::Component:
+            p["type"] = "object";
+            p["value"] = 0;
+            break;
+        default:  // vectors, lists, colours, templates, masks, clips, bindings: JSON text
+            p["type"] = "string";
+            p["value"] = "";
+            break;
+    }
+    return p;
+}
+}  // namespace
+
+std::string tiledObjectTypes(const Content& content) {
+    using nlohmann::json;
+    json types = json::array();
+    for (const std::string& name : content.prefabNames()) {
+        const PrefabDesc* prefab = content.prefab(name);
+        if (!prefab || prefab->objects.empty()) continue;
+        json props = json::array();
+        for (const ComponentDesc& c : prefab->objects[0].components) {
+            std::unique_ptr<Component> fresh = c.cls->create();
+            for (const FieldInfo& f : c.cls->fields()) {
+                if (!f.setting) continue;
+                const SettingDesc* given = nullptr;
+                for (const SettingDesc& s : c.settings)
+                    if (s.field == &f) given = &s;
+                props.push_back(tiledProperty(c.cls->name() + "." + f.name, f, *fresh, given));
+            }
+        }
+        types.push_back({{"name", name}, {"color", "#ffa0a0a4"}, {"properties", props}});
+    }
+    return types.dump(1) + "\n";
+}
+
+std::string tiledProject(const Registry& registry) {
+    using nlohmann::json;
+    std::vector<const ClassInfoBase*> classes;
+    for (const auto& c : registry.all()) classes.push_back(c.get());
+    std::sort(classes.begin(), classes.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+    json types = json::array();
+    int id = 1;
+    for (const ClassInfoBase* c : classes) {
+        json members = json::array();
+        std::unique_ptr<Component> fresh = c->create();
+        for (const FieldInfo& f : c->fields())
+            if (f.setting) members.push_back(tiledProperty(f.name, f, *fresh, nullptr));
+        if (!members.empty()) types.push_back({{"id", id++}, {"name", c->name()}, {"type", "class"}, {"members", members}});
+    }
+    json project = {{"automappingRulesFile", ""}, {"commands", json::array()}, {"extensionsPath", "extensions"},
+                    {"folders", json::array({"."})}, {"objectTypesFile", "objecttypes.json"},
+                    {"propertyTypes", types}};
+    return project.dump(1) + "\n";
 }
 
 }  // namespace rt

@@ -60,6 +60,10 @@ json baseMap() {
                                                                      {"properties", json::array({prop("Mover.speed", "float", 7),
                                                                                                  prop("Mover.target", "object", 2)})}},
                                                                     {{"id", 5}, {"type", "Walker"}, {"x", 120}, {"y", 64}, {"point", true}},
+                                                                    {{"id", 7}, {"type", "Walker"}, {"x", 130}, {"y", 64}, {"point", true},
+                                                                     {"properties", json::array({{{"name", "Mover"}, {"type", "class"},
+                                                                                                  {"propertytype", "Mover"},
+                                                                                                  {"value", {{"speed", 9}, {"label", "c"}}}}})}},
                                                                 })}}})}}})}};
 }
 
@@ -107,7 +111,9 @@ TEST(TiledMaps, TilesObjectsGroupsAndPropertiesBecomeTheScene) {
     EXPECT_FLOAT_EQ(zone.position().y, -0.5f) << "placed at the area's middle";
 
     rt::GameObject& section = w.named("half_1");
-    ASSERT_EQ(section.children().size(), 2u) << "a group holds what its layers hold";
+    ASSERT_EQ(section.children().size(), 3u) << "a group holds what its layers hold";
+    EXPECT_EQ(section.children()[2]->getComponent<Mover>()->speed, 9.0f) << "a class-typed property sets several";
+    EXPECT_EQ(section.children()[2]->getComponent<Mover>()->label, "c");
     Mover& first = *section.children()[0]->getComponent<Mover>();
     EXPECT_EQ(first.speed, 7.0f);
     EXPECT_EQ(first.target.get(), &w.named("Flag_2")) << "an object property refers by Tiled id";

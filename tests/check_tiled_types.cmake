@@ -1,0 +1,15 @@
+# The Tiled project and object types under content/levels are what `mirage --tiled-types`
+# writes now: a template or class added without running it leaves the editor behind.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${MIRAGE} --tiled-types ${OUT} --content ${CONTENT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "mirage --tiled-types failed")
+endif()
+foreach(f objecttypes.json mirage.tiled-project)
+    file(READ ${OUT}/${f} made)
+    file(READ ${CONTENT}/levels/${f} kept)
+    if(NOT made STREQUAL kept)
+        message(FATAL_ERROR "content/levels/${f} is out of date: run  build/mirage --tiled-types content/levels")
+    endif()
+endforeach()
