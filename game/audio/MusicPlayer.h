@@ -24,7 +24,7 @@ protected:
     template <class T>
     static void describeMusic(rt::ClassInfo<T>& c) {
         c.setting("MusicClip", &MusicPlayer::MusicClip).describe("the music");
-        c.setting("MusicSource", &MusicPlayer::MusicSource).describe("the sound player that plays it");
+        c.setting("MusicSource", &MusicPlayer::MusicSource).required().describe("the sound player that plays it");
         c.field("time", &MusicPlayer::time);
     }
 

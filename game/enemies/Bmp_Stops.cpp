@@ -3,7 +3,7 @@
 #include "game/enemies/Bmp5Script.h"
 
 void Bmp_Stops::describe(rt::ClassInfo<Bmp_Stops>& c) {
-    c.setting("bmp", &Bmp_Stops::bmp).describe("the armoured vehicle (Bmp5Script) that holds the way");
+    c.setting("bmp", &Bmp_Stops::bmp).required().describe("the armoured vehicle (Bmp5Script) that holds the way");
     c.field("player", &Bmp_Stops::player);
     c.setting("bmpPostion", &Bmp_Stops::bmpPostion).describe("the x the player cannot pass while the vehicle lives");
 }

@@ -5,7 +5,7 @@
 
 void Coin_Score::describe(rt::ClassInfo<Coin_Score>& c) {
     c.field("coinScore", &Coin_Score::coinScore);
-    c.setting("coinText", &Coin_Score::coinText).describe("the text that shows the count");
+    c.setting("coinText", &Coin_Score::coinText).required().describe("the text that shows the count");
 }
 
 // Every level start counts from nothing, a reload after death too.

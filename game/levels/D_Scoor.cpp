@@ -5,7 +5,7 @@
 
 void D_Scoor::describe(rt::ClassInfo<D_Scoor>& c) {
     c.field("dScore", &D_Scoor::dScore);
-    c.setting("dText", &D_Scoor::dText).describe("the text that shows the count");
+    c.setting("dText", &D_Scoor::dText).required().describe("the text that shows the count");
 }
 
 void D_Scoor::onBegin() { store().setFloat("Diamonds", 0); }

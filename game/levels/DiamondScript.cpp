@@ -5,7 +5,7 @@
 
 void DiamondScript::describe(rt::ClassInfo<DiamondScript>& c) {
     c.field("diamondScore", &DiamondScript::diamondScore);
-    c.setting("dText", &DiamondScript::dText).describe("the text that shows the count");
+    c.setting("dText", &DiamondScript::dText).required().describe("the text that shows the count");
 }
 
 void DiamondScript::onBegin() { store().setFloat("Diamonds", 0); }

@@ -18,7 +18,7 @@ void Time_Script::describe(rt::ClassInfo<Time_Script>& c) {
     c.field("sec2", &Time_Script::sec2);
     c.setting("maxmin", &Time_Script::maxmin).describe("time limit, compared with the minutes units digit");
     c.setting("timeoff", &Time_Script::timeoff).describe("the limit as shown after \" / \"");
-    c.setting("timedesplay", &Time_Script::timedesplay).describe("the clock text");
+    c.setting("timedesplay", &Time_Script::timedesplay).required().describe("the clock text");
 }
 
 void Time_Script::onBegin() {

@@ -6,11 +6,11 @@
 #include "runtime/store/Store.h"
 
 void GameOver::describe(rt::ClassInfo<GameOver>& c) {
-    c.setting("gameovercanvas", &GameOver::gameovercanvas).describe("the death screen's layer");
-    c.setting("pausecanvas", &GameOver::pausecanvas).describe("the pause screen's layer");
-    c.setting("healthcanvas", &GameOver::healthcanvas).describe("the health display's layer");
-    c.setting("canvas", &GameOver::canvas).describe("the layer of the movement and attack buttons");
-    c.setting("Player", &GameOver::Player).describe("the player object, whose height is watched");
+    c.setting("gameovercanvas", &GameOver::gameovercanvas).required().describe("the death screen's layer");
+    c.setting("pausecanvas", &GameOver::pausecanvas).required().describe("the pause screen's layer");
+    c.setting("healthcanvas", &GameOver::healthcanvas).required().describe("the health display's layer");
+    c.setting("canvas", &GameOver::canvas).required().describe("the layer of the movement and attack buttons");
+    c.setting("Player", &GameOver::Player).required().describe("the player object, whose height is watched");
     c.field("gamecontrillerScript", &GameOver::gamecontrillerScript);
     c.field("postpon", &GameOver::postpon);
     c.field("deathscreem", &GameOver::deathscreem);

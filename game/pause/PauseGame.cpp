@@ -1,9 +1,9 @@
 #include "game/pause/PauseGame.h"
 
 void PauseGame::describe(rt::ClassInfo<PauseGame>& c) {
-    c.setting("pausecanvas", &PauseGame::pausecanvas).describe("the pause screen's layer");
-    c.setting("healthcanvas", &PauseGame::healthcanvas).describe("the health display's layer");
-    c.setting("canvas", &PauseGame::canvas).describe("the layer of the movement and attack buttons");
+    c.setting("pausecanvas", &PauseGame::pausecanvas).required().describe("the pause screen's layer");
+    c.setting("healthcanvas", &PauseGame::healthcanvas).required().describe("the health display's layer");
+    c.setting("canvas", &PauseGame::canvas).required().describe("the layer of the movement and attack buttons");
     c.method("Pause", &PauseGame::Pause);
     c.method("NPause", &PauseGame::NPause);
     c.method("ExtiSave", &PauseGame::ExtiSave);

@@ -42,7 +42,7 @@ void PlayerScript::describe(rt::ClassInfo<PlayerScript>& c) {
     c.setting("BulletPrefab1", &PlayerScript::BulletPrefab1);
     c.setting("BulletPrefab", &PlayerScript::BulletPrefab);
     c.setting("RpgInHand", &PlayerScript::RpgInHand);
-    c.setting("EndFlag", &PlayerScript::EndFlag);
+    c.setting("EndFlag", &PlayerScript::EndFlag).required();
     c.field("swordTimer", &PlayerScript::swordTimer);
     c.field("fireTimer", &PlayerScript::fireTimer);
     c.field("endstimer", &PlayerScript::endstimer);

@@ -61,6 +61,12 @@ struct FieldInfo {
         choices = std::move(words);
         return *this;
     }
+    // A reference every placement in a scene must give: --validate reports one left empty.
+    FieldInfo& required() {
+        mustBeGiven = true;
+        return *this;
+    }
+    bool mustBeGiven = false;
 };
 
 struct MethodInfo {

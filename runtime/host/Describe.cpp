@@ -57,6 +57,7 @@ std::string describeClasses(const Registry& registry) {
                     for (const auto& w : f.choices) words += (words.empty() ? "" : ", ") + w;
                     notes += (notes.empty() ? "" : "; ") + std::string("one of ") + words;
                 }
+                if (f.mustBeGiven) notes += (notes.empty() ? "" : "; ") + std::string("required in every scene");
                 s += "| `" + f.name + "` | " + type + " | " + notes + " |\n";
             }
         }

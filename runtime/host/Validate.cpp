@@ -2,6 +2,7 @@
 
 #include "runtime/anim/AnimationChecks.h"
 #include "runtime/content/SceneDesc.h"
+#include "runtime/core/ClassInfo.h"
 
 namespace rt {
 
@@ -25,6 +26,22 @@ void checkSceneNames(const Content& content, const ObjectTreeDesc& desc, Problem
                                      (name ? *name : std::string()) + "', which is not in content/scenes.json");
             }
 }
+
+// References a class marks as required that a scene leaves empty. Checked here and not at
+// load: a scene may leave one out, and the game then stops that component's hook.
+void checkRequired(const ObjectTreeDesc& desc, Problems& problems) {
+    for (const ObjectDesc& o : desc.objects)
+        for (const ComponentDesc& c : o.components)
+            for (const FieldInfo& f : c.cls->fields()) {
+                if (!f.mustBeGiven) continue;
+                bool given = false;
+                for (const SettingDesc& s : c.settings)
+                    if (const auto* r = std::get_if<LocalRef>(&s.value); s.field == &f && r && r->index >= 0) given = true;
+                if (!given)
+                    problems.add(desc.file, "object '" + (o.id.empty() ? o.name : o.id) + "' > " + c.cls->name() + "." + f.name,
+                                 "must refer to an object of the scene; the game cannot do without it");
+            }
+}
 }  // namespace
 
 void validateScenes(const Content& content, Problems& problems) {
@@ -37,6 +54,7 @@ void validateScenes(const Content& content, Problems& problems) {
         auto desc = content.parseScene(e, problems);
         if (desc) {
             checkSceneNames(content, *desc, problems);
+            checkRequired(*desc, problems);
             checkAnimatorControllers(content, *desc, problems);
         }
     }

@@ -239,3 +239,32 @@ TEST(SceneFrames, ProblemsNameTheFileThatHasThem) {
 }
 
 }  // namespace
+
+namespace {
+
+class Needy : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<Needy>& c) { c.setting("target", &Needy::target).required(); }
+    rt::ObjectRef target;
+};
+
+// A reference the game cannot do without is reported by the validator when a scene leaves
+// it empty, while loading still takes the scene (its hooks then stop at the empty handle).
+TEST(ContentValidation, RequiredReferencesLeftEmptyAreReported) {
+    TestWorld w{[](rt::Registry& r) { r.add<Needy>("Needy"); }};
+    w.addScene("Good", R"({"objects": [{"id": "a"}, {"id": "n", "components": [{"class": "Needy", "target": "a"}]}]})");
+    w.addScene("Bad", R"({"objects": [{"id": "n", "components": [{"class": "Needy"}]},
+                                      {"id": "m", "components": [{"class": "Needy", "target": null}]}]})");
+    w.loadContent();
+    rt::Problems p;
+    rt::validateScenes(w.content(), p);
+    ASSERT_EQ(p.size(), 2u);
+    for (const rt::Problem& pr : p.list()) {
+        EXPECT_EQ(pr.file, "scenes/Bad.json");
+        EXPECT_NE(pr.place.find("Needy.target"), std::string::npos);
+        EXPECT_NE(pr.message.find("must refer to an object"), std::string::npos);
+    }
+    EXPECT_TRUE(w.scenes().loadNow(w.world(), "Bad"));
+}
+
+}  // namespace

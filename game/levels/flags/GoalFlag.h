@@ -71,10 +71,10 @@ private:
 template <class T>
 void GoalFlag::describeFields(rt::ClassInfo<T>& c, unsigned groups) {
     c.field("myAnimator", &GoalFlag::myAnimator);
-    c.setting("healthcanvas", &GoalFlag::healthcanvas);
-    c.setting("canvas", &GoalFlag::canvas);
+    c.setting("healthcanvas", &GoalFlag::healthcanvas).required();
+    c.setting("canvas", &GoalFlag::canvas).required();
     c.setting("Player", &GoalFlag::Player);
-    c.setting("levelmngr", &GoalFlag::levelmngr);
+    c.setting("levelmngr", &GoalFlag::levelmngr).required();
     if (groups & kSectionObjects) {
         c.setting("half_1", &GoalFlag::half_1);
         c.setting("half_2", &GoalFlag::half_2);
