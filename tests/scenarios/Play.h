@@ -3,7 +3,6 @@
 // methods by a small driver that runs right, fires and jumps where the level asks for it.
 #pragma once
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,17 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
-#include "game/GameClasses.h"
 #include "game/player/PlayerScript.h"
-#include "runtime/RuntimeClasses.h"
 #include "runtime/ads/TestAds.h"
-#include "runtime/host/Engine.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/ui/Widgets.h"
+#include "support/GameWorld.h"
 
-#ifndef MIRAGE_TEST_CONTENT_DIR
-#error "MIRAGE_TEST_CONTENT_DIR must name the content folder"
-#endif
 
 namespace testing_support {
 
@@ -29,23 +23,10 @@ class Play {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    Play() {
-        rt::registerRuntimeClasses(registry_);
-        registerGameClasses(registry_);
-        rt::EngineOptions o;
-        o.contentDir = MIRAGE_TEST_CONTENT_DIR;
-        o.echoLog = false;
-        engine_ = std::make_unique<rt::Engine>(registry_, o);
-        rt::Problems p;
-        if (!engine_->boot(p))
-            for (const auto& e : p.list()) ADD_FAILURE() << e.text();
-        world().service<rt::TestAds>().setFrameTime(kFrame);
-    }
+    Play() { world().service<rt::TestAds>().setFrameTime(kFrame); }
 
-    void start(const std::string& scene) { ASSERT_TRUE(engine_->scenes().loadNow(world(), scene)) << scene; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame(kFrame);
-    }
+    void start(const std::string& scene) { ASSERT_TRUE(world().scenes().loadNow(world(), scene)) << scene; }
+    void frames(int n) { game_.frames(n, kFrame); }
     // Runs frames until the scene is `name` and has had its first frame, at most `limit`.
     bool until(const std::string& name, int limit) {
         for (int i = 0; i < limit && scene() != name; ++i) frames(1);
@@ -110,9 +91,9 @@ public:
         }
     }
 
-    std::string scene() { return engine_->scenes().currentName(); }
-    rt::World& world() { return engine_->world(); }
-    rt::Store& store() { return engine_->store(); }
+    std::string scene() { return world().scenes().currentName(); }
+    rt::World& world() { return game_.world(); }
+    rt::Store& store() { return game_.store(); }
     rt::GameObject* named(const std::string& name) { return world().findByName(name).get(); }
     PlayerScript* hero() {
         rt::GameObject* o = named("PlayerObject");
@@ -124,8 +105,7 @@ private:
         return *static_cast<bool*>(p.classInfo().findField("isGrounded")->address(p));
     }
 
-    rt::Registry registry_;
-    std::unique_ptr<rt::Engine> engine_;
+    GameWorld game_;
 };
 
 }  // namespace testing_support
