@@ -1,6 +1,7 @@
 // The game in a window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace rt {
@@ -15,6 +16,18 @@ struct PlayOptions {
     std::string scene;      // empty: the first scene of the list
     int frames = 0;         // above 0: quit after this many frames
     std::string screenshot; // with frames: save the last frame's picture here (PNG)
+    int width = 1280, height = 720;  // the window's size at the start
+    // Writes the player's input as a script that the headless runner replays to the
+    // same state (runtime/host/InputRecorder.h).
+    std::string recordFile;
+    // Plays an input script (runtime/host/InputScript.h) as the headless runner would,
+    // alongside the player's own input.
+    std::string inputFile;
+    // While recording or playing a script, every frame counts frameTime, random numbers
+    // start from seed and scenes load stepped, as in the headless runner; progress stays
+    // in memory unless storeFile is given.
+    double frameTime = 1.0 / 60.0;
+    uint64_t seed = 1;
 };
 
 int play(const rt::Registry& registry, const PlayOptions& options);

@@ -3,12 +3,17 @@
 //   mirage                                   play in a window
 //   mirage --scene Game3                     play, starting in that scene
 //   mirage --screenshot FILE [--frames N]    play N frames (default 1), save the picture as PNG, exit
-//   mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]
+//   mirage --window WxH                      the window's size (default 1280x720)
+//   mirage --record FILE | --input FILE      write the player's input as a script that the headless
+//          [--dt SECONDS] [--seed N]         runner replays, or play a script; either runs at a fixed
+//                                            frame time (default 1/60) with seeded randomness
+//   mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N] [--window WxH]
 //          [--input FILE] [--store FILE] [--dump FILE|-]
 //          [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]
 //                                            --until stops once SCENE runs (exit 1 if never);
 //                                            --autoplay lets a bot play; --record writes the
-//                                            run's input as a script that replays it
+//                                            run's input as a script that replays it;
+//                                            --window is the screen size the scene sees
 //   mirage --validate                        check every scene and template
 //   mirage --classes                         print the component reference (docs/classes.md)
 //   mirage --tiled-types DIR                 write the Tiled project and object types for the
@@ -43,7 +48,8 @@ int usage(const std::string& why) {
     std::fprintf(stderr,
                  "mirage: %s\n"
                  "usage: mirage [--scene NAME] [--content DIR] [--store FILE] [--screenshot FILE [--frames N]]\n"
-                 "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N]\n"
+                 "              [--window WxH] [--record FILE | --input FILE] [--dt SECONDS] [--seed N]\n"
+                 "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N] [--window WxH]\n"
                  "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
                  "              [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]\n"
                  "       mirage --validate [--content DIR]\n"
@@ -51,6 +57,17 @@ int usage(const std::string& why) {
                  "       mirage --tiled-types DIR [--content DIR]\n",
                  why.c_str());
     return 2;
+}
+
+// "1280x720" into its two numbers, both above 0.
+bool windowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    size_t used = 0;
+    width = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    height = std::stoi(text.substr(x + 1), &used);
+    return used == text.size() - x - 1 && width > 0 && height > 0;
 }
 
 int validate(const rt::Registry& registry, const std::string& contentDir) {
@@ -104,6 +121,9 @@ int main(int argc, char** argv) {
             else if (a == "--dt" && (v = value("dt"))) h.dt = std::stod(v);
             else if (a == "--seed" && (v = value("seed"))) h.seed = std::stoull(v);
             else if (a == "--input" && (v = value("input"))) h.inputFile = v;
+            else if (a == "--window" && (v = value("window"))) {
+                if (!windowSize(v, h.screenWidth, h.screenHeight)) return usage("--window takes WIDTHxHEIGHT, e.g. 1280x720");
+            }
             else if (a == "--until" && (v = value("until"))) h.untilScene = v;
             else if (a == "--record" && (v = value("record"))) h.recordFile = v;
             else if (a == "--autoplay") autoplayOn = true;
@@ -180,6 +200,16 @@ int main(int argc, char** argv) {
     p.storeFile = store;
     p.scene = h.scene;
     p.screenshot = screenshot;
+    if (h.screenWidth > 0) {
+        p.width = h.screenWidth;
+        p.height = h.screenHeight;
+    }
+    if (!h.recordFile.empty() && !h.inputFile.empty())
+        return usage("in a window, --record writes the player's input and cannot take an --input script too");
+    p.recordFile = h.recordFile;
+    p.inputFile = h.inputFile;
+    p.frameTime = h.dt;
+    p.seed = h.seed;
     if (framesGiven) p.frames = h.frames;
     else if (!screenshot.empty()) p.frames = 1;
     return mirage::play(registry, p);

@@ -10,15 +10,6 @@
 
 namespace rt {
 
-namespace {
-// A command as a script line; arguments with spaces are quoted.
-std::string commandText(const ScriptCommand& c) {
-    std::string s = std::to_string(c.frame) + " " + c.verb;
-    for (const std::string& a : c.args) s += a.find(' ') == std::string::npos ? " " + a : " \"" + a + "\"";
-    return s;
-}
-}  // namespace
-
 HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& options) {
     HeadlessResult result;
     auto fail = [&](std::string message) {
@@ -55,11 +46,13 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     }
     // Test ads count the run's own frame time, so a run with ads is the same every time.
     engine.world().service<TestAds>().setFrameTime(options.dt);
+    if (options.screenWidth > 0 && options.screenHeight > 0)
+        engine.world().setScreen(options.screenWidth, options.screenHeight);
     if (!engine.scenes().loadNow(engine.world(), options.scene))
         return fail("the scene '" + options.scene + "' could not be started");
 
     std::ostringstream record;
-    for (const ScriptCommand& c : script.commands()) record << commandText(c) << "\n";
+    for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
     InputScript driven;  // the driver's commands, which let their keys go a frame later
     bool reached = false;
     int untilFrames = 0;  // ends of frames seen in `untilScene`: the first is the switch itself

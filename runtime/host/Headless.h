@@ -20,6 +20,9 @@ struct HeadlessOptions {
     int frames = 600;
     double dt = 1.0 / 60.0;
     uint64_t seed = 1;
+    // Above 0: the screen size in pixels the scene sees, as a window of that size would
+    // give it (layouts, the world's ratio); otherwise the world's default.
+    int screenWidth = 0, screenHeight = 0;
     std::string inputFile;  // empty: no input
     std::string inputText;  // used when inputFile is empty (tests)
     std::string storeFile;  // empty: progress in memory only

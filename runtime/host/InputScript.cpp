@@ -81,6 +81,13 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
     return true;
 }
 
+std::string InputScript::line(const ScriptCommand& c) {
+    std::string s = std::to_string(c.frame) + " " + c.verb;
+    for (const std::string& a : c.args)
+        s += a.empty() || a.find_first_of(" \t#") != std::string::npos ? " \"" + a + "\"" : " " + a;
+    return s;
+}
+
 bool InputScript::append(const std::string& text, const std::string& file, std::string& error) {
     InputScript more;
     if (!more.parse(text, file, error)) return false;

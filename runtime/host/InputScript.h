@@ -38,6 +38,9 @@ public:
     // Applies the commands of `frame`; problems (an object not found) go to the log.
     void apply(World& world, int frame);
     const std::vector<ScriptCommand>& commands() const { return commands_; }
+    // A command as a line of a script, without the line break; arguments that would not
+    // read back as one word are quoted.
+    static std::string line(const ScriptCommand& command);
 
 private:
     std::vector<ScriptCommand> commands_;

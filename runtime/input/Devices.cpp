@@ -237,8 +237,10 @@ ComponentRefBase Devices::findButton(bool (*wanted)(const Button&)) const {
 bool Devices::keysTaken() const { return world_.service<UiSystem>().takesKeys(); }
 
 void Devices::pause() {
-    if (auto* button = static_cast<Button*>(findButton([](const Button& b) { return b.pauseControl; }).getBase()))
+    if (auto* button = static_cast<Button*>(findButton([](const Button& b) { return b.pauseControl; }).getBase())) {
+        world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Click);
         button->click();
+    }
 }
 
 bool Devices::jumpKey(bool down) {
@@ -247,6 +249,7 @@ bool Devices::jumpKey(bool down) {
             jumpButton_ = findButton([](const Button& b) { return b.jumpControl; });
             auto* button = static_cast<Button*>(jumpButton_.getBase());
             if (!button) return false;
+            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
             button->press();
         } else if (!jumpButton_) {
             return false;
@@ -256,7 +259,10 @@ bool Devices::jumpKey(bool down) {
     }
     if (jumpKeysHeld_ == 0) return false;
     if (--jumpKeysHeld_ == 0)
-        if (auto* button = static_cast<Button*>(jumpButton_.getBase())) button->release();
+        if (auto* button = static_cast<Button*>(jumpButton_.getBase())) {
+            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Release);
+            button->release();
+        }
     return true;
 }
 

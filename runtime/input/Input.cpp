@@ -30,11 +30,14 @@ void Input::keyDown(std::string_view key) {
     if (held_.find(key) != held_.end()) return;  // key repeat is not a new press
     held_.emplace(key);
     pressed_.emplace(key);
+    if (keyObserver_) keyObserver_(key, true);
 }
 
 void Input::keyUp(std::string_view key) {
     auto it = held_.find(key);
-    if (it != held_.end()) held_.erase(it);
+    if (it == held_.end()) return;
+    held_.erase(it);
+    if (keyObserver_) keyObserver_(key, false);
 }
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 // values from several sources are combined by taking the one furthest from zero.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,9 @@ public:
     bool keyHeld(std::string_view key) const;
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
+    // Told of every key that goes down or comes up (a repeat or a second source of a
+    // held key is no change); a recorder of the player's input listens here.
+    void observeKeys(std::function<void(std::string_view key, bool down)> observer) { keyObserver_ = std::move(observer); }
 
     // Called by the world after each frame: "pressed this frame" ends.
     void endFrame() { pressed_.clear(); }
@@ -51,6 +55,7 @@ private:
     std::unordered_map<std::string, AxisValue, StringHash, std::equal_to<>> axes_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> held_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> pressed_;
+    std::function<void(std::string_view, bool)> keyObserver_;
     Device lastDevice_ = Device::None;
     bool keysToInterface_ = false;
 };

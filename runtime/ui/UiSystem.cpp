@@ -184,6 +184,12 @@ bool UiSystem::takesKeys() {
     return taken;
 }
 
+std::vector<std::string_view> UiSystem::keyNames() {
+    std::vector<std::string_view> names;
+    for (const NavKey& k : kNavKeys) names.emplace_back(k.name);
+    return names;
+}
+
 void UiSystem::findTargets(const Canvas& layer) {
     targets_.clear();
     RectF screen = screenRect();
@@ -325,8 +331,12 @@ void UiSystem::finish(const Pointer& pointer, bool over) {
         // Another finger on the same button keeps it held.
         bool held = std::any_of(pointers_.begin(), pointers_.end(),
                                 [&](const Pointer& p) { return p.widget == pointer.widget; });
-        if (!held) button->lift(over);
+        if (!held) {
+            worked(*button, over ? WidgetUse::Click : WidgetUse::Release);
+            button->lift(over);
+        }
     } else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) {
+        worked(*toggle, WidgetUse::Flip);
         toggle->flip();
     }
 }
@@ -343,7 +353,10 @@ bool UiSystem::pointerDown(int64_t id, float x, float y) {
     world_.input().setLastDevice(Input::Device::Touch);
     if (!widget) return false;
     pointers_.push_back({id, widget->selfRef()});
-    if (auto* button = dynamic_cast<Button*>(widget)) button->press();
+    if (auto* button = dynamic_cast<Button*>(widget)) {
+        worked(*button, WidgetUse::Press);
+        button->press();
+    }
     follow(*widget, {x, y});
     return true;
 }

@@ -22,7 +22,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core/Handle.h"
@@ -74,6 +76,22 @@ public:
     bool takesKeys();
     // The Button or Toggle with the key focus, or none.
     Component* focused() const { return focus_.getBase(); }
+    // The Input keys that work navigable layers (see the top).
+    static std::vector<std::string_view> keyNames();
+
+    // What the player did to a widget, in the input script's words (press, release,
+    // click, toggle).
+    enum class WidgetUse { Press, Release, Click, Flip };
+    // Told whenever a pointer, or a device's own key (pause, jump: runtime/input/Devices.h),
+    // works a Button or Toggle: all that replaying the player's keys and axes would not
+    // repeat. Presses of the focus by keys are not told; they follow from the keys. A
+    // recorder of the player's input listens here.
+    void observeWidgets(std::function<void(const Component& widget, WidgetUse use)> observer) {
+        widgetObserver_ = std::move(observer);
+    }
+    void worked(const Component& widget, WidgetUse use) {
+        if (widgetObserver_) widgetObserver_(widget, use);
+    }
 
 private:
     // An object of a shown layer, in drawing order.
@@ -121,6 +139,7 @@ private:
     std::vector<Pointer>::iterator findPointer(int64_t id);
 
     World& world_;
+    std::function<void(const Component&, WidgetUse)> widgetObserver_;
     std::vector<Ref<Canvas>> layers_;
     std::vector<Item> items_;
     std::vector<Pointer> pointers_;

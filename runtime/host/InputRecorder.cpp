@@ -1,0 +1,81 @@
+#include "runtime/host/InputRecorder.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "runtime/core/World.h"
+#include "runtime/ui/UiSystem.h"
+
+namespace rt {
+
+namespace {
+
+// The axes runtime/input/Devices.h writes.
+constexpr const char* kAxes[] = {"Horizontal", "Vertical"};
+
+// The shortest text that reads back as the same float, so a stick's value replays exactly.
+std::string number(float v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+const char* verb(UiSystem::WidgetUse use) {
+    switch (use) {
+        case UiSystem::WidgetUse::Press: return "press";
+        case UiSystem::WidgetUse::Release: return "release";
+        case UiSystem::WidgetUse::Click: return "click";
+        case UiSystem::WidgetUse::Flip: return "toggle";
+    }
+    return "click";
+}
+
+}  // namespace
+
+InputRecorder::InputRecorder(World& world, std::vector<std::string> gameKeys)
+    : world_(world), keys_(std::move(gameKeys)), axes_(std::size(kAxes), 0.0f) {
+    for (std::string_view k : UiSystem::keyNames()) keys_.emplace_back(k);
+    world_.input().observeKeys([this](std::string_view key, bool down) {
+        if (std::find(keys_.begin(), keys_.end(), key) != keys_.end())
+            add(down ? "keydown" : "keyup", {std::string(key)});
+    });
+    world_.service<UiSystem>().observeWidgets([this](const Component& widget, UiSystem::WidgetUse use) {
+        const GameObject& o = widget.object();
+        // The replay finds widgets by name: another active object of the same name first
+        // in the world would take this one's commands.
+        if (world_.findByName(o.name()).get() != &o)
+            world_.log().warn("recording: the replay may not find '" + o.name() + "', another active object has that name");
+        add(verb(use), {o.name()});
+    });
+}
+
+InputRecorder::~InputRecorder() {
+    world_.input().observeKeys(nullptr);
+    world_.service<UiSystem>().observeWidgets(nullptr);
+}
+
+void InputRecorder::add(const char* verb, std::vector<std::string> args) {
+    ScriptCommand c;
+    c.frame = frame_;
+    c.verb = verb;
+    c.args = std::move(args);
+    commands_.push_back(std::move(c));
+}
+
+void InputRecorder::frameStarts() {
+    for (size_t i = 0; i < std::size(kAxes); ++i) {
+        float v = world_.input().axis(kAxes[i]);
+        if (v == axes_[i]) continue;
+        axes_[i] = v;
+        add("axis", {kAxes[i], number(v)});
+    }
+    ++frame_;
+}
+
+std::string InputRecorder::text() const {
+    std::string s;
+    for (const ScriptCommand& c : commands_) s += InputScript::line(c) + "\n";
+    return s;
+}
+
+}  // namespace rt

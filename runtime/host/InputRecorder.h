@@ -1,0 +1,51 @@
+// Writes down what the player does in a window, frame by frame, as an input script
+// (runtime/host/InputScript.h) that the headless runner replays to the same state:
+//
+//   - the axes the devices write ("Horizontal", "Vertical"), as the game reads them,
+//     whenever their value changes;
+//   - keydown and keyup of the keys the interface reads (UiSystem::keyNames) and of the
+//     game's own keys;
+//   - press, release, click and toggle of the widgets that pointers and the devices' own
+//     keys work (UiSystem::observeWidgets), by object name.
+//
+// The replay matches only when both runs count the same time per frame, start from the
+// same random seed and progress, and load scenes stepped: the window does so while it
+// records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/host/InputScript.h"
+
+namespace rt {
+
+class World;
+
+class InputRecorder {
+public:
+    // Listens to the world's input and interface until destroyed.
+    InputRecorder(World& world, std::vector<std::string> gameKeys);
+    ~InputRecorder();
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // Call once the events of a frame are handled, just before the frame runs: notes the
+    // axes that changed; what comes after belongs to the next frame.
+    void frameStarts();
+    int frames() const { return frame_; }
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+    // The commands, one line each.
+    std::string text() const;
+
+private:
+    void add(const char* verb, std::vector<std::string> args);
+
+    World& world_;
+    std::vector<std::string> keys_;
+    std::vector<float> axes_;  // the last value written of each axis
+    std::vector<ScriptCommand> commands_;
+    int frame_ = 0;
+};
+
+}  // namespace rt
