@@ -1,19 +1,59 @@
-"""Level 2, laid out with levelkit (see gen_levels.py)."""
+"""Level 2: the dry riverbed.
+
+Still the desert, a little rougher: the rifle waits behind the first checkpoint, mummies
+come in (slow, tough, they breathe smoke at close range), and the walkers arrive:
+scorpions and beetles that hurt on touch and die when the hero lands on them. Each is met
+alone on flat sand first, then beside soldiers, on the banks of the riverbed (raised
+ground and steps) and around planks. The opening, with its two pits and first
+checkpoint, is the game's first lesson in continuing after a fall.
+"""
 from levelkit import Level
 
 
 def build():
-    """The second gun, mummies, and the walkers that can be stomped."""
     L = Level(2, "desert", "Level2_Flag", limit=3)
+    # the opening: two pits around the first checkpoint
     L.ground(-12, 36)
     L.ground(41, 76)
-    L.ground(80, 150)
+    L.ground(80, 122)
+    # the riverbed: banks of one and two units, pits between them
+    L.ground(126, 150)
+    L.ground(150, 170, 1)
+    L.ground(174, 200)
+    L.ground(200, 212, 1)
+    L.ground(212, 224, 2)
+    L.ground(224, 240)
+    L.ground(244, 300)
+    L.ground(300, 320, 1)
+    L.ground(320, 342)
+    L.ground(346, 400)
+    L.ground(400, 420, 1)
+    L.ground(424, 470)
+    L.ground(470, 484, 1)
+    L.ground(484, 520)
+    L.ground(524, 560)
+    L.ground(560, 572, 1)
+    L.ground(572, 584, 2)
+    L.ground(584, 610)
+    L.ground(614, 720)
     L.platform(18, 2.5, 4)
     L.platform(50, 2.5, 4)
     L.platform(57, 4.5, 4)
+    L.platform(132, 2.5, 4)
+    L.platform(270, 2.5, 5)
+    L.platform(278, 4.5, 4)
+    L.platform(430, 2.5, 4)
+    L.platform(436, 4.5, 4)
+    L.platform(592, 3.5, 5)
     L.checkpoint(46)
     L.checkpoint(85)
+    L.checkpoint(182)
+    L.checkpoint(296)
+    L.checkpoint(432)
+    L.checkpoint(570)
     L.use_sections(250, 350)
+
+    # the opening, the rifle and the first mummy
     L.place("PistolPickup", 1, 0.8)
     L.coins(4, 1.2, 3)
     L.coins(18.5, 3.7, 3)
@@ -29,10 +69,114 @@ def build():
     L.coins(50.5, 3.7, 3)
     L.place("Diamond", 59, 5.8)
     L.marker(88)
-    L.marker(116)
-    L.place("Soldier", 96)
-    L.place("Beetle", 104)
-    L.place("Mummy", 110)
-    L.coins(120, 1.2, 4)
-    L.finish(flag_x=128)
+
+    # a mummy alone, then a scorpion alone, on flat sand
+    L.marker(108)
+    L.place("Mummy", 100)
+    L.coins(110, 1.2, 5)
+    L.marker(112)
+    L.marker(121)
+    L.place("Scorpion", 117)
+    L.coins(122, 2.2, 3, step=1.5)
+
+    # a beetle under a plank, a soldier on the first bank
+    L.marker(128)
+    L.marker(148)
+    L.place("Beetle", 140)
+    L.coins(132.5, 3.7, 3)
+    L.coins(152, 2.2, 5)
+    L.marker(154)
+    L.marker(168)
+    L.place("Soldier", 162, 1.05)
+    L.coins(170, 2.2, 3, step=1.5)
+
+    # after the checkpoint: a mummy and a scorpion together, the two banks
+    L.marker(186)
+    L.marker(199)
+    L.place("Mummy", 192)
+    L.place("Scorpion", 196)
+    L.coins(202, 2.2, 4)
+    L.coins(213, 3.2, 6)
+    L.marker(213)
+    L.marker(223)
+    L.place("Beetle", 219, 2.05)
+    L.coins(226, 1.2, 4)
+    L.marker(228)
+    L.marker(239)
+    L.place("Soldier", 234)
+    L.coins(240, 2.2, 3, step=1.5)
+
+    # the planks: a diamond above two walkers and a mummy
+    L.marker(264)
+    L.marker(290)
+    L.place("Scorpion", 272)
+    L.place("Beetle", 284)
+    L.place("Mummy", 280)
+    L.coins(270.5, 3.7, 5)
+    L.place("Diamond", 280, 5.8)
+    L.place("Heart", 294, 1.2)
+
+    # the second half's first bank: soldiers with walkers at their feet
+    L.coins(302, 2.2, 6)
+    L.marker(302)
+    L.marker(318)
+    L.place("Soldier", 312, 1.05)
+    L.place("Scorpion", 306, 1.05)
+    L.marker(322)
+    L.marker(341)
+    L.place("Mummy", 330)
+    L.place("Beetle", 336)
+    L.coins(342, 2.2, 3, step=1.5)
+
+    # past the sections' change: a long stretch of mixed fights
+    L.coins(364, 1.2, 5)
+    L.marker(370)
+    L.marker(398)
+    L.place("Soldier", 380)
+    L.place("Mummy", 388)
+    L.place("Scorpion", 394)
+    L.coins(402, 2.2, 5)
+    L.marker(402)
+    L.marker(419)
+    L.place("Beetle", 410, 1.05)
+    L.coins(420, 2.2, 3, step=1.5)
+    L.coins(430.5, 3.7, 3)
+    L.coins(436.5, 5.7, 4)
+    L.marker(440)
+    L.marker(468)
+    L.place("Mummy", 448)
+    L.place("Soldier", 456)
+    L.place("Beetle", 462)
+
+    # the last banks, a heart before the hardest pack
+    L.coins(472, 2.2, 5)
+    L.marker(472)
+    L.marker(483)
+    L.place("Scorpion", 478, 1.05)
+    L.marker(488)
+    L.marker(519)
+    L.place("Soldier", 496)
+    L.place("Mummy", 504)
+    L.place("Scorpion", 510)
+    L.coins(520, 2.2, 3, step=1.5)
+    L.place("Heart", 540, 1.2)
+    L.coins(528, 1.2, 5)
+    L.marker(574)
+    L.marker(583)
+    L.place("Soldier", 580, 2.05)
+    L.coins(562, 2.2, 4)
+    L.coins(573, 3.2, 5)
+    L.marker(588)
+    L.marker(609)
+    L.place("Beetle", 596)
+    L.place("Mummy", 604)
+    L.coins(592.5, 4.7, 4)
+    L.coins(610, 2.2, 3, step=1.5)
+    L.marker(618)
+    L.marker(650)
+    L.place("Soldier", 628)
+    L.place("Soldier", 634)
+    L.place("Scorpion", 640)
+    L.coins(656, 1.2, 6)
+    L.finish(flag_x=682)
     return L

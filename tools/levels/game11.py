@@ -1,0 +1,97 @@
+"""Level 11, laid out with levelkit (see gen_levels.py)."""
+from levelkit import Level
+
+
+def build():
+    """Dusk over the tombs: walking bombs scuttle between fire urns, mummies keep the
+    cliffs, and the way up leads over springs and pass-through ledges."""
+    L = Level(11, "dusk", "Flag11", limit=2)
+    L.use_sections(300, 360)
+
+    # The approach: the first gun, a mummy, the first walking bomb.
+    L.ground(-12, 60)
+    L.place("PistolPickup", -2, 0.8)
+    L.coins(2, 1.2, 4)
+    L.marker(12)
+    L.marker(28)
+    L.place("Mummy", 22)
+    L.marker(34)
+    L.marker(52)
+    L.place("WalkingBomb", 44)
+    L.place("FireUrn", 58, 0)
+
+    # A spring up to the first cliff.
+    L.ground(60, 66)
+    L.ground(70, 80)
+    L.place("SpringDusk", 77, 0)
+    L.ground(80, 104, 5)
+    L.coins(82, 6.2, 5)
+    L.marker(86)
+    L.marker(102)
+    L.place("Mummy", 96, 5.05)
+    L.ground(104, 130)
+    L.place("Heart", 116, 1.2)
+    L.checkpoint(118)
+
+    # Ledges up the second cliff.
+    L.place("LedgeDusk", 132.5, 2.6)
+    L.ground(130, 134)
+    L.ground(134, 160, 5)
+    L.place("Diamond", 133, 6.8)
+    L.marker(138)
+    L.marker(156)
+    L.place("WalkingBomb", 150, 5.05)
+    L.ground(160, 176)
+    L.place("FireUrn", 170, 0)
+    L.ground(180, 210)
+    L.marker(182)
+    L.marker(206)
+    L.place("Mummy", 194)
+    L.place("WalkingBomb", 200)
+    L.platform(186, 2.5, 5)
+    L.coins(186.5, 3.7, 4)
+    L.checkpoint(216)
+
+    # The urn garden: bombs between the fires.
+    L.ground(210, 260)
+    L.place("RiflePickup", 218, 0.8)
+    L.place("FireUrn", 228, 0)
+    L.marker(232)
+    L.marker(246)
+    L.place("WalkingBomb", 240)
+    L.place("FireUrn", 252, 0)
+    L.ground(264, 290)
+    L.coins(266, 1.2, 5)
+    L.place("SpringDusk", 286, 0)
+    L.ground(290, 312, 5)
+    L.place("LedgeDusk", 304.5, 7.6)
+    L.coins(303.5, 8.9, 3)
+    L.marker(300)
+    L.marker(310)
+    L.place("Mummy", 306, 5.05)
+    L.ground(312, 340)
+    L.checkpoint(330)
+
+    # The last climb and the run to the flag.
+    L.place("Heart", 336, 1.2)
+    L.ground(340, 350, 2)
+    L.ground(350, 380)
+    L.marker(362)
+    L.marker(378)
+    L.place("WalkingBomb", 372)
+    L.place("LedgeDusk", 382.5, 2.6)
+    L.ground(380, 384)
+    L.ground(384, 404, 5)
+    L.marker(386)
+    L.marker(402)
+    L.place("Mummy", 396, 5.05)
+    L.ground(404, 430)
+    L.place("FireUrn", 414, 0)
+    L.ground(434, 470)
+    L.marker(436)
+    L.marker(460)
+    L.place("Mummy", 446)
+    L.place("WalkingBomb", 454)
+    L.coins(462, 1.2, 6)
+    L.finish(flag_x=474)
+    return L
