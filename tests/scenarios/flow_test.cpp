@@ -117,4 +117,27 @@ TEST(GameFlow, TheMenusWorkByKeysAlone) {
     EXPECT_TRUE(play.until("Menu", 600));
 }
 
+// Each finished level opens the next one's card: after level N's flag, the level select
+// shows level N + 1 open and its card starts it. After the last level the credits lead
+// back to the menu.
+TEST(GameFlow, EachLevelOpensTheNextOnTheLevelSelect) {
+    Play play;
+    for (int next = 2; next <= 14; ++next) {
+        const std::string card = "Level " + std::to_string(next);
+        play.start("LevelSelect");
+        play.frames(1);
+        EXPECT_FALSE(play.named(card)) << card << " is still locked";
+        play.store().setFloat("Level" + std::to_string(next), 1);  // as level next - 1's flag writes it
+        play.start("LevelSelect");
+        play.frames(1);
+        ASSERT_TRUE(play.named(card)) << card << " is open";
+        play.click(card);
+        EXPECT_TRUE(play.until("Game" + std::to_string(next), 600)) << card << " starts its level";
+    }
+    play.start("Credit_Scene");
+    play.frames(30);
+    play.click("Menu");
+    EXPECT_TRUE(play.until("Menu", 10));
+}
+
 }  // namespace
