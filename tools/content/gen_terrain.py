@@ -46,7 +46,7 @@ LEDGE_WIDTH = 3.0
 LEDGE_THICKNESS = 10 / 32  # the ledge art is 10 px tall
 PASS_DEPTH = 2.6           # how far under the plank the pass zone reaches
 PASS_TOP_BELOW = 0.25      # the zone's top under the plank's top
-BACKDROP_WIDTH = 240.0     # world units of horizon, centred on the backdrop's place
+BACKDROP_WIDTH = 1200.0    # world units of horizon, centred on the backdrop's place: the longest level and a screen either side
 SKY_SCALE_ON_RATIO = 0.7   # 16-unit sky at 0.7 x ratio covers a 10-unit-high view from 4:3 to 2:1
 
 DECK = (3.0, 0.5)          # moving_platform art: 96 x 16 px
