@@ -34,9 +34,10 @@ struct Bot {
         return false;
     }
 
+    std::vector<rt::ObjectRef> found;
+
     bool walkerAhead(rt::World& world, rt::Vec3 at) {
         for (const char* tag : {"gogo", "soso"}) {
-            std::vector<rt::ObjectRef> found;
             world.findAllWithTag(tag, found);
             for (const rt::ObjectRef& o : found) {
                 const rt::Vec3 p = o->position();

@@ -60,13 +60,10 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     for (; f < options.frames && !reached; ++f) {
         script.apply(engine.world(), f);
         if (options.driver) {
-            std::istringstream lines(options.driver(engine.world(), f));
-            std::string text;
-            for (std::string line; std::getline(lines, line);)
-                if (!line.empty()) text += std::to_string(f) + " " + line + "\n";
-            if (!driven.append(text, "driver", error)) return fail(error);
+            std::string lines;
+            if (!driven.appendFrame(f, options.driver(engine.world(), f), "driver", error, lines)) return fail(error);
             driven.apply(engine.world(), f);
-            record << text;
+            record << lines;
         }
         engine.frame(options.dt);
         if (!options.untilScene.empty() && engine.scenes().currentName() == options.untilScene)

@@ -88,9 +88,14 @@ std::string InputScript::line(const ScriptCommand& c) {
     return s;
 }
 
-bool InputScript::append(const std::string& text, const std::string& file, std::string& error) {
+bool InputScript::appendFrame(int frame, const std::string& commands, const std::string& file, std::string& error,
+                              std::string& lines) {
+    lines.clear();
+    std::istringstream in(commands);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines += std::to_string(frame) + " " + line + "\n";
     InputScript more;
-    if (!more.parse(text, file, error)) return false;
+    if (!more.parse(lines, file, error)) return false;
     for (ScriptCommand& c : more.commands_) commands_.push_back(std::move(c));
     return true;
 }

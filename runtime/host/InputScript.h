@@ -32,9 +32,11 @@ class InputScript {
 public:
     // False with a message naming the line when the text is not a valid script.
     bool parse(const std::string& text, const std::string& file, std::string& error);
-    // Adds commands for the frame about to run or later ones (a bot's), keeping the keys
-    // that are still to be let go.
-    bool append(const std::string& text, const std::string& file, std::string& error);
+    // Adds commands for `frame`, the one about to run, written one a line without the
+    // frame number ("axis Horizontal 1"), as a bot gives them; keys still to be let go
+    // stay so. `lines` gets them as script lines, ready for a recording.
+    bool appendFrame(int frame, const std::string& commands, const std::string& file, std::string& error,
+                     std::string& lines);
     // Applies the commands of `frame`; problems (an object not found) go to the log.
     void apply(World& world, int frame);
     const std::vector<ScriptCommand>& commands() const { return commands_; }

@@ -3,7 +3,6 @@
 // methods by a small driver that runs right, fires and jumps where the level asks for it.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,9 +82,7 @@ public:
         rt::InputScript commands;
         for (int f = 0; f < limit && !done(); ++f) {
             std::string lines, error;
-            std::istringstream in(bot(world(), f));
-            for (std::string line; std::getline(in, line);) lines += std::to_string(f) + " " + line + "\n";
-            ASSERT_TRUE(commands.append(lines, "bot", error)) << error;
+            ASSERT_TRUE(commands.appendFrame(f, bot(world(), f), "bot", error, lines)) << error;
             commands.apply(world(), f);
             frames(1);
         }

@@ -18,7 +18,7 @@ def build():
     L = Level(3, "desert", "Level3_Flag", limit=3)
 
     def on_mesa(x):
-        L.place("TurnMarker", x, MESA, name="Marker")
+        L.marker(x, MESA)
 
     def spring(x):
         """A spring in the slot from x to x + 1 (leave that unit out of the ground)."""

@@ -8,7 +8,7 @@ rockets run out and a spent launcher fires nothing. Later vehicles come after so
 mummies and walkers, and between them the springs and ledges of the mesas return as
 slots in the tomb floor and shelves on its walls.
 """
-from levelkit import Level, Ref
+from levelkit import Level
 
 RAISED = 5      # a raised hall: reached by a spring or by two shelves
 SLOT_DEPTH = 0.7  # a spring sits in a slot one unit wide, its top just under the floor
@@ -22,15 +22,14 @@ def build():
         L.place("SpringTomb", x + 0.5, -SLOT_DEPTH)
 
     def up_marker(x, top=RAISED):
-        L.place("TurnMarker", x, top, name="Marker")
+        L.marker(x, top)
 
     def vehicle(x, left, right, barrier):
         """A vehicle patrolling between two markers; the hero cannot pass `barrier` while it lives."""
         L.marker(left)
         L.marker(right)
         v = L.place("Vehicle", x)
-        L.place("", barrier, 0, name="Vehicle Barrier",
-                settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(v), "Bmp_Stops.bmpPostion": float(barrier)})
+        L.barrier(v, barrier)
 
     # terrain
     L.ground(-12, 40)

@@ -1,5 +1,5 @@
 """Level 5, laid out with levelkit (see gen_levels.py)."""
-from levelkit import Level
+from levelkit import Level, MISSILE_LAUNCHER
 
 
 def build():
@@ -81,5 +81,5 @@ def build():
     L.marker(508)
     L.place("Soldier", 498)
     L.coins(512, 1.2, 6)
-    L.finish(flag_x=524, camera_settings={"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"})
+    L.finish(flag_x=524, camera_settings=MISSILE_LAUNCHER)
     return L

@@ -1,8 +1,5 @@
 """Level 9, laid out with levelkit (see gen_levels.py)."""
-from levelkit import Level, Ref
-
-MISSILES = {"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"}
-
+from levelkit import Level, MISSILE_LAUNCHER
 
 def build():
     """The oasis gate, where everything meets. A spring up to a hidden ledge, ledges
@@ -31,8 +28,8 @@ def build():
     L.place("LedgeOasis", 94.5, 2.6)
     L.ground(96, 130, top=5)
     L.coins(100, 6.2, 5)
-    L.place("TurnMarker", 108, 5, name="Marker")
-    L.place("TurnMarker", 126, 5, name="Marker")
+    L.marker(108, 5)
+    L.marker(126, 5)
     L.place("Soldier", 118, 5.05)
     L.ground(130, 190)
     L.checkpoint(138)
@@ -42,8 +39,7 @@ def build():
     L.marker(156)
     L.marker(176)
     v1 = L.place("Vehicle", 168)
-    L.place("", 178, 0, name="Vehicle Barrier",
-            settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(v1), "Bmp_Stops.bmpPostion": 178.0})
+    L.barrier(v1, 178)
     L.place("RiflePickup", 182, 0.8)
     L.coins(184, 1.2, 4)
     L.coins(189, 2.6, 3, step=1.5)
@@ -84,8 +80,7 @@ def build():
     L.marker(402)
     L.marker(426)
     v2 = L.place("Vehicle", 418)
-    L.place("", 428, 0, name="Vehicle Barrier",
-            settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(v2), "Bmp_Stops.bmpPostion": 428.0})
+    L.barrier(v2, 428)
     L.place("RiflePickup", 432, 0.8)
     L.checkpoint(440)
     L.marker(456)
@@ -103,5 +98,5 @@ def build():
     L.place("Mummy", 514)
     L.place("Beetle", 522)
     L.coins(534, 1.2, 6)
-    L.finish(flag_x=552, camera_settings=MISSILES)
+    L.finish(flag_x=552, camera_settings=MISSILE_LAUNCHER)
     return L

@@ -1,5 +1,5 @@
 """Level 10, laid out with levelkit (see gen_levels.py)."""
-from levelkit import Level
+from levelkit import Level, MISSILE_LAUNCHER
 
 
 def build():
@@ -98,5 +98,5 @@ def build():
     L.place("Soldier", 462)
     L.place("", 480, 0, name="Flag_2")
     L.coins(476, 1.2, 6)
-    L.finish(flag_x=500, camera_settings={"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"})
+    L.finish(flag_x=500, camera_settings=MISSILE_LAUNCHER)
     return L

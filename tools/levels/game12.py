@@ -1,5 +1,5 @@
 """Level 12, laid out with levelkit (see gen_levels.py)."""
-from levelkit import Level, Ref
+from levelkit import Level, MISSILE_LAUNCHER
 
 
 def build():
@@ -30,8 +30,7 @@ def build():
     L.marker(82)
     L.marker(100)
     first = L.place("Vehicle", 92)
-    L.place("", 101, 0, name="Vehicle Barrier",
-            settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(first), "Bmp_Stops.bmpPostion": 101.0})
+    L.barrier(first, 101)
     L.place("RiflePickup", 106, 0.8)
     L.coins(108, 1.2, 5)
     L.ground(120, 132, 2)
@@ -56,8 +55,7 @@ def build():
     L.marker(212)
     L.marker(232)
     second = L.place("Vehicle", 224, settings={"Bmp5Script.health": 250.0})
-    L.place("", 233, 0, name="Vehicle Barrier",
-            settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(second), "Bmp_Stops.bmpPostion": 233.0})
+    L.barrier(second, 233)
     L.place("RiflePickup", 238, 0.8)
     L.coins(242, 1.2, 5)
     L.marker(250)
@@ -95,5 +93,5 @@ def build():
     L.ground(474, 540)
     L.place("", 494, 0, name="Flag_2")
     L.coins(486, 1.2, 6)
-    L.finish(flag_x=516, camera_settings={"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"})
+    L.finish(flag_x=516, camera_settings=MISSILE_LAUNCHER)
     return L

@@ -1,17 +1,5 @@
 """Level 13, laid out with levelkit (see gen_levels.py)."""
-from levelkit import Level, Ref
-
-
-def vehicle_gate(L, x, health=150.0):
-    """A launcher pickup, an armoured vehicle patrolling x-8..x+8 and its barrier just
-    beyond, then a rifle to pick the fight with guns back up."""
-    L.place("LauncherPickup", x - 18, 0.8)
-    L.marker(x - 8)
-    L.marker(x + 8)
-    v = L.place("Vehicle", x, settings={"Bmp5Script.health": health})
-    L.place("", x + 9, 0, name="Vehicle Barrier",
-            settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(v), "Bmp_Stops.bmpPostion": float(x + 9)})
-    L.place("RiflePickup", x + 14, 0.8)
+from levelkit import Level, MISSILE_LAUNCHER
 
 
 def build():
@@ -99,7 +87,7 @@ def build():
     # The first vehicle.
     L.ground(440, 520)
     L.checkpoint(452)
-    vehicle_gate(L, 486)
+    L.vehicle_gate(486)
     L.coins(502, 1.2, 5)
     L.marker(508)
     L.marker(518)
@@ -135,7 +123,7 @@ def build():
     # The second vehicle, then the last walkers home.
     L.checkpoint(704)
     L.ground(700, 790)
-    vehicle_gate(L, 744, health=250.0)
+    L.vehicle_gate(744, health=250.0)
     L.coins(760, 1.2, 5)
     L.marker(766)
     L.marker(786)
@@ -153,5 +141,5 @@ def build():
     L.place("Mummy", 864)
     L.coins(876, 1.2, 6)
     L.finish(flag_x=893, goal_line=900,
-             camera_settings={"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"})
+             camera_settings=MISSILE_LAUNCHER)
     return L

@@ -1,17 +1,5 @@
 """Level 14, laid out with levelkit (see gen_levels.py)."""
-from levelkit import Level, Ref
-
-
-def vehicle_gate(L, x, health=150.0):
-    """A launcher pickup, an armoured vehicle patrolling x-8..x+8 and its barrier just
-    beyond, then a rifle to pick the fight with guns back up."""
-    L.place("LauncherPickup", x - 18, 0.8)
-    L.marker(x - 8)
-    L.marker(x + 8)
-    v = L.place("Vehicle", x, settings={"Bmp5Script.health": health})
-    L.place("", x + 9, 0, name="Vehicle Barrier",
-            settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(v), "Bmp_Stops.bmpPostion": float(x + 9)})
-    L.place("RiflePickup", x + 14, 0.8)
+from levelkit import Level, MISSILE_LAUNCHER
 
 
 def build():
@@ -66,7 +54,7 @@ def build():
     L.ground(252, 330)
     L.checkpoint(258)
     L.place("Heart", 266, 1.2)
-    vehicle_gate(L, 298)
+    L.vehicle_gate(298)
     L.coins(314, 1.2, 5)
     L.place("FireUrn", 322, 0)
     L.ground(334, 360)
@@ -108,7 +96,7 @@ def build():
 
     # The second vehicle, tougher, and the last climb.
     L.ground(530, 610)
-    vehicle_gate(L, 572, health=250.0)
+    L.vehicle_gate(572, health=250.0)
     L.marker(592)
     L.marker(606)
     L.place("WalkingBomb", 600)
@@ -136,5 +124,5 @@ def build():
     L.place("Mummy", 736)
     L.place("WalkingBomb", 742)
     L.coins(752, 1.2, 6)
-    L.finish(flag_x=764, camera_settings={"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"})
+    L.finish(flag_x=764, camera_settings=MISSILE_LAUNCHER)
     return L

@@ -32,6 +32,8 @@ ORIGIN_X = 24        # tiles of the map left of x 0: ground shows left of the ed
 TILES = ["ground_top", "ground_fill", "ground_left_edge", "ground_right_edge", "ground_fill_left",
          "ground_fill_right", "platform", "platform_left", "platform_right"]
 THEMES = ("desert", "tomb", "oasis", "dusk")
+# finish(camera_settings=MISSILE_LAUNCHER): missiles fly in from ahead until the hero nears "Flag_2".
+MISSILE_LAUNCHER = {"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"}
 # Where each theme's sky shows when nothing is drawn.
 BACKGROUND = {"desert": [0.55, 0.76, 0.88, 1], "tomb": [0.16, 0.13, 0.2, 1],
               "oasis": [0.5, 0.8, 0.85, 1], "dusk": [0.42, 0.3, 0.45, 1]}
@@ -150,8 +152,25 @@ class Level:
         for i in range(count):
             self.place("Coin", x + i * step, y)
 
-    def marker(self, x):
-        self.place("TurnMarker", x, 0, name="Marker")
+    def marker(self, x, y=0):
+        """A turn marker standing at height y (it reaches 3 units up, so raised ground
+        needs its own)."""
+        self.place("TurnMarker", x, y, name="Marker")
+
+    def barrier(self, vehicle, x):
+        """The hero cannot pass x while `vehicle` (a placed Vehicle) lives."""
+        return self.place("", x, 0, name="Vehicle Barrier",
+                          settings={"add": "Bmp_Stops", "Bmp_Stops.bmp": Ref(vehicle), "Bmp_Stops.bmpPostion": float(x)})
+
+    def vehicle_gate(self, x, health=150.0):
+        """A launcher pickup, an armoured vehicle patrolling x-8..x+8 and its barrier just
+        beyond, then a rifle to pick the fight with guns back up."""
+        self.place("LauncherPickup", x - 18, 0.8)
+        self.marker(x - 8)
+        self.marker(x + 8)
+        v = self.place("Vehicle", x, settings={"Bmp5Script.health": health})
+        self.barrier(v, x + 9)
+        self.place("RiflePickup", x + 14, 0.8)
 
     def checkpoint(self, x, y=0):
         """A checkpoint; the player comes back four units before it, so keep ground there."""
@@ -164,8 +183,7 @@ class Level:
     # --- the map ---
     def finish(self, flag_x, goal_line=None, camera_top=12, camera_settings=None, **flag_settings):
         """The goal flag at flag_x; past the goal line (7 units on by default) the next
-        scene loads. `camera_settings` go to the camera, e.g. a missile launcher riding on it:
-        {"add": "CameraMissile", "CameraMissile.missilePrefab": "Missile"}."""
+        scene loads. `camera_settings` go to the camera, e.g. MISSILE_LAUNCHER riding on it."""
         self.flag_x = flag_x
         self.goal_line = goal_line if goal_line is not None else flag_x + 7
         self.camera_top = camera_top
