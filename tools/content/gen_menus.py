@@ -16,7 +16,8 @@ import json
 import os
 import sys
 
-from content_files import ROOT, write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 LEVELS = 14
 CARD_SPACING = 480          # reference pixels between neighbouring level cards
@@ -33,7 +34,7 @@ CREAM = [1, 0.95, 0.82, 1]
 
 
 def scene_names():
-    with open(os.path.join(ROOT, "content", "scenes.json")) as f:
+    with open(os.path.join(repo.CONTENT, "scenes.json")) as f:
         return {s["name"] for s in json.load(f)["scenes"]}
 
 
@@ -375,7 +376,8 @@ def credit_scene():
     return {"objects": [*backdrop(), *audio(), manager, sounds, ui]}
 
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     scenes = scene_names()
     written = [
         write("animations/ui/sounds_panel.json", SOUNDS_PANEL),
