@@ -12,6 +12,7 @@ compared with what is committed.
 """
 import argparse
 import filecmp
+import io
 import json
 import os
 
@@ -88,3 +89,26 @@ def differences(made, kept=CONTENT):
             if not os.path.isfile(there) or not filecmp.cmp(os.path.join(made, rel), there, shallow=False):
                 wrong.append(rel)
     return sorted(wrong)
+
+
+def read_png(source):
+    """(width, height, rows of (r, g, b, a)) of an 8-bit RGBA PNG, given as a path or as
+    bytes. Anything else, or a file whose chunks fail their checksums, raises ValueError."""
+    from PIL import Image  # only the checks read images, so only they need Pillow
+    if isinstance(source, bytes):
+        data, name = source, "PNG data"
+    else:
+        with open(source, "rb") as f:
+            data, name = f.read(), source
+    # IHDR: bit depth 8, colour type 6 (RGBA), standard compression and filters, no interlace
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[24:29] != b"\x08\x06\x00\x00\x00":
+        raise ValueError("%s: not an 8-bit RGBA PNG" % name)
+    try:
+        with Image.open(io.BytesIO(data)) as im:
+            im.verify()
+        with Image.open(io.BytesIO(data)) as im:
+            w, h = im.size
+            pixels = list(im.getdata())
+    except (OSError, SyntaxError) as e:
+        raise ValueError("%s: %s" % (name, e)) from None
+    return w, h, [pixels[y * w:(y + 1) * w] for y in range(h)]
