@@ -93,11 +93,23 @@ target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJ
 target_link_libraries(scenario_test PRIVATE game autoplay GTest::gtest_main)
 gtest_discover_tests(scenario_test DISCOVERY_TIMEOUT 30)
 
-# The art and sound generators: every file is written, well formed and the same each run.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-    foreach(tool art/test_gen_characters art/test_gen_world sound/test_gen_sounds)
+# The generators: every file is written, well formed and the same each run, and content/
+# holds exactly what they write. The checks read images with Pillow (python3-pil), so the
+# first python3 on the path that has it is taken; one without (pyenv, a venv) is passed over.
+function(mirage_python_with_pillow ok candidate)
+    execute_process(COMMAND ${candidate} -c "import PIL" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT rc EQUAL 0)
+        set(${ok} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+find_program(MIRAGE_PYTHON NAMES python3 VALIDATOR mirage_python_with_pillow)
+if(MIRAGE_PYTHON)
+    foreach(tool test_generated_content levels/test_levelkit art/test_gen_characters art/test_gen_world
+                 sound/test_gen_sounds)
         string(REPLACE "/" "_" name "${tool}")
-        add_test(NAME tools_${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/${tool}.py)
+        add_test(NAME tools_${name} COMMAND ${MIRAGE_PYTHON} ${PROJECT_SOURCE_DIR}/tools/${tool}.py)
     endforeach()
+else()
+    message(WARNING "No python3 with Pillow (Debian: python3-pil; scripts/setup installs it): "
+                    "the generator checks are left out")
 endif()
