@@ -270,5 +270,38 @@ class GeneratedWorldArt(unittest.TestCase):
         self.assertLess(total, 2 * 1024 * 1024)
 
 
+class FontFile(unittest.TestCase):
+    """A mistake in the hand-drawn glyphs is reported with the file and line of the glyph."""
+
+    def test_faults_name_the_glyph_and_its_line(self):
+        sys.dont_write_bytecode = True
+        sys.path.insert(0, HERE)
+        try:
+            from gen_world import read_glyphs
+        finally:
+            sys.path.remove(HERE)
+        good = "= i\n#\n.\n#\n#\n#\n#\n#\n"
+        cases = [  # glyphs after a good "i" (lines 1 to 8), words the message must hold
+            ("= j\n#\n#\n", [":9:", "'j'", "2 rows"]),
+            ("= k\n#.\n#.\n##\n#\n#.\n#.\n#.\n", [":9:", "'k'", "different widths"]),
+            ("= l\n#\n#\n#\n#\n#\nx\n#\n", [":9:", "'l'", "other than"]),
+            ("= i\n#\n#\n#\n#\n#\n#\n#\n", [":9:", "'i' again", "line 1"]),
+            ("= no\n#\n", [":9:", "one character"]),
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "font.txt")
+            with open(path, "w") as f:
+                f.write("A note on top.\n\n" + good)
+            self.assertEqual(read_glyphs(path), {"i": ["#", ".", "#", "#", "#", "#", "#"]})
+            for extra, words in cases:
+                with self.subTest(glyph=extra.split("\n")[0]):
+                    with open(path, "w") as f:
+                        f.write(good + extra)
+                    with self.assertRaises(ValueError) as e:
+                        read_glyphs(path)
+                    for w in [path] + words:
+                        self.assertIn(w, str(e.exception))
+
+
 if __name__ == "__main__":
     unittest.main()
