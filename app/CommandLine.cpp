@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string_view>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -53,7 +52,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
                "input script or content. docs/headless-runner.md tells more.");
 
     bool classes = false, validate = false, headless = false;
-    const std::string what = "What to do (the first one given wins; otherwise play in a window)";
+    const std::string what = "What to do (of several, the first listed here; otherwise play in a window)";
     app.add_flag("--classes", classes, "print the component reference (docs/classes.md)")->group(what);
     app.add_flag("--validate", validate, "check every scene and template")->group(what);
     app.add_option("--tiled-types", line.tiledTypesDir,
