@@ -23,6 +23,11 @@ target_include_directories(alloc_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(alloc_test PRIVATE runtime GTest::gtest_main)
 gtest_discover_tests(alloc_test DISCOVERY_TIMEOUT 30)
 
+# The command line's declaration, parsed as `mirage` parses it.
+add_executable(app_test tests/app/command_line_test.cpp)
+target_link_libraries(app_test PRIVATE commandline GTest::gtest_main)
+gtest_discover_tests(app_test DISCOVERY_TIMEOUT 30)
+
 # The shipped content and the real executable.
 add_test(NAME content_is_valid COMMAND mirage --validate --content ${PROJECT_SOURCE_DIR}/content)
 add_test(NAME demo_runs_headless COMMAND mirage --headless --scene Demo --frames 120
@@ -41,6 +46,9 @@ if(TILED)
                      ${PROJECT_SOURCE_DIR}/content ${CMAKE_CURRENT_BINARY_DIR}/tiled-roundtrip)
     set_tests_properties(maps_survive_tiled PROPERTIES TIMEOUT 600)
 endif()
+add_test(NAME bad_numbers_are_refused
+         COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/content
+                 -P ${PROJECT_SOURCE_DIR}/tests/check_bad_arguments.cmake)
 add_test(NAME broken_content_is_reported
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/tests/data/broken-content
                  -P ${PROJECT_SOURCE_DIR}/tests/check_validate_fails.cmake)
