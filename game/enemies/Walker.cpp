@@ -2,6 +2,7 @@
 
 #include "game/enemies/GogoScripte.h"
 #include "game/enemies/SosoScript.h"
+#include "game/frame/Vocabulary.h"
 
 namespace {
 // The death countdown gains 0.2 a physics step and ends past 60: on the 300th step.
@@ -24,7 +25,7 @@ void Walker<Self>::onPhysicsStep() {
     if (s.health <= 0) {
         s.deadTimer += kDeadStep;
         if (s.deadTimer > kDeadEnd) destroy(object());
-        s.myAnimator->setTrigger("dead");
+        s.myAnimator->setTrigger(param::dead);
     } else {
         s.Patrol();
     }
@@ -55,15 +56,15 @@ template <class Self>
 bool Walker<Self>::turnOrTakeHit(rt::Collider& other) {
     Self& s = self();
     rt::GameObject& o = other.object();
-    if (o.compareTag("edge") || o.compareTag("edgeL") || o.compareTag("edgeR")) ChangeDirection();
+    if (o.compareTag(tag::edge) || o.compareTag(tag::edgeL) || o.compareTag(tag::edgeR)) ChangeDirection();
     if (s.health <= 0) return false;
-    if (o.compareTag("Bullet1")) {
+    if (o.compareTag(tag::Bullet1)) {
         s.health -= 5;
         destroy(o);
-    } else if (o.compareTag("Bullet2")) {
+    } else if (o.compareTag(tag::Bullet2)) {
         s.health -= 10;
         destroy(o);
-    } else if (o.compareTag("RPG")) {
+    } else if (o.compareTag(tag::RPG)) {
         s.health -= 100;
         spawn(s.explPrefb, o.position() + rt::Vec3{0.7f, 0.3f, 0});
         destroy(o);
@@ -73,7 +74,7 @@ bool Walker<Self>::turnOrTakeHit(rt::Collider& other) {
 
 template <class Self>
 void Walker<Self>::turnOnBump(const rt::GameObject& other) {
-    if (other.compareTag("soso") || other.compareTag("gogo")) ChangeDirection();
+    if (other.compareTag(tag::soso) || other.compareTag(tag::gogo)) ChangeDirection();
 }
 
 template class Walker<GogoScripte>;

@@ -1,6 +1,7 @@
 #include "game/projectiles/MissileScripte.h"
 
 #include "game/audio/EnemySounds.h"
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 
 namespace {
@@ -30,7 +31,7 @@ void MissileScripte::describe(rt::ClassInfo<MissileScripte>& c) {
 
 void MissileScripte::onBegin() {
     myRigidbody = getComponent<rt::RigidBody>();
-    player = findByName("PlayerObject");
+    player = findByName(objname::PlayerObject);
     health = 1;
 }
 
@@ -54,12 +55,12 @@ void MissileScripte::drop() {
     if (rt::GameObject* f = flame.get()) destroy(*f);
     myRigidbody->setGravityScale(kDroppedGravity);
     object().rotate({0, 0, kDropTilt});
-    EnemySounds::PlaySound(world(), "missile");
+    EnemySounds::PlaySound(world(), sound::missile);
 }
 
 void MissileScripte::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tag::Player)) {
         if (kStrikeNear < xdir && xdir < kStrikeFar) {
             // Even through the player's invulnerability.
             PlayerScript& p = *o.getComponent<PlayerScript>();
@@ -69,7 +70,7 @@ void MissileScripte::onSensorEnter(rt::Collider& other) {
         } else {
             drop();
         }
-    } else if (o.compareTag("Bullet1") || o.compareTag("Bullet2") || o.compareTag("RPG")) {
+    } else if (o.compareTag(tag::Bullet1) || o.compareTag(tag::Bullet2) || o.compareTag(tag::RPG)) {
         // The burst waits for the next physics step.
         health -= 1;
         destroy(o);
