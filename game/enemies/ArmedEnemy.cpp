@@ -3,13 +3,13 @@
 #include "game/audio/EnemySounds.h"
 #include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
+#include "game/projectiles/PlayerShots.h"
 #include "game/projectiles/Projectile.h"
 
 namespace {
 constexpr float kFloor = -10.0f;           // fallen below this, a foot enemy is gone
 constexpr float kFiringPart = 0.17f;       // shots only in the cycle's first unit less this
 constexpr float kCycleUnits = 8.0f;        // the burst cycle restarts after this many units
-constexpr rt::Vec3 kHitBlast{0.7f, 0.3f, 0};  // a rocket's blast, from the rocket
 }  // namespace
 
 ArmedEnemy::ArmedEnemy(const Kind& kind)
@@ -134,20 +134,13 @@ void ArmedEnemy::onSensorEnter(rt::Collider& other) {
     bool checkpoint = o.compareTag(tag::edgeL) || o.compareTag(tag::edgeR);
     if (o.compareTag(tag::edge) || (kind_.turnsAtCheckpoints && checkpoint)) ChangeDirection();
     if (health <= 0) return;  // shots pass through the dead
-    if (o.compareTag(tag::Bullet1)) {
-        bulletTurn(o);
-        health -= 5;
-        destroy(o);
-    } else if (o.compareTag(tag::Bullet2)) {
-        bulletTurn(o);
-        health -= 10;
-        destroy(o);
-    } else if (o.compareTag(tag::RPG)) {
-        if (kind_.facesRockets) rocketTurn(o);
-        health -= 100;
-        spawn(explPrefb, o.position() + kHitBlast);
-        destroy(o);
-    }
+    const PlayerShot* shot = playerShot(o);
+    if (!shot) return;
+    if (!shot->rocket) bulletTurn(o);
+    else if (kind_.facesRockets) rocketTurn(o);
+    health -= shot->damage;
+    if (shot->rocket) spawn(explPrefb, o.position() + kRocketBlast);
+    destroy(o);
 }
 
 void ArmedEnemy::bulletTurn(const rt::GameObject& bullet) {

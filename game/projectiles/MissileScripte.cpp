@@ -3,6 +3,7 @@
 #include "game/audio/EnemySounds.h"
 #include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
+#include "game/projectiles/PlayerShots.h"
 
 namespace {
 // Nose first: the centre more than this and less than that on the player's +x side.
@@ -70,8 +71,8 @@ void MissileScripte::onSensorEnter(rt::Collider& other) {
         } else {
             drop();
         }
-    } else if (o.compareTag(tag::Bullet1) || o.compareTag(tag::Bullet2) || o.compareTag(tag::RPG)) {
-        // The burst waits for the next physics step.
+    } else if (playerShot(o)) {
+        // Any of the player's shots brings it down; the burst waits for the next physics step.
         health -= 1;
         destroy(o);
     }
