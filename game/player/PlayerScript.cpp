@@ -107,11 +107,7 @@ void PlayerScript::onPhysicsStep() {
 
 void PlayerScript::HandleMovement(float horizontal, float vertical) {
     bool steering = onplatform || (isGrounded && object().position().x < EndFlag->position().x);
-    rt::Vec2 vel = myRigidbody->velocity();
-    if (steering) {
-        myRigidbody->setVelocity({movementSpeed * horizontal, vel.y});
-        myAnimator->setFloat(param::speed, std::fabs(horizontal));
-    }
+    if (steering) myAnimator->setFloat(param::speed, std::fabs(horizontal));
     myAnimator->setFloat(param::updown, myRigidbody->velocity().y);
     if (vertical > 0 && isGrounded) {
         myRigidbody->addForce({0, jumpForce});
