@@ -37,6 +37,13 @@ def literals(text):
             while j < n and text[j] not in "'\n":
                 j += 2 if text[j] == "\\" else 1
             i = j + 1
+        elif c == '"' and i > 0 and text[i - 1] == "R" and "(" in text[i:i + 18]:
+            # A raw string: R"delim( ... )delim"
+            delim = text[i + 1:text.index("(", i)]
+            close = text.find(")" + delim + '"', i)
+            end = n if close < 0 else close + len(delim) + 2
+            yield i, end, text[i + 2 + len(delim):close if close >= 0 else n]
+            i = end
         elif c == '"':
             j = i + 1
             while j < n and text[j] != '"':

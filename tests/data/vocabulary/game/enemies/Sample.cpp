@@ -18,3 +18,7 @@ void Sample::onSensorEnter(rt::Collider& other) {
     if (other.object().compareTag("player")) hurt();  // another string: case counts
     myAnimator->setTrigger("fire"); store().setFloat("Level3", 1);
 }
+
+// Raw strings are read whole: the quotes inside do not start literals of their own.
+const char* kScene = R"({"tag": "Player"})";
+const char* kRaw = R"x(fire)x";
