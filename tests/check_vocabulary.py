@@ -121,7 +121,8 @@ def main(argv):
         got = [f'{p}:{line}: "{v}" -> {name}' for p, line, v, name in found]
         want = [e for e in expected if e.strip()]
         if got != want:
-            print("the vocabulary check found:\n  " + "\n  ".join(got) + "\nbut should have found:\n  " + "\n  ".join(want))
+            print("the vocabulary check found:\n  " + "\n  ".join(got))
+            print("but should have found:\n  " + "\n  ".join(want))
             return 1
         return 0
     for p, line, value, name in found:

@@ -52,7 +52,8 @@ add_test(NAME vocabulary_is_used
          COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/check_vocabulary.py ${PROJECT_SOURCE_DIR})
 add_test(NAME vocabulary_check_finds_literals
          COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/check_vocabulary.py
-                 ${PROJECT_SOURCE_DIR}/tests/data/vocabulary --expect ${PROJECT_SOURCE_DIR}/tests/data/vocabulary/expected.txt)
+                 ${PROJECT_SOURCE_DIR}/tests/data/vocabulary
+                 --expect ${PROJECT_SOURCE_DIR}/tests/data/vocabulary/expected.txt)
 
 # The real window in a virtual X display, with SDL's software renderer drawing straight
 # into the window (no OpenGL anywhere; scripts/setup installs xvfb and xauth).

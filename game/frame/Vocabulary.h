@@ -93,7 +93,7 @@ inline constexpr std::string_view SolderDied = "SolderDied";
 // Unlock keys: exactly 1 opens level n. Level 1 has none; the last level's flag still
 // writes "Level15".
 inline constexpr int kFirstLocked = 2;
-inline constexpr std::array<std::string_view, 14> kUnlockKeys = {
+inline constexpr std::array<std::string_view, scene::kLevels> kUnlockKeys = {
     "Level2", "Level3",  "Level4",  "Level5",  "Level6",  "Level7",  "Level8",
     "Level9", "Level10", "Level11", "Level12", "Level13", "Level14", "Level15",
 };
