@@ -53,6 +53,16 @@ add_test(NAME broken_content_is_reported
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/tests/data/broken-content
                  -P ${PROJECT_SOURCE_DIR}/tests/check_validate_fails.cmake)
 
+# Names of the game are spelt once, in game/frame/Vocabulary.h; the second test shows the
+# check finds what it should on a small tree of its own.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME vocabulary_is_used
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/check_vocabulary.py ${PROJECT_SOURCE_DIR})
+add_test(NAME vocabulary_check_finds_literals
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/check_vocabulary.py
+                 ${PROJECT_SOURCE_DIR}/tests/data/vocabulary
+                 --expect ${PROJECT_SOURCE_DIR}/tests/data/vocabulary/expected.txt)
+
 # The real window in a virtual X display, with SDL's software renderer drawing straight
 # into the window (no OpenGL anywhere; scripts/setup installs xvfb and xauth).
 find_program(XVFB_RUN xvfb-run)

@@ -1,8 +1,10 @@
 #include "game/world/BackGroundScript.h"
 
+#include "game/frame/Vocabulary.h"
+
 void BackGroundScript::describe(rt::ClassInfo<BackGroundScript>& c) { c.field("target", &BackGroundScript::target); }
 
-void BackGroundScript::onBegin() { target = findByName("Main Camera"); }
+void BackGroundScript::onBegin() { target = findByName(objname::MainCamera); }
 
 void BackGroundScript::onFrame() {
     rt::Vec3 cam = target->position();

@@ -1,8 +1,10 @@
 #include "game/world/JebelBack.h"
 
+#include "game/frame/Vocabulary.h"
+
 void JebelBack::describe(rt::ClassInfo<JebelBack>& c) { c.field("target", &JebelBack::target); }
 
-void JebelBack::onBegin() { target = findByName("Main Camera"); }
+void JebelBack::onBegin() { target = findByName(objname::MainCamera); }
 
 void JebelBack::onFrame() {
     float camY = target->position().y;

@@ -1,8 +1,10 @@
 #include "game/world/SkyBack.h"
 
+#include "game/frame/Vocabulary.h"
+
 void SkyBack::describe(rt::ClassInfo<SkyBack>& c) { c.field("target", &SkyBack::target); }
 
-void SkyBack::onBegin() { target = findByName("Main Camera"); }
+void SkyBack::onBegin() { target = findByName(objname::MainCamera); }
 
 void SkyBack::onFrame() {
     rt::Vec3 own = object().position();
