@@ -39,14 +39,16 @@ class Canvas;
 class Component;
 class GameObject;
 
-class UiSystem : public Service {
+class UiSystem : public System {
 public:
     // Fingers use SDL's finger ids; the mouse uses this one.
     static constexpr int64_t kMouse = std::numeric_limits<int64_t>::min();
 
     explicit UiSystem(World& world);
 
-    // After the world is drawn.
+    // Interface: the keys of the frame move and press the focus; draw: the layers over
+    // the world's picture, where one is drawn.
+    void run(Stage stage) override;
     void draw(Painter& painter);
 
     // Screen pixels, y down. Each returns true when the pointer is on a widget (down) or
