@@ -24,7 +24,7 @@
 #include "runtime/host/FrameDriver.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"

@@ -5,7 +5,7 @@
 #include "runtime/ads/TestAds.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/InputRecorder.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace rt {

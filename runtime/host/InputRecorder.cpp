@@ -11,7 +11,7 @@ namespace rt {
 
 namespace {
 
-// The axes runtime/input/Devices.h writes.
+// The axes runtime/host/Devices.h writes.
 constexpr const char* kAxes[] = {"Horizontal", "Vertical"};
 
 // The shortest text that reads back as the same float, so a stick's value replays exactly.

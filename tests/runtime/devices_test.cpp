@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"

@@ -18,7 +18,7 @@
 #include "runtime/host/FrameDriver.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/InputRecorder.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 
 #include <cmath>
 #include <string>
