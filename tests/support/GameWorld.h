@@ -48,6 +48,7 @@ public:
     }
 
     rt::World& world() { return engine_->world(); }
+    rt::Engine& engine() { return *engine_; }
     rt::Store& store() { return engine_->store(); }
     rt::GameObject& named(const std::string& name) { return *world().findByName(name); }
     template <class T>
