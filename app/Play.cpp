@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -157,8 +158,17 @@ int play(const rt::Registry& registry, const PlayOptions& options) {
         if (!options.recordFile.empty()) recorder.emplace(world, kGameKeys);
         Uint64 last = SDL_GetPerformanceCounter();
         const rt::World::Screen startScreen = world.screen();
-        bool running = true;
+        std::FILE* frameLog = nullptr;
+        if (!options.frameLog.empty() && !(frameLog = std::fopen(options.frameLog.c_str(), "w"))) {
+            std::fprintf(stderr, "mirage: cannot write the frame log '%s'\n", options.frameLog.c_str());
+            status = 1;
+        }
+        bool running = status == 0;
         for (int frame = 1; running && !engine.scenes().quitRequested(); ++frame) {
+            const std::clock_t frameCpu = std::clock();
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            const long frameDraws = renderer.drawCalls();
+            const std::string frameScene = frameLog ? engine.scenes().currentName() : std::string();
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
                 if (ev.type == SDL_QUIT) running = false;
@@ -204,7 +214,15 @@ int play(const rt::Registry& registry, const PlayOptions& options) {
                 running = false;
             }
             SDL_RenderPresent(sdl);
+            if (frameLog) {
+                double cpu = static_cast<double>(std::clock() - frameCpu) * 1e6 / CLOCKS_PER_SEC;
+                double wall = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1e6 /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+                std::fprintf(frameLog, "%s %.0f %.0f %ld\n", frameScene.c_str(), cpu, wall,
+                             renderer.drawCalls() - frameDraws);
+            }
         }
+        if (frameLog) std::fclose(frameLog);
         world.draw = nullptr;
         world.audio().setBackend(nullptr);
         if (recorder) {

@@ -28,6 +28,10 @@ struct PlayOptions {
     // in memory unless storeFile is given.
     double frameTime = 1.0 / 60.0;
     uint64_t seed = 1;
+    // Writes one line a frame: the scene, the frame's processor time and wall time in
+    // microseconds (event handling to present, every thread of the game) and the draw
+    // calls it made. The benchmarks read it (bench/).
+    std::string frameLog;
 };
 
 int play(const rt::Registry& registry, const PlayOptions& options);

@@ -4,6 +4,8 @@
 //   mirage --scene Game3                     play, starting in that scene
 //   mirage --screenshot FILE [--frames N]    play N frames (default 1), save the picture as PNG, exit
 //   mirage --window WxH                      the window's size (default 1280x720)
+//   mirage --frame-log FILE                  one line a frame: scene, processor and wall
+//                                            microseconds, draw calls (the benchmarks)
 //   mirage --record FILE | --input FILE      write the player's input as a script that the headless
 //          [--dt SECONDS] [--seed N]         runner replays, or play a script; either runs at a fixed
 //                                            frame time (default 1/60) with seeded randomness
@@ -48,7 +50,7 @@ int usage(const std::string& why) {
     std::fprintf(stderr,
                  "mirage: %s\n"
                  "usage: mirage [--scene NAME] [--content DIR] [--store FILE] [--screenshot FILE [--frames N]]\n"
-                 "              [--window WxH] [--record FILE | --input FILE] [--dt SECONDS] [--seed N]\n"
+                 "              [--window WxH] [--frame-log FILE] [--record FILE | --input FILE] [--dt SECONDS] [--seed N]\n"
                  "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N] [--window WxH]\n"
                  "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
                  "              [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]\n"
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
     bool headless = false, validateOnly = false, classes = false, autoplayOn = false;
     std::string tiledDir;
     std::vector<float> jumps;
-    std::string dumpFile, screenshot;
+    std::string dumpFile, screenshot, frameLog;
     bool framesGiven = false;
     rt::HeadlessOptions h;
 
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
                 h.frames = std::stoi(v);
                 framesGiven = true;
             } else if (a == "--screenshot" && (v = value("screenshot"))) screenshot = v;
+            else if (a == "--frame-log" && (v = value("frame-log"))) frameLog = v;
             else if (a == "--dt" && (v = value("dt"))) h.dt = std::stod(v);
             else if (a == "--seed" && (v = value("seed"))) h.seed = std::stoull(v);
             else if (a == "--input" && (v = value("input"))) h.inputFile = v;
@@ -200,6 +203,7 @@ int main(int argc, char** argv) {
     p.storeFile = store;
     p.scene = h.scene;
     p.screenshot = screenshot;
+    p.frameLog = frameLog;
     if (h.screenWidth > 0) {
         p.width = h.screenWidth;
         p.height = h.screenHeight;
