@@ -35,13 +35,16 @@ public:
     // moving kinematic platforms) set their velocities here.
     void addStepListener(std::function<void(float)> fn) { stepListeners_.push_back(std::move(fn)); }
 
+    // One physics step on its own, without the hooks around it: the world's fixed step
+    // runs it between onPhysicsStep and the event delivery; the benchmarks time it alone.
+    void step(float dt);
+
 private:
     friend class World;
     friend class RigidBody;
     friend class Collider;
 
     void attachBodies(const std::vector<GameObject*>& created);
-    void step(float dt);
     // Calls f on every body, the body of an ancestor before the body itself.
     template <class F>
     void parentsFirst(F&& f);
