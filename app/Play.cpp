@@ -163,6 +163,13 @@ int play(const rt::Registry& registry, const PlayOptions& options) {
             std::fprintf(stderr, "mirage: cannot write the frame log '%s'\n", options.frameLog.c_str());
             status = 1;
         }
+        if (frameLog) {
+            // Whole lines as they happen, so a reader can follow the run while it plays.
+            std::setvbuf(frameLog, nullptr, _IOLBF, 1024);
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(sdl, &info);
+            std::fprintf(frameLog, "# renderer %s\n", info.name ? info.name : "?");
+        }
         bool running = status == 0;
         for (int frame = 1; running && !engine.scenes().quitRequested(); ++frame) {
             const std::clock_t frameCpu = std::clock();

@@ -30,7 +30,7 @@ struct PlayOptions {
     uint64_t seed = 1;
     // Writes one line a frame: the scene, the frame's processor time and wall time in
     // microseconds (event handling to present, every thread of the game) and the draw
-    // calls it made. The benchmarks read it (bench/).
+    // calls it made, after a first line "# renderer NAME". The benchmarks read it (bench/).
     std::string frameLog;
 };
 
