@@ -48,7 +48,7 @@ b2Filter filterFor(const ColliderFacts& facts, const rt::RuntimeSettings& settin
 
 }  // namespace
 
-std::unique_ptr<b2World> plainCopy(rt::World& world) {
+std::unique_ptr<b2World> plainCopy(rt::World& world, BodyPairs* pairs) {
     const b2World& source = world.physics().raw().box2d();
     auto plain = std::make_unique<b2World>(source.GetGravity());
     plain->SetAllowSleeping(source.GetAllowSleeping());
@@ -73,6 +73,7 @@ std::unique_ptr<b2World> plainCopy(rt::World& world) {
         d.enabled = b->IsEnabled();
         d.gravityScale = b->GetGravityScale();
         b2Body* copy = plain->CreateBody(&d);
+        if (pairs) pairs->emplace_back(b, copy);
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             b2FixtureDef fd;
             fd.shape = f->GetShape();

@@ -5,6 +5,8 @@
 #include <box2d/box2d.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace rt {
 class World;
@@ -22,6 +24,8 @@ constexpr int kPositionIterations = 3;
 // The runtime's layer rule becomes each fixture's category and mask bits (when the
 // layers fit in Box2D's 16 bits) and a disabled collider gets an empty mask; the
 // runtime's ignored pairs have no plain Box2D form and still touch here.
-std::unique_ptr<b2World> plainCopy(rt::World& world);
+// `pairs`, when given, receives each body of the game's world with its copy.
+using BodyPairs = std::vector<std::pair<const b2Body*, b2Body*>>;
+std::unique_ptr<b2World> plainCopy(rt::World& world, BodyPairs* pairs = nullptr);
 
 }  // namespace bench

@@ -6,7 +6,8 @@
 //       the physics into a plain Box2D world (bench/PlainWorld.h) and times M single
 //       steps of the runtime's physics and M of the plain world, taking turns step by
 //       step so both meet the same machine state. Prints the mean and 99th percentile
-//       of both, in microseconds.
+//       of both, in microseconds, and how many moving bodies (over all points) ended
+//       more than a centimetre from their copies.
 //   mirage_bench replay LEVEL
 //       Times the frames of the level's recorded run headless, from its first frame to
 //       the screen after it (loading left out), and prints how many times faster than
@@ -84,7 +85,7 @@ int physics(const Paths& paths, int level, int points, int steps) {
     std::vector<double> ours, plain;
     ours.reserve(static_cast<size_t>(points * steps));
     plain.reserve(static_cast<size_t>(points * steps));
-    size_t bodies = 0, fixtures = 0;
+    size_t bodies = 0, fixtures = 0, moving = 0, apart = 0;
     for (int p = 0; p < points; ++p) {
         bench::LevelRun run(paths.content, scene);
         run.play(text, paths.script(level));
@@ -92,7 +93,8 @@ int physics(const Paths& paths, int level, int points, int steps) {
         while (run.frames() < at && run.scene() == scene) run.step();
         if (run.scene() != scene) throw std::runtime_error(scene + " ended before frame " + std::to_string(at));
 
-        std::unique_ptr<b2World> copy = bench::plainCopy(run.world());
+        bench::BodyPairs pairs;
+        std::unique_ptr<b2World> copy = bench::plainCopy(run.world(), &pairs);
         bodies += static_cast<size_t>(copy->GetBodyCount());
         for (const b2Body* b = copy->GetBodyList(); b; b = b->GetNext())
             for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
@@ -124,13 +126,21 @@ int physics(const Paths& paths, int level, int points, int steps) {
                 ours.push_back(stepOurs());
             }
         }
+        // How alike the two worlds moved: moving bodies more than a centimetre apart at
+        // the end (ours drives kinematic bodies by animation and carries their riders).
+        for (const auto& [source, copied] : pairs) {
+            if (source->GetType() != b2_dynamicBody) continue;
+            ++moving;
+            apart += (source->GetPosition() - copied->GetPosition()).Length() > 0.01f;
+        }
     }
     Summary o = summarise(ours), b = summarise(plain);
     std::printf(
         "{\"bench\": \"physics\", \"level\": %d, \"steps\": %zu, \"bodies\": %zu, \"fixtures\": %zu, "
+        "\"moving\": %zu, \"apart\": %zu, "
         "\"mean_us\": %.3f, \"p99_us\": %.3f, \"plain_mean_us\": %.3f, \"plain_p99_us\": %.3f}\n",
-        level, ours.size(), bodies / static_cast<size_t>(points), fixtures / static_cast<size_t>(points), o.mean, o.p99,
-        b.mean, b.p99);
+        level, ours.size(), bodies / static_cast<size_t>(points), fixtures / static_cast<size_t>(points), moving, apart,
+        o.mean, o.p99, b.mean, b.p99);
     return 0;
 }
 
