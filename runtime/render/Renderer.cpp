@@ -122,6 +122,7 @@ void Renderer::drawWorld(World& world) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
+    countDrawCall();
     activeCameras(world, cameras_);
     if (cameras_.empty() || w <= 0 || h <= 0) {
         tracks_.clear();
@@ -133,6 +134,7 @@ void Renderer::drawWorld(World& world) {
         const Color& bg = camera->backgroundColor;
         SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
         SDL_RenderFillRect(sdl_, nullptr);
+        countDrawCall();
         Vec2 centre = cameraCentre(world, *camera);
         Projection p{camera->view(centre, w, h), static_cast<float>(h) / camera->viewHeight};
         for (const Item& item : items_)
@@ -168,6 +170,7 @@ void Renderer::drawItem(World& world, const Item& item, const Projection& p) {
         SDL_FRect dst{pivot.x + d.min.x * sx, pivot.y - d.max.y * sy, (d.max.x - d.min.x) * sx, (d.max.y - d.min.y) * sy};
         SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
         SDL_RenderCopyExF(sdl_, tex, &from, &dst, angle, &centre, flip);
+        countDrawCall();
     };
     if (sr.drawMode != "tiled") return quad(base, src);
 

@@ -43,6 +43,10 @@ public:
     void drawWorld(World& world);
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Draw calls made through SDL since the renderer was made (world and interface alike),
+    // so the window can tell how many a frame took.
+    long drawCalls() const { return drawCalls_; }
+    void countDrawCall() { ++drawCalls_; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
 
@@ -81,6 +85,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<CameraTrack> tracks_;
     int draws_ = 0;
+    long drawCalls_ = 0;
 };
 
 }  // namespace rt

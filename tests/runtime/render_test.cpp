@@ -146,6 +146,7 @@ public:
         SDL_RenderFlush(sdl_);
     }
     void flush() { SDL_RenderFlush(sdl_); }
+    long drawCalls() const { return renderer_->drawCalls(); }
     const std::filesystem::path& dir() const { return dir_; }
     rt::SdlPainter& painter() {
         if (!painter_) {
@@ -512,6 +513,48 @@ TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) green += w.pixel(x, y) == kGreen;
     EXPECT_GT(green, 20);
+}
+
+// The window's frame log reports this count per frame: every SDL call that draws counts
+// once, whoever makes it, and culled sprites count nothing.
+TEST(Render, DrawCallsCountEveryClearFillAndCopy) {
+    struct Case {
+        const char* name;
+        std::string objects;
+        std::function<void(rt::SdlPainter&)> paint;
+        long calls;
+    };
+    const std::vector<Case> cases = {
+        {"clear and background", "", nullptr, 2},
+        {"two sprites in view, one out of it",
+         spriteObject("a", "\"position\": [0, 0]", R"("sprite": "test/red")") + "," +
+             spriteObject("b", "\"position\": [1, 1]", R"("sprite": "test/blue")") + "," +
+             spriteObject("far", "\"position\": [100, 0]", R"("sprite": "test/red")"),
+         nullptr, 4},
+        {"a tiled sprite, one call a tile",
+         spriteObject("ground", "\"position\": [0, 0]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [2.5, 1])"),
+         nullptr, 5},
+        {"interface: a fill, an image and two glyphs", "",
+         [](rt::SdlPainter& p) {
+             p.fill({0, 0, 10, 10}, {1, 0, 0, 1});
+             p.image("test/red", {0, 0, 8, 8});
+             p.text("A B", {0, 0, 64, 64}, 10, 0, {0, 1, 0, 1});
+         },
+         1 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        RenderWorld w;
+        w.start(c.objects);
+        if (c.paint) {
+            rt::SdlPainter& painter = w.painter();  // draws the world once first
+            long before = w.drawCalls();
+            c.paint(painter);
+            EXPECT_EQ(w.drawCalls() - before, c.calls) << c.name;
+        } else {
+            w.draw();
+            EXPECT_EQ(w.drawCalls(), c.calls) << c.name;
+        }
+    }
 }
 
 // --- cameras ---
