@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "runtime/core/World.h"
+#include "runtime/input/Focus.h"
+#include "runtime/store/Store.h"
 #include "runtime/ui/Widgets.h"
 
 namespace rt {
@@ -33,7 +35,7 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle"};
+const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle", "focus"};
 }  // namespace
 
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
@@ -72,6 +74,8 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
                 return fail("the axis value must be a number, got '" + c.args[1] + "'");
             }
         }
+        if (c.verb == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
+            return fail("'focus' is 'focus lost' or 'focus gained', got '" + c.args[0] + "'");
         if (c.verb == "call" && c.args[1].find('.') == std::string::npos)
             return fail("'call' names Class.Method, got '" + c.args[1] + "'");
         commands_.push_back(std::move(c));
@@ -115,6 +119,14 @@ void InputScript::apply(World& world, int frame) {
             world.input().keyDown(c.args[0]);
         } else if (c.verb == "keyup") {
             world.input().keyUp(c.args[0]);
+        } else if (c.verb == "focus") {
+            // As the window's focus events: a loss also writes the progress out.
+            if (c.args[0] == "lost") {
+                world.service<Focus>().lost();
+                world.store().flush();
+            } else {
+                world.service<Focus>().gained();
+            }
         } else {
             ObjectRef target = world.findByName(c.args[0]);
             if (!target) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/core/World.h"
+#include "runtime/input/Focus.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
@@ -75,10 +76,10 @@ bool Devices::handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: padButton(event.cbutton); return true;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: goneAway(); return true;
-        case SDL_APP_DIDENTERFOREGROUND: away_ = false; return true;
+        case SDL_APP_DIDENTERFOREGROUND: world_.service<Focus>().gained(); return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) goneAway();
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) away_ = false;
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.service<Focus>().gained();
             else return false;
             return true;
         default: return false;
@@ -223,30 +224,14 @@ void Devices::updatePads() {
     else input.keyUp("B");
 }
 
-ComponentRefBase Devices::findButton(bool (*wanted)(const Button&)) const {
-    for (GameObject* o : world_.objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (Component* c : o->components()) {
-            auto* button = dynamic_cast<Button*>(c);
-            if (button && button->alive() && wanted(*button)) return button->selfRef();
-        }
-    }
-    return {};
-}
-
 bool Devices::keysTaken() const { return world_.service<UiSystem>().takesKeys(); }
 
-void Devices::pause() {
-    if (auto* button = static_cast<Button*>(findButton([](const Button& b) { return b.pauseControl; }).getBase())) {
-        world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Click);
-        button->click();
-    }
-}
+void Devices::pause() { clickPauseControl(world_); }
 
 bool Devices::jumpKey(bool down) {
     if (down) {
         if (jumpKeysHeld_ == 0) {
-            jumpButton_ = findButton([](const Button& b) { return b.jumpControl; });
+            jumpButton_ = findButton(world_, [](const Button& b) { return b.jumpControl; });
             auto* button = static_cast<Button*>(jumpButton_.getBase());
             if (!button) return false;
             world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
@@ -267,11 +252,7 @@ bool Devices::jumpKey(bool down) {
 }
 
 void Devices::goneAway() {
-    // Focus loss and the background events may come together: pause once.
-    if (!away_) {
-        away_ = true;
-        pause();
-    }
+    world_.service<Focus>().lost();
     if (saveProgress_) saveProgress_();
 }
 

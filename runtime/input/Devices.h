@@ -14,8 +14,8 @@
 //   Menus: while an interface layer takes the keys (runtime/ui/UiSystem.h) the jump keys
 //     and the south button leave the jump control alone, the axes read 0, and a gamepad's
 //     east button clicks the pause control, as Esc does.
-//   Losing focus or going to the background clicks the pause control once and has the
-//     progress written out.
+//   Losing focus or going to the background pauses a level in play (runtime/input/Focus.h)
+//     and has the progress written out.
 //
 // Gamepads may come and go during play and several combine: the value furthest from
 // zero wins, as between keyboard and gamepad.
@@ -69,8 +69,6 @@ private:
     void goneAway();
     // A menu takes the keys (UiSystem::takesKeys).
     bool keysTaken() const;
-    // The first active Button matching the test, or none.
-    ComponentRefBase findButton(bool (*wanted)(const Button&)) const;
     // A jump key went down or up: it presses the scene's jump control if there is one;
     // false when there is none (the key then drives "Vertical").
     bool jumpKey(bool down);
@@ -81,7 +79,6 @@ private:
     uint32_t moveKeysHeld_ = 0;  // bit i: entry i of the move key table is down
     std::unordered_map<SDL_JoystickID, Pad> pads_;
     bool padsHoldAttack_ = false;
-    bool away_ = false;  // lost focus and not yet back: the pause control was clicked
     int jumpKeysHeld_ = 0;        // jump keys and pad buttons holding the jump control
     uint32_t jumpKeysDown_ = 0;   // jumpKeyBit of each key holding it
     uint32_t padKeysHeld_ = 0;    // bit i: kPadKeys entry i is held

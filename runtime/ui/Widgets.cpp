@@ -75,4 +75,15 @@ void Button::release() {
     world().invoke(onRelease);
 }
 
+ComponentRefBase findButton(World& world, bool (*wanted)(const Button&)) {
+    for (GameObject* o : world.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (Component* c : o->components()) {
+            auto* button = dynamic_cast<Button*>(c);
+            if (button && button->alive() && wanted(*button)) return button->selfRef();
+        }
+    }
+    return {};
+}
+
 }  // namespace rt
