@@ -13,6 +13,23 @@ using testing_support::Play;
 
 namespace {
 
+SDL_Event key(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event padButton(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = 1;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
 // A scene of the game, started fresh, with the devices listening.
 class InScene {
 public:
@@ -82,6 +99,35 @@ TEST(FocusLoss, KeepsThePauseScreenUp) {
     s.play.frames(1);
     EXPECT_TRUE(s.paused());
     EXPECT_EQ(s.saves, 1);
+}
+
+// Every pause key pauses a level and, pressed again on the pause screen, resumes it as
+// RESUME does; the gamepad's east button goes back from the pause screen too.
+TEST(PauseKeys, PauseAndResume) {
+    struct Case {
+        const char* what;
+        SDL_Event pause, resume;
+    };
+    const SDL_Event start = padButton(SDL_CONTROLLER_BUTTON_START, true);
+    const Case cases[] = {
+        {"Esc", key(SDLK_ESCAPE), key(SDLK_ESCAPE)},
+        {"P", key(SDLK_p), key(SDLK_p)},
+        {"the back key", key(SDLK_AC_BACK), key(SDLK_AC_BACK)},
+        {"Start", start, start},
+        {"Start, then east", start, padButton(SDL_CONTROLLER_BUTTON_B, true)},
+    };
+    InScene s("Game1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.feed(c.pause);
+        s.feed(padButton(SDL_CONTROLLER_BUTTON_START, false));
+        EXPECT_TRUE(s.paused());
+        s.feed(c.resume);
+        s.feed(padButton(SDL_CONTROLLER_BUTTON_B, false));
+        EXPECT_FALSE(s.paused());
+        EXPECT_EQ(s.play.world().timeScale(), 1.0f);
+        EXPECT_NE(s.play.named("HUD"), nullptr);
+    }
 }
 
 }  // namespace
