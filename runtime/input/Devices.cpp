@@ -28,6 +28,12 @@ uint32_t jumpKeyBit(SDL_Keycode k) { return k == SDLK_UP ? 1u : k == SDLK_w ? 2u
 
 bool isPauseKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_p || k == SDLK_AC_BACK; }
 
+bool isMenuKey(std::string_view name) {
+    for (std::string_view k : UiSystem::keyNames())
+        if (k == name) return true;
+    return false;
+}
+
 float furthestFromZero(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 // Keys the gamepads hold for the interface's focus (runtime/ui/UiSystem.h), by bit.
@@ -119,10 +125,11 @@ void Devices::key(const SDL_KeyboardEvent& e) {
     input.setAxis("Horizontal", static_cast<float>(right) - static_cast<float>(left), Input::Source::Keyboard);
     input.setAxis("Vertical", static_cast<float>(up) - static_cast<float>(down), Input::Source::Keyboard);
 
+    // While a menu has the keys only its own go down: fire (B) reaches nothing.
     const char* name = SDL_GetKeyName(e.keysym.sym);
     if (name && *name) {
-        if (pressed) input.keyDown(name);
-        else input.keyUp(name);
+        if (!pressed) input.keyUp(name);
+        else if (!keysTaken() || isMenuKey(name)) input.keyDown(name);
     }
     if (!pressed) return;
     // A phone's back key is not a keyboard: the on-screen controls stay.
@@ -178,10 +185,11 @@ void Devices::padButton(const SDL_ControllerButtonEvent& e) {
             return;
         }
     }
-    // In a menu the east button goes back, as Esc does, instead of attacking.
-    if (e.button == SDL_CONTROLLER_BUTTON_B && down && keysTaken()) {
+    // In a menu the east button goes back, as Esc does, instead of attacking, and the
+    // west button does nothing.
+    if ((e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_X) && down && keysTaken()) {
         world_.input().setLastDevice(Input::Device::Gamepad);
-        pause();
+        if (e.button == SDL_CONTROLLER_BUTTON_B) pause();
         return;
     }
     pads_[e.which].buttons[e.button] = down;

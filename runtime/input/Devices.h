@@ -12,8 +12,9 @@
 //   Pause: Esc, P, a gamepad's Start and a phone's back key click the scene's pause
 //     control (the first active Button with pauseControl set), if it has one.
 //   Menus: while an interface layer takes the keys (runtime/ui/UiSystem.h) the jump keys
-//     and the south button leave the jump control alone, the axes read 0, and a gamepad's
-//     east button clicks the pause control, as Esc does.
+//     and the south button leave the jump control alone, the axes read 0, only the menus'
+//     keys go down (fire, "B", reaches nothing), a gamepad's east button clicks the pause
+//     control, as Esc does, and its west button does nothing.
 //   Losing focus or going to the background pauses a level in play (runtime/input/Focus.h)
 //     and has the progress written out.
 //

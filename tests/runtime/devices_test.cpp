@@ -354,3 +354,55 @@ TEST(DevicesMenu, AShownMenuTakesTheKeysFromTheHero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fire presses on a menu shown over a level reach neither the hero nor a frozen world:
+// "B" never goes down while the menu has the keys, and one held from before is let go.
+TEST(DevicesMenu, FireReachesNothingWhileAMenuHasTheKeys) {
+    TestWorld w([](rt::Registry&) {}, "menu-fire");
+    w.build(R"({"objects": [
+      {"name": "Menu", "components": [{"class": "Canvas", "navigable": true}], "children": [
+        {"name": "Only", "components": [{"class": "UiRect"}, {"class": "Button"}]}]}]})");
+    rt::GameObject& menuLayer = w.named("Menu");
+    rt::Devices devices(w.world(), {});
+    rt::Input& input = w.world().input();
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+    };
+    const Case fires[] = {
+        {"key B", key(SDLK_b, true), key(SDLK_b, false)},
+        {"pad west", padButton(1, SDL_CONTROLLER_BUTTON_X, true), padButton(1, SDL_CONTROLLER_BUTTON_X, false)},
+        {"pad east", padButton(1, SDL_CONTROLLER_BUTTON_B, true), padButton(1, SDL_CONTROLLER_BUTTON_B, false)},
+    };
+    auto menu = [&](bool shown) {
+        menuLayer.setActive(shown);
+        w.frames(1);
+    };
+    for (const Case& c : fires) {
+        SCOPED_TRACE(c.what);
+        menu(true);
+        devices.handle(c.down);
+        EXPECT_FALSE(input.keyPressed("B"));
+        EXPECT_FALSE(input.keyHeld("B"));
+        devices.handle(c.up);
+        w.frames(1);
+
+        // Held before the menu came up: its release still lets go.
+        menu(false);
+        devices.handle(c.down);
+        EXPECT_TRUE(input.keyPressed("B")) << "without a menu it fires";
+        menu(true);
+        devices.handle(c.up);
+        EXPECT_FALSE(input.keyHeld("B"));
+        menu(false);
+    }
+    // The menu's own keys still go down.
+    menu(true);
+    devices.handle(key(SDLK_RETURN, true));
+    EXPECT_TRUE(input.keyHeld("Return"));
+    SDL_Quit();
+}
+
+}  // namespace
