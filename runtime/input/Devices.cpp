@@ -153,6 +153,9 @@ void Devices::padRemoved(SDL_JoystickID id) {
     auto it = pads_.find(id);
     if (it == pads_.end()) return;
     if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+    // What it held of the jump control is let go with it.
+    if (it->second.holdsJump) jumpKey(false);
+    if (it->second.upHoldsJump) jumpKey(false);
     pads_.erase(it);
     updatePads();
 }
@@ -203,7 +206,7 @@ void Devices::updatePads() {
     float horizontal = 0, vertical = 0;
     bool attack = false;
     uint32_t padKeys = 0;
-    for (const auto& [id, pad] : pads_) {
+    for (auto& [id, pad] : pads_) {
         const auto& b = pad.buttons;
         float h = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         float v = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -211,6 +214,16 @@ void Devices::updatePads() {
         if (v == 0) v = pad.stickY;
         padKeys |= (h <= -kPadKeyPush ? 1u : 0u) | (h >= kPadKeyPush ? 2u : 0u) | (v >= kPadKeyPush ? 4u : 0u) |
                    (v <= -kPadKeyPush ? 8u : 0u) | (b[SDL_CONTROLLER_BUTTON_A] ? 16u : 0u);
+        // Up on the d-pad or the stick (pushed half-way) is a jump key like the south
+        // button: with a jump control in the scene it holds that, and no push up lifts
+        // the axis, which would jump again on every step.
+        bool up = v >= kPadKeyPush;
+        if (up && !pad.upHoldsJump && !keysTaken() && jumpKey(true)) pad.upHoldsJump = true;
+        else if (!up && pad.upHoldsJump) {
+            pad.upHoldsJump = false;
+            jumpKey(false);
+        }
+        if (v > 0 && (pad.upHoldsJump || (!keysTaken() && jumpControlShown()))) v = 0;
         if (b[SDL_CONTROLLER_BUTTON_A]) v = 1.0f;
         horizontal = furthestFromZero(horizontal, h);
         vertical = furthestFromZero(vertical, v);
@@ -230,6 +243,10 @@ void Devices::updatePads() {
     padsHoldAttack_ = attack;
     if (attack) input.keyDown("B");
     else input.keyUp("B");
+}
+
+bool Devices::jumpControlShown() const {
+    return static_cast<bool>(findButton(world_, [](const Button& b) { return b.jumpControl; }));
 }
 
 bool Devices::keysTaken() const { return world_.service<UiSystem>().takesKeys(); }

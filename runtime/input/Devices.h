@@ -3,9 +3,10 @@
 //   Horizontal: arrows, A/D, a gamepad's left stick and d-pad.
 //   Vertical (up is +1, and jumping reads it): arrows, W/S, Space, the left stick, the
 //     d-pad, and a gamepad's south button, which holds it at +1.
-//   Jump keys (Up, W, Space, a gamepad's south button) press the scene's jump control
-//     instead when it has one (an active Button with jumpControl set): the player's
-//     jump then feels the same on every device.
+//   Jump keys (Up, W, Space, a gamepad's south button, its d-pad up and its left stick
+//     pushed half-way up) press the scene's jump control instead when it has one (an
+//     active Button with jumpControl set), and the gamepads' up then leaves "Vertical"
+//     at 0 or below: the player's jump feels the same on every device.
 //   Keys by their SDL name ("B" attacks); a gamepad's west and east buttons press "B".
 //     The gamepads' d-pads and sticks (pushed half-way) hold "Pad Left", "Pad Right",
 //     "Pad Up" and "Pad Down", and the south button holds "Pad A", for menus.
@@ -56,7 +57,8 @@ private:
         SDL_GameController* controller = nullptr;  // null for a pad only heard from, never opened
         float stickX = 0, stickY = 0;             // dead zone applied, up positive
         std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
-        bool holdsJump = false;  // its south button holds the jump control
+        bool holdsJump = false;    // its south button holds the jump control
+        bool upHoldsJump = false;  // its d-pad or stick, pushed up, holds the jump control
     };
 
     void key(const SDL_KeyboardEvent& e);
@@ -70,6 +72,8 @@ private:
     void goneAway();
     // A menu takes the keys (UiSystem::takesKeys).
     bool keysTaken() const;
+    // The scene has an active jump control.
+    bool jumpControlShown() const;
     // A jump key went down or up: it presses the scene's jump control if there is one;
     // false when there is none (the key then drives "Vertical").
     bool jumpKey(bool down);

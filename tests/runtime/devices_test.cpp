@@ -406,3 +406,49 @@ TEST(DevicesMenu, FireReachesNothingWhileAMenuHasTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gamepad's up, on the d-pad or the stick, is a jump key like its south button: with a
+// jump control in the scene it presses that and never lifts "Vertical", which would
+// jump once more on every step it is held.
+TEST(DevicesJump, GamepadUpPressesTheJumpControlLikeTheSouthButton) {
+    TestWorld w([](rt::Registry&) {}, "pad-jump");
+    w.build(R"({"objects": [{"name": "Jump", "components": [{"class": "Button", "jumpControl": true}]}]})");
+    auto devices = std::make_unique<rt::Devices>(w.world(), std::function<void()>{});
+    auto jump = w.named("Jump").getComponent<rt::Button>();
+    const Sint16 up = -32768, down = 32767;
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        bool pressed;
+        float vertical;
+    };
+    const Step steps[] = {
+        {"d-pad up", padButton(1, SDL_CONTROLLER_BUTTON_DPAD_UP, true), true, 0},
+        {"d-pad let go", padButton(1, SDL_CONTROLLER_BUTTON_DPAD_UP, false), false, 0},
+        {"stick up", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, up), true, 0},
+        {"south too", padButton(2, SDL_CONTROLLER_BUTTON_A, true), true, 0},
+        {"stick back", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 0), true, 0},
+        {"south let go", padButton(2, SDL_CONTROLLER_BUTTON_A, false), false, 0},
+        {"stick a little up", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, -12000), false, 0},
+        {"stick down", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, down), false, -1},
+        {"stick up again", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, up), true, 0},
+        {"unplugged", padPlugged(SDL_CONTROLLERDEVICEREMOVED, 1), false, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        devices->handle(s.event);
+        EXPECT_EQ(jump->pressed(), s.pressed);
+        EXPECT_NEAR(w.world().input().axis("Vertical"), s.vertical, 1e-4);
+    }
+    // Without a jump control the pad's up lifts the axis, as before.
+    w.world().destroy(w.named("Jump"));
+    w.frames(1);
+    devices->handle(padButton(3, SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+    EXPECT_EQ(w.world().input().axis("Vertical"), 1.0f);
+    devices.reset();
+    SDL_Quit();
+}
+
+}  // namespace

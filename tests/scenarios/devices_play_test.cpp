@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -128,6 +129,37 @@ TEST(PauseKeys, PauseAndResume) {
         EXPECT_EQ(s.play.world().timeScale(), 1.0f);
         EXPECT_NE(s.play.named("HUD"), nullptr);
     }
+}
+
+// Held up on a gamepad, the hero jumps as high as from the on-screen jump button, once.
+TEST(PadJump, UpJumpsAsHighAsTheJumpButton) {
+    InScene s("Game1");
+    auto rise = [&](auto hold, auto letGo) {
+        s.play.frames(120);  // on the ground again
+        float start = s.play.named("PlayerObject")->position().y, top = start;
+        hold();
+        for (int f = 0; f < 90; ++f) {
+            s.play.frames(1);
+            top = std::max(top, s.play.named("PlayerObject")->position().y);
+        }
+        letGo();
+        return top - start;
+    };
+    rt::Button& button = *s.play.named("Jump Button")->getComponent<rt::Button>();
+    float touch = rise([&] { button.press(); }, [&] { button.release(); });
+    float dpad = rise([&] { s.feed(padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true)); },
+                      [&] { s.feed(padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false)); });
+    SDL_Event stickUp{};
+    stickUp.type = SDL_CONTROLLERAXISMOTION;
+    stickUp.caxis.which = 1;
+    stickUp.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    stickUp.caxis.value = -32768;
+    SDL_Event stickBack = stickUp;
+    stickBack.caxis.value = 0;
+    float stick = rise([&] { s.feed(stickUp); }, [&] { s.feed(stickBack); });
+    EXPECT_GT(touch, 1.0f);
+    EXPECT_NEAR(dpad, touch, 0.05f * touch);
+    EXPECT_NEAR(stick, touch, 0.05f * touch);
 }
 
 }  // namespace
