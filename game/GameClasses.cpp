@@ -8,6 +8,7 @@
 #include "game/audio/Audio_01.h"
 #include "game/audio/EnemySounds.h"
 #include "game/audio/MuteSounds.h"
+#include "game/audio/SoundIcon.h"
 #include "game/audio/SoundButton.h"
 #include "game/enemies/Attack.h"
 #include "game/enemies/Bmp5Script.h"
@@ -105,6 +106,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Audio_01);
     RT_REGISTER(r, MuteSounds);
     RT_REGISTER(r, SoundButton);
+    RT_REGISTER(r, SoundIcon);
     // enemies/
     RT_REGISTER(r, GogoScripte);
     RT_REGISTER(r, SosoScript);

@@ -1,0 +1,96 @@
+// What the menus show, read from what the interface paints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "runtime/render/RecordingPainter.h"
+#include "runtime/ui/UiSystem.h"
+#include "scenarios/Play.h"
+
+using testing_support::Play;
+using Call = rt::RecordingPainter::Call;
+
+namespace {
+
+rt::RecordingPainter paint(Play& play) {
+    rt::RecordingPainter p(play.world().screen().width, play.world().screen().height);
+    play.world().service<rt::UiSystem>().draw(p);
+    return p;
+}
+
+bool inside(rt::RectF inner, rt::RectF outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The sprites painted inside an object's rectangle.
+std::vector<std::string> spritesIn(Play& play, const char* object) {
+    rt::RectF r = play.world().service<rt::UiSystem>().rectOf(*play.named(object));
+    std::vector<std::string> out;
+    for (const Call& c : paint(play).calls)
+        if (c.kind == Call::Kind::Image && inside(c.dst, r)) out.push_back(c.what);
+    return out;
+}
+
+bool has(const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+// The menu's sound button shows the setting: a new game starts muted.
+TEST(Screens, TheSoundButtonShowsTheSoundSetting) {
+    Play play;
+    play.start("Menu");
+    play.frames(2);
+    EXPECT_TRUE(has(spritesIn(play, "Sound"), "ui/icon_sound_off")) << "a fresh store is muted";
+    EXPECT_FALSE(has(spritesIn(play, "Sound"), "ui/icon_sound_on"));
+    play.store().setFloat("Mute", 1);
+    play.frames(1);
+    EXPECT_TRUE(has(spritesIn(play, "Sound"), "ui/icon_sound_on"));
+    play.store().setFloat("Mute", 0);
+    play.frames(1);
+    EXPECT_TRUE(has(spritesIn(play, "Sound"), "ui/icon_sound_off"));
+}
+
+// Gliding cards pass over the level select's arrows, never under them.
+TEST(Screens, TheLevelSelectArrowsLieUnderTheSlidingCards) {
+    Play play;
+    play.start("LevelSelect");
+    play.frames(2);
+    play.click("Next Level");  // the strip slides on to level 2, both arrows shown
+    for (int f = 0; f < 20; ++f) {
+        SCOPED_TRACE(f);
+        const auto calls = paint(play).calls;
+        auto first = [&](const char* sprite) {
+            return std::find_if(calls.begin(), calls.end(), [&](const Call& c) { return c.what == sprite; }) -
+                   calls.begin();
+        };
+        const long cards = first("ui/level_button");
+        ASSERT_LT(cards, static_cast<long>(calls.size()));
+        ASSERT_LT(first("ui/btn_right"), cards);
+        if (f > 5) {
+            ASSERT_LT(first("ui/btn_left"), cards);
+        }
+        play.frames(1);
+    }
+}
+
+// Contrast between two colours as the web's accessibility guidelines count it.
+double contrast(rt::Color a, rt::Color b) {
+    auto channel = [](float c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](rt::Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The credits' subtitle stands over the sky's white clouds: it reads against white.
+TEST(Screens, TheCreditsSubtitleReadsOnAWhiteCloud) {
+    Play play;
+    play.start("Credit_Scene");
+    play.frames(2);
+    const auto calls = paint(play).calls;
+    auto it = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.what == "You crossed every dune."; });
+    ASSERT_NE(it, calls.end());
+    EXPECT_GE(contrast(it->color, rt::Color{1, 1, 1, 1}), 4.5);
+}
+
+}  // namespace
