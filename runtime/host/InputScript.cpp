@@ -48,8 +48,15 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t hash = line.find('#');
-        if (hash != std::string::npos && line.find('"') > hash) line = line.substr(0, hash);
+        // A comment starts at the first # outside quotes.
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '#' && !quoted) {
+                line.resize(i);
+                break;
+            }
+        }
         std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {

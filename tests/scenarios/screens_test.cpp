@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "runtime/render/RecordingPainter.h"
@@ -91,6 +92,44 @@ TEST(Screens, TheCreditsSubtitleReadsOnAWhiteCloud) {
     auto it = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.what == "You crossed every dune."; });
     ASSERT_NE(it, calls.end());
     EXPECT_GE(contrast(it->color, rt::Color{1, 1, 1, 1}), 4.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The input script example of the runner's page, as written there, played on level 1:
+// every line reads, and its jump control lifts the hero off the ground.
+TEST(RunnerPage, TheExampleScriptJumpsInALevel) {
+    std::ifstream page(std::string(MIRAGE_TEST_CONTENT_DIR) + "/../docs/headless-runner.md");
+    ASSERT_TRUE(page) << "docs/headless-runner.md";
+    std::string text, line, example;
+    bool inExample = false, found = false;
+    while (std::getline(page, line)) {
+        if (!found && line == "## Input scripts") found = true;
+        else if (found && line == "```") {
+            if (inExample) break;
+            inExample = true;
+        } else if (inExample) {
+            example += line + "\n";
+        }
+    }
+    ASSERT_FALSE(example.empty());
+    rt::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(example, "docs/headless-runner.md", error)) << error;
+
+    Play play;
+    play.start("Game1");
+    float ground = 0, top = -1e9f;
+    for (int f = 0; f < 80; ++f) {
+        script.apply(play.world(), f);
+        play.frames(1);
+        float y = play.named("PlayerObject")->position().y;
+        if (f == 40) ground = y;
+        if (f > 40) top = std::max(top, y);
+    }
+    EXPECT_GT(top - ground, 1.0f) << "the jump control lifted the hero between frames 41 and 80";
 }
 
 }  // namespace
