@@ -64,6 +64,7 @@
 #include "game/levels/select/LevelsTest.h"
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
+#include "game/player/FireButtonIcon.h"
 #include "game/player/HealthBare.h"
 #include "game/player/PlayerScript.h"
 #include "game/projectiles/Bullet.h"
@@ -166,6 +167,7 @@ void registerGameClasses(rt::Registry& r) {
     // player/
     RT_REGISTER(r, PlayerScript);
     RT_REGISTER(r, HealthBare);
+    RT_REGISTER(r, FireButtonIcon);
     // projectiles/
     RT_REGISTER(r, Bullet);
     RT_REGISTER(r, BulletScript);

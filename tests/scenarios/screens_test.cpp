@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "runtime/anim/Animator.h"
 #include "runtime/render/RecordingPainter.h"
 #include "runtime/ui/UiSystem.h"
 #include "scenarios/Play.h"
@@ -97,6 +98,46 @@ TEST(Screens, TheCreditsSubtitleReadsOnAWhiteCloud) {
 }  // namespace
 
 namespace {
+
+// The fire button shows the weapon in hand, greyed while there is nothing to fire.
+TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
+    Play play;
+    play.start("Game1");
+    play.frames(2);
+    PlayerScript& hero = *play.hero();
+    struct Case {
+        const char* what;
+        int layer;  // held weapon layer, 0 for none
+        int rockets;
+        const char* sprite;
+        bool greyed;
+    };
+    const Case cases[] = {
+        {"no gun yet", 0, 0, "pickups/pickup_pistol", true},
+        {"pistol", 1, 0, "pickups/pickup_pistol", false},
+        {"rifle", 2, 0, "pickups/pickup_rifle", false},
+        {"launcher", 3, 4, "pickups/pickup_launcher", false},
+        {"empty launcher", 3, 0, "pickups/pickup_launcher", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int l = 1; l <= 3; ++l) hero.myAnimator->setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
+        hero.rpgNumber = c.rockets;
+        play.frames(1);
+        rt::RectF button = play.world().service<rt::UiSystem>().rectOf(*play.named("Attack Button"));
+        const auto calls = paint(play).calls;
+        auto icon = std::find_if(calls.begin(), calls.end(), [&](const Call& call) {
+            return call.kind == Call::Kind::Image && call.what.starts_with("pickups/") && inside(call.dst, button);
+        });
+        ASSERT_NE(icon, calls.end());
+        EXPECT_EQ(icon->what, c.sprite);
+        EXPECT_EQ(icon->color.r < 0.5f, c.greyed);
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const Call& call) { return call.what.starts_with("ui/btn_attack"); }),
+                  0)
+            << "no sword";
+    }
+}
 
 // The input script example of the runner's page, as written there, played on level 1:
 // every line reads, and its jump control lifts the hero off the ground.
