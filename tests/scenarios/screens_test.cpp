@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
+#include "game/GameClasses.h"
+#include "runtime/RuntimeClasses.h"
 #include "runtime/anim/Animator.h"
+#include "runtime/host/Headless.h"
 #include "runtime/render/RecordingPainter.h"
 #include "runtime/ui/UiSystem.h"
 #include "scenarios/Play.h"
@@ -171,6 +177,64 @@ TEST(RunnerPage, TheExampleScriptJumpsInALevel) {
         if (f > 40) top = std::max(top, y);
     }
     EXPECT_GT(top - ground, 1.0f) << "the jump control lifted the hero between frames 41 and 80";
+}
+
+}  // namespace
+
+namespace {
+
+// The level's HUD and touch controls at the screen shapes players have, from 4:3 to
+// 21:9, read from the headless dump's screen rectangles: every piece on the screen, the
+// clock and the counters on their plates, and no two pieces over each other.
+TEST(HudLayout, NoTwoPiecesOverlapFrom4x3To21x9) {
+    rt::Registry registry;
+    rt::registerRuntimeClasses(registry);
+    registerGameClasses(registry);
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1024, 768}, {2048, 1536}, {1280, 800}, {1920, 1200}, {1280, 720},
+                          {1560, 720}, {1680, 720}, {640, 360}, {2560, 1080}};
+    // Each piece with what lies on it.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> pieces = {
+        {"Clock Plate", {"Clock"}}, {"Counters Plate", {"Coin Display", "Diamond Display"}},
+        {"Health Frame", {}},       {"Pause Button", {}},
+        {"Left Button", {}},        {"Right Button", {}},
+        {"Attack Button", {}},      {"Jump Button", {}},
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        rt::HeadlessOptions o;
+        o.contentDir = MIRAGE_TEST_CONTENT_DIR;
+        o.scene = "Game1";
+        o.frames = 3;
+        o.screenWidth = size.width;
+        o.screenHeight = size.height;
+        o.echoLog = false;
+        rt::HeadlessResult r = rt::runHeadless(registry, o);
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        std::map<std::string, rt::RectF> rects;
+        for (const auto& object : r.dump["objects"])
+            if (object.contains("screenRect") && object["activeInHierarchy"] && !rects.count(object["name"])) {
+                const auto& v = object["screenRect"];
+                rects[object["name"]] = {v[0], v[1], v[2], v[3]};
+            }
+        const rt::RectF screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+        for (const auto& [name, onIt] : pieces) {
+            ASSERT_TRUE(rects.count(name)) << name;
+            EXPECT_TRUE(inside(rects[name], screen)) << name << " is cut off";
+            for (const std::string& part : onIt) {
+                ASSERT_TRUE(rects.count(part)) << part;
+                EXPECT_TRUE(inside(rects[part], rects[name])) << part << " is off " << name;
+            }
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                rt::RectF a = rects[pieces[i].first], b = rects[pieces[j].first];
+                bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << pieces[i].first << " overlaps " << pieces[j].first;
+            }
+    }
 }
 
 }  // namespace
