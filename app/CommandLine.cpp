@@ -51,9 +51,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.footer("Exit codes: 0 done; 1 --until was not reached or the content has problems; 2 bad arguments,\n"
                "input script or content. docs/headless-runner.md tells more.");
 
-    bool classes = false, validate = false, headless = false;
+    bool classes = false, systems = false, validate = false, headless = false;
     const std::string what = "What to do (of several, the first listed here; otherwise play in a window)";
     app.add_flag("--classes", classes, "print the component reference (docs/classes.md)")->group(what);
+    app.add_flag("--systems", systems, "print the runtime systems' frame schedule")->group(what);
     app.add_flag("--validate", validate, "check every scene and template")->group(what);
     app.add_option("--tiled-types", line.tiledTypesDir,
                    "write the Tiled project and object types of the level maps into DIR")
@@ -173,6 +174,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         return 2;
     };
     if (classes) line.mode = Mode::Classes;
+    else if (systems) line.mode = Mode::Systems;
     else if (validate) line.mode = Mode::Validate;
     else if (!line.tiledTypesDir.empty()) line.mode = Mode::TiledTypes;
     else if (headless) line.mode = Mode::Headless;

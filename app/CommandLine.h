@@ -11,7 +11,7 @@
 namespace mirage {
 
 // What a run of the program does; when several are asked for, the first of these wins.
-enum class Mode { Classes, Validate, TiledTypes, Headless, Play };
+enum class Mode { Classes, Systems, Validate, TiledTypes, Headless, Play };
 
 struct CommandLine {
     Mode mode = Mode::Play;

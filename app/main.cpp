@@ -15,6 +15,7 @@
 #include "runtime/host/Describe.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/Headless.h"
+#include "runtime/host/Systems.h"
 #include "runtime/host/Validate.h"
 
 #ifndef MIRAGE_DEFAULT_CONTENT_DIR
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
     switch (line.mode) {
     case mirage::Mode::Classes:
         std::cout << rt::describeClasses(registry);
+        return 0;
+    case mirage::Mode::Systems:
+        std::cout << rt::scheduleText(registry);
         return 0;
     case mirage::Mode::Validate: return validate(registry, line.contentDir);
     case mirage::Mode::TiledTypes: return writeTiledTypes(registry, line);

@@ -6,6 +6,7 @@
 #include "game/audio/AudioPickUp.h"
 #include "game/frame/Vocabulary.h"
 #include "game/projectiles/Projectile.h"
+#include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/store/Store.h"
 

@@ -1,5 +1,6 @@
 #include "runtime/host/Dump.h"
 
+#include "runtime/audio/Audio.h"
 #include "runtime/content/SceneDesc.h"
 #include "runtime/content/SceneManager.h"
 #include "runtime/core/World.h"
@@ -105,6 +106,14 @@ json dumpState(World& world, const SceneManager& scenes) {
     out["steps"] = world.stepCount();
     out["timeScale"] = world.timeScale();
     out["time"] = world.timeSinceStart();
+    // The schedule: every runtime system in the order made, with the stages it runs in.
+    json systems = json::array();
+    for (const System* sys : world.systems()) {
+        json stages = json::array();
+        for (Stage stage : sys->stages()) stages.push_back(stageName(stage));
+        systems.push_back({{"name", sys->name()}, {"stages", std::move(stages)}});
+    }
+    out["systems"] = std::move(systems);
     json objects = json::array();
     for (GameObject* o : world.objects()) {
         if (o->destroyed()) continue;
@@ -119,7 +128,7 @@ json dumpState(World& world, const SceneManager& scenes) {
         jo["scale"] = vec(o->localScale());
         jo["parent"] = o->parent() ? json(o->parent()->name()) : json(nullptr);
         if (underLayer(*o)) {
-            RectF r = world.service<UiSystem>().rectOf(*o);
+            RectF r = world.system<UiSystem>().rectOf(*o);
             jo["screenRect"] = json::array({r.x, r.y, r.w, r.h});
         }
         json comps = json::array();

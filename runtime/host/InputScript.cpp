@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "runtime/core/World.h"
-#include "runtime/input/Focus.h"
+#include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
+#include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
 namespace rt {
@@ -129,10 +130,10 @@ void InputScript::apply(World& world, int frame) {
         } else if (c.verb == "focus") {
             // As the window's focus events: a loss also writes the progress out.
             if (c.args[0] == "lost") {
-                world.service<Focus>().lost();
+                world.system<UiSystem>().focusLost();
                 world.store().flush();
             } else {
-                world.service<Focus>().gained();
+                world.system<UiSystem>().focusGained();
             }
         } else {
             ObjectRef target = world.findByName(c.args[0]);

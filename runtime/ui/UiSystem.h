@@ -10,7 +10,7 @@
 // Keys and gamepads work the layers marked navigable (Canvas::navigable). The topmost
 // one shown takes the keys, and after every frame its focus follows the keys pressed in
 // it: Left, Right, Up and Down (also A, D, W, S, and "Pad Left"... that the gamepads'
-// d-pads and sticks hold, runtime/input/Devices.h) move it to the nearest usable Button
+// d-pads and sticks hold, runtime/host/Devices.h) move it to the nearest usable Button
 // or Toggle that way, by their screen rectangles; Return, Keypad Enter, Space and
 // "Pad A" press the focused button when they go down and click it (flip the toggle) when
 // the last of them comes up. Only widgets that are active, usable and centred on the
@@ -39,14 +39,16 @@ class Canvas;
 class Component;
 class GameObject;
 
-class UiSystem : public Service {
+class UiSystem : public System {
 public:
     // Fingers use SDL's finger ids; the mouse uses this one.
     static constexpr int64_t kMouse = std::numeric_limits<int64_t>::min();
 
     explicit UiSystem(World& world);
 
-    // After the world is drawn.
+    // Interface: the keys of the frame move and press the focus; draw: the layers over
+    // the world's picture, where one is drawn.
+    void run(Stage stage) override;
     void draw(Painter& painter);
 
     // Screen pixels, y down. Each returns true when the pointer is on a widget (down) or
@@ -82,7 +84,7 @@ public:
     // What the player did to a widget, in the input script's words (press, release,
     // click, toggle).
     enum class WidgetUse { Press, Release, Click, Flip };
-    // Told whenever a pointer, or a device's own key (pause, jump: runtime/input/Devices.h),
+    // Told whenever a pointer, or a device's own key (pause, jump: runtime/host/Devices.h),
     // works a Button or Toggle: all that replaying the player's keys and axes would not
     // repeat. Presses of the focus by keys are not told; they follow from the keys. A
     // recorder of the player's input listens here.
@@ -92,6 +94,20 @@ public:
     void worked(const Component& widget, WidgetUse use) {
         if (widgetObserver_) widgetObserver_(widget, use);
     }
+
+    // Clicks the scene's pause control (the first active Button with pauseControl set)
+    // as its device key does, telling the observer; false when the scene has none.
+    bool clickPauseControl();
+
+    // The game losing focus: a window's focus, a phone's app going to the background, a
+    // hidden web page, from the devices (runtime/host/Devices.h) and the headless
+    // runner's input script alike. A level in play stops: the pause control is clicked,
+    // once until the focus is back. Where a navigable layer is shown (the level select,
+    // the credits, the pause and death screens) nothing is clicked: nothing there runs
+    // on without the player, and that scene's pause control goes back or resumes. The
+    // caller has the progress written out on every loss. Coming back resumes nothing.
+    void focusLost();
+    void focusGained() { away_ = false; }
 
 private:
     // An object of a shown layer, in drawing order.
@@ -150,6 +166,7 @@ private:
     bool focusSeen_ = false;       // focusRect_ is set
     bool pressing_ = false;        // a press key is down
     ComponentRefBase pressed_;     // the widget it went down on
+    bool away_ = false;            // the focus was lost and is not back
 };
 
 }  // namespace rt

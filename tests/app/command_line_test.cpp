@@ -109,6 +109,7 @@ TEST_F(CommandLineTest, TheFirstModeAskedForWins) {
     };
     const Case cases[] = {
         {{"--headless", "--scene", "Demo", "--validate", "--classes"}, mirage::Mode::Classes},
+        {{"--validate", "--systems"}, mirage::Mode::Systems},
         {{"--tiled-types", "out", "--validate"}, mirage::Mode::Validate},
         {{"--headless", "--tiled-types", "out"}, mirage::Mode::TiledTypes},
         {{"--scene", "Demo", "--headless"}, mirage::Mode::Headless},
@@ -201,7 +202,7 @@ TEST_F(CommandLineTest, HelpListsEveryOptionAndExitsWithZero) {
         ASSERT_TRUE(p.exit);
         EXPECT_EQ(*p.exit, 0);
         EXPECT_TRUE(p.err.empty()) << p.err;
-        for (const char* option : {"--classes", "--validate", "--tiled-types", "--headless", "--content", "--store",
+        for (const char* option : {"--classes", "--systems", "--validate", "--tiled-types", "--headless", "--content", "--store",
                                    "--scene", "--frames", "--dt", "--seed", "--window", "--input", "--record",
                                    "--screenshot", "--until", "--dump", "--autoplay", "--jump", "MIRAGE_CONTENT",
                                    "MIRAGE_STORE"})

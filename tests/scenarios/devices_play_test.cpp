@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "scenarios/Play.h"
 
 using testing_support::Play;

@@ -24,7 +24,7 @@ namespace {
 
 rt::RecordingPainter paint(Play& play) {
     rt::RecordingPainter p(play.world().screen().width, play.world().screen().height);
-    play.world().service<rt::UiSystem>().draw(p);
+    play.world().system<rt::UiSystem>().draw(p);
     return p;
 }
 
@@ -35,7 +35,7 @@ bool inside(rt::RectF inner, rt::RectF outer) {
 
 // The sprites painted inside an object's rectangle.
 std::vector<std::string> spritesIn(Play& play, const char* object) {
-    rt::RectF r = play.world().service<rt::UiSystem>().rectOf(*play.named(object));
+    rt::RectF r = play.world().system<rt::UiSystem>().rectOf(*play.named(object));
     std::vector<std::string> out;
     for (const Call& c : paint(play).calls)
         if (c.kind == Call::Kind::Image && inside(c.dst, r)) out.push_back(c.what);
@@ -130,7 +130,7 @@ TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
         for (int l = 1; l <= 3; ++l) hero.myAnimator->setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
         hero.rpgNumber = c.rockets;
         play.frames(1);
-        rt::RectF button = play.world().service<rt::UiSystem>().rectOf(*play.named("Attack Button"));
+        rt::RectF button = play.world().system<rt::UiSystem>().rectOf(*play.named("Attack Button"));
         const auto calls = paint(play).calls;
         auto icon = std::find_if(calls.begin(), calls.end(), [&](const Call& call) {
             return call.kind == Call::Kind::Image && call.what.starts_with("pickups/") && inside(call.dst, button);

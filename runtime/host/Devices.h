@@ -16,7 +16,7 @@
 //     and the south button leave the jump control alone, the axes read 0, only the menus'
 //     keys go down (fire, "B", reaches nothing), a gamepad's east button clicks the pause
 //     control, as Esc does, and its west button does nothing.
-//   Losing focus or going to the background pauses a level in play (runtime/input/Focus.h)
+//   Losing focus or going to the background pauses a level in play (UiSystem::focusLost)
 //     and has the progress written out.
 //
 // Gamepads may come and go during play and several combine: the value furthest from

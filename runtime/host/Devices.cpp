@@ -1,10 +1,10 @@
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 
 #include <cmath>
 #include <string>
 
 #include "runtime/core/World.h"
-#include "runtime/input/Focus.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
@@ -82,10 +82,10 @@ bool Devices::handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: padButton(event.cbutton); return true;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: goneAway(); return true;
-        case SDL_APP_DIDENTERFOREGROUND: world_.service<Focus>().gained(); return true;
+        case SDL_APP_DIDENTERFOREGROUND: world_.system<UiSystem>().focusGained(); return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) goneAway();
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.service<Focus>().gained();
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.system<UiSystem>().focusGained();
             else return false;
             return true;
         default: return false;
@@ -249,9 +249,9 @@ bool Devices::jumpControlShown() const {
     return static_cast<bool>(findButton(world_, [](const Button& b) { return b.jumpControl; }));
 }
 
-bool Devices::keysTaken() const { return world_.service<UiSystem>().takesKeys(); }
+bool Devices::keysTaken() const { return world_.system<UiSystem>().takesKeys(); }
 
-void Devices::pause() { clickPauseControl(world_); }
+void Devices::pause() { world_.system<UiSystem>().clickPauseControl(); }
 
 bool Devices::jumpKey(bool down) {
     if (down) {
@@ -259,7 +259,7 @@ bool Devices::jumpKey(bool down) {
             jumpButton_ = findButton(world_, [](const Button& b) { return b.jumpControl; });
             auto* button = static_cast<Button*>(jumpButton_.getBase());
             if (!button) return false;
-            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
+            world_.system<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
             button->press();
         } else if (!jumpButton_) {
             return false;
@@ -270,14 +270,14 @@ bool Devices::jumpKey(bool down) {
     if (jumpKeysHeld_ == 0) return false;
     if (--jumpKeysHeld_ == 0)
         if (auto* button = static_cast<Button*>(jumpButton_.getBase())) {
-            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Release);
+            world_.system<UiSystem>().worked(*button, UiSystem::WidgetUse::Release);
             button->release();
         }
     return true;
 }
 
 void Devices::goneAway() {
-    world_.service<Focus>().lost();
+    world_.system<UiSystem>().focusLost();
     if (saveProgress_) saveProgress_();
 }
 
