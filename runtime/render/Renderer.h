@@ -65,15 +65,6 @@ private:
         float pixelsPerUnit;
     };
 
-    // A camera moved at physics steps is drawn between its last two step positions; one
-    // moved at any other time is drawn where it is.
-    struct CameraTrack {
-        ComponentRefBase camera;
-        int steps;  // World::stepCount() when `current` was taken
-        Vec2 previous, current;
-        int drawn;  // the last drawWorld that used it
-    };
-    Vec2 cameraCentre(World& world, const Camera& camera);
     void collect(World& world);
     int layerOf(World& world, const std::string& name);
     void drawItem(World& world, const Item& item, const Projection& p);
@@ -83,8 +74,6 @@ private:
     std::unordered_set<std::string> unknownLayers_;  // reported once each
     std::vector<Item> items_;
     std::vector<Camera*> cameras_;
-    std::vector<CameraTrack> tracks_;
-    int draws_ = 0;
     long drawCalls_ = 0;
 };
 

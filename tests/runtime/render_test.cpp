@@ -743,6 +743,24 @@ TEST(Interpolation, ACameraMovedAtPhysicsStepsIsDrawnBetweenThem) {
     EXPECT_EQ(w.pixel(27, 32), kBlack);
 }
 
+// What the layers that follow the view read: between the last two step positions, and
+// after a frame nobody looked, where the camera is, not between where it was seen last.
+TEST(Interpolation, ACamerasDrawnCentreStartsAgainAfterAFrameUnseen) {
+    RenderWorld w;
+    w.start(R"({"name": "Cam", "components": [{"class": "Camera"}, {"class": "StepMover"}]})", false);
+    rt::Camera& camera = *w.named("Cam").getComponent<rt::Camera>();
+    w.world().frame(0.02);  // at 1
+    EXPECT_NEAR(camera.drawnCentre().x, 1, 1e-4);
+    w.world().frame(0.03);  // at 2, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4);
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4) << "asking twice in a frame changes nothing";
+    w.world().frame(0.02);  // at 3, not looked at
+    w.world().frame(0.02);  // at 4, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4, 1e-4);
+    w.world().frame(0.02);  // at 5, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4.5, 1e-4);
+}
+
 // --- the catalogue (headless) ---
 
 struct CatalogCase {
