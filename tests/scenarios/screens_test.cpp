@@ -13,6 +13,7 @@
 #include "runtime/RuntimeClasses.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/host/Headless.h"
+#include "runtime/input/Input.h"
 #include "runtime/render/RecordingPainter.h"
 #include "runtime/ui/UiSystem.h"
 #include "scenarios/Play.h"
@@ -307,6 +308,53 @@ TEST(HudLayout, EveryMenuButtonIsOnTheScreen) {
                         << name << " overlaps " << menu.buttons[j];
             }
         }
+}
+
+
+// Upright on a touch screen the level waits behind the hint over its pause screen;
+// turned back, the hint goes and the pause screen stays for the player. Keys upright and
+// touch sideways play on.
+TEST(TurnPhoneHint, PausesAnUprightTouchScreenOnly) {
+    struct Case {
+        const char* what;
+        int width, height;
+        bool touch, hint;
+    };
+    const Case cases[] = {
+        {"upright, touched", 720, 1560, true, true},
+        {"upright, keys", 720, 1560, false, false},
+        {"sideways, touched", 1560, 720, true, false},
+        {"square, touched", 800, 800, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play play;
+        play.world().setScreen(c.width, c.height);
+        play.start("Game1");
+        play.frames(5);
+        rt::UiSystem& ui = play.world().system<rt::UiSystem>();
+        if (c.touch) {
+            // A tap on the sky, away from every control.
+            ui.pointerDown(1, c.width / 2.0f, c.height * 0.4f);
+            ui.pointerUp(1, c.width / 2.0f, c.height * 0.4f);
+        } else {
+            play.world().input().setLastDevice(rt::Input::Device::Keyboard);
+        }
+        play.frames(3);
+        bool paused = play.named("Paused Screen") && play.world().timeScale() == 0;
+        EXPECT_EQ(play.named("Turn Phone Screen") != nullptr, c.hint);
+        EXPECT_EQ(paused, c.hint);
+        if (!c.hint) continue;
+        play.click("Resume Button");  // a tap through the hint would land on the shade
+        play.frames(2);
+        EXPECT_EQ(play.world().timeScale(), 0) << "the level waits while the phone is upright";
+        play.world().setScreen(c.height, c.width);
+        play.frames(2);
+        EXPECT_FALSE(play.named("Turn Phone Screen")) << "turned back, the hint goes";
+        EXPECT_TRUE(play.named("Paused Screen")) << "and the player resumes";
+        play.click("Resume Button");
+        EXPECT_EQ(play.world().timeScale(), 1);
+    }
 }
 
 }  // namespace
