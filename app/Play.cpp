@@ -1,4 +1,5 @@
-// The game in a window: a resizable, high-DPI aware window with vsync, the frame loop
+// The game in a window: a resizable, high-DPI aware window with vsync (paced to the
+// display's refresh by sleeping where vsync is not real), the frame loop
 // on real time, the world drawn by the sprite renderer and the interface layers over it
 // at the window's size in pixels, touches and clicks to the interface, keyboards and
 // gamepads into Input, sound through the mixer, and the progress store written whenever
@@ -22,6 +23,7 @@
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
+#include "runtime/host/FramePacer.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/host/Devices.h"
@@ -78,6 +80,25 @@ std::string recordingHeader(const PlayOptions& o, const std::string& scene, int 
     return s.str();
 }
 
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Paces to the refresh of the display the window is on; the software renderer's
+// presents never wait for it.
+std::unique_ptr<rt::FramePacer> makePacer(SDL_Window* window, SDL_Renderer* sdl) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    double refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    SDL_RendererInfo info{};
+    bool vsync = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                 !(info.flags & SDL_RENDERER_SOFTWARE);
+    rt::FramePacer::Clock clock;
+    clock.now = secondsNow;
+    clock.sleep = [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); };
+    return std::make_unique<rt::FramePacer>(refresh, vsync, std::move(clock));
+}
+
 bool readScript(const std::string& file, rt::InputScript& script) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -108,6 +129,7 @@ struct WindowGame::Session {
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
     std::unique_ptr<rt::FrameDriver> driver;
+    std::unique_ptr<rt::FramePacer> pacer;
     rt::World::Screen startScreen;
     Uint64 last = 0;
     int status = 0;
@@ -195,7 +217,9 @@ bool WindowGame::open() {
             !saveScreenshot(s.sdl, s.options.screenshot))
             s.status = 1;
         SDL_RenderPresent(s.sdl);
+        s.pacer->presented();
     };
+    s.pacer = makePacer(s.window, s.sdl);
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
     s.driver->setFrameTime(options.frameTime, s.replayable);
     if (options.frames > 0) s.driver->stopAfter(options.frames);
