@@ -119,19 +119,26 @@ void Renderer::drawWorld(World& world) {
     ++draws_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
     activeCameras(world, cameras_);
+    // The first camera's opaque background covers every pixel, so the clear to black
+    // would only be painted over.
+    bool covered = !cameras_.empty() && channel(cameras_.front()->backgroundColor.a) == 255;
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
     if (cameras_.empty() || w <= 0 || h <= 0) {
         tracks_.clear();
         return;
     }
     collect(world);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     for (Camera* camera : cameras_) {
         const Color& bg = camera->backgroundColor;
-        SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
+        Uint8 alpha = channel(bg.a);
+        // An opaque colour blended over anything is itself: copying it costs a fraction.
+        SDL_SetRenderDrawBlendMode(sdl_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), alpha);
         SDL_RenderFillRect(sdl_, nullptr);
         Vec2 centre = cameraCentre(world, *camera);
         Projection p{camera->view(centre, w, h), static_cast<float>(h) / camera->viewHeight};

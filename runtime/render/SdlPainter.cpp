@@ -70,8 +70,10 @@ int SdlPainter::height() const {
 }
 
 void SdlPainter::fill(RectF dst, Color color) {
-    SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_.sdl(), channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    Uint8 alpha = channel(color.a);
+    // Opaque panels are copied, not blended: the same pixels for a fraction of the work.
+    SDL_SetRenderDrawBlendMode(renderer_.sdl(), alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.sdl(), channel(color.r), channel(color.g), channel(color.b), alpha);
     SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderFillRectF(renderer_.sdl(), &r);
 }
