@@ -28,9 +28,12 @@ public:
 
 protected:
     void attach() override;
+    void detach() override;
 };
 
 // Every live camera on an active object, by depth (equal depths: the first made first).
+// The world keeps its cameras in a list as they are made and destroyed, so this walks
+// the cameras alone, not every object.
 void activeCameras(World& world, std::vector<Camera*>& out);
 
 }  // namespace rt
