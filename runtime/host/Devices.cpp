@@ -228,7 +228,7 @@ ComponentRefBase Devices::findButton(bool (*wanted)(const Button&)) const {
     for (GameObject* o : world_.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (Component* c : o->components()) {
-            auto* button = dynamic_cast<Button*>(c);
+            auto* button = componentCast<Button>(c);
             if (button && button->alive() && wanted(*button)) return button->selfRef();
         }
     }

@@ -83,7 +83,7 @@ void Renderer::collect(World& world) {
     for (GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (Component* c : o->components()) {
-            auto* sr = dynamic_cast<SpriteRenderer*>(c);
+            auto* sr = componentCast<SpriteRenderer>(c);
             if (!sr || !sr->alive() || !sr->visible()) continue;
             SpriteFrame frame = catalog.frame(sr->sprite());
             if (!frame) continue;
