@@ -129,7 +129,8 @@ struct WindowGame::Session {
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
     std::unique_ptr<rt::FrameDriver> driver;
-    std::unique_ptr<rt::FramePacer> pacer;
+    std::unique_ptr<rt::FramePacer> pacer;  // none in a browser, which paces the frames itself
+    bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
     rt::World::Screen startScreen;
     Uint64 last = 0;
     int status = 0;
@@ -192,7 +193,12 @@ bool WindowGame::open() {
     if (!options.recordFile.empty()) s.recorder.emplace(world, kGameKeys);
 
     rt::FrameDriver::Platform platform;
-    platform.nextEvent = [](SDL_Event& ev) { return SDL_PollEvent(&ev) != 0; };
+    platform.nextEvent = [&s](SDL_Event& ev) {
+        if (SDL_PollEvent(&ev) == 0) return false;
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+            s.redraw = true;
+        return true;
+    };
     // The drawable size in pixels, which on high-DPI screens exceeds the window's.
     platform.screen = [sdl = s.sdl] {
         int w = 0, h = 0;
@@ -212,14 +218,22 @@ bool WindowGame::open() {
         return dt;
     };
     platform.present = [&s] {
-        // The picture is saved before it is shown: afterwards the back buffer is undefined.
-        if (s.options.frames > 0 && s.driver->frames() >= s.options.frames && !s.options.screenshot.empty() &&
-            !saveScreenshot(s.sdl, s.options.screenshot))
-            s.status = 1;
-        SDL_RenderPresent(s.sdl);
-        s.pacer->presented();
+        bool shot = s.options.frames > 0 && s.driver->frames() >= s.options.frames && !s.options.screenshot.empty();
+        // A frame that draws just what the last one drew is not drawn or shown again.
+        bool shown = s.renderer->show(s.redraw || shot);
+        s.redraw = false;
+        if (shown) {
+            // The picture is saved before it is shown: afterwards the back buffer is undefined.
+            if (shot && !saveScreenshot(s.sdl, s.options.screenshot)) s.status = 1;
+            SDL_RenderPresent(s.sdl);
+        }
+        if (s.pacer) s.pacer->presented(shown);
     };
+#ifndef __EMSCRIPTEN__
+    // A browser keeps only the picture of the frame it was just given: it draws every one.
+    s.renderer->setHeldBack(true);
     s.pacer = makePacer(s.window, s.sdl);
+#endif
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
     s.driver->setFrameTime(options.frameTime, s.replayable);
     if (options.frames > 0) s.driver->stopAfter(options.frames);

@@ -5,9 +5,9 @@ namespace rt {
 FramePacer::FramePacer(double refreshHz, bool vsyncClaimed, Clock clock)
     : period_(1.0 / (refreshHz > 0 ? refreshHz : 60.0)), pacing_(!vsyncClaimed), clock_(std::move(clock)) {}
 
-void FramePacer::presented() {
+void FramePacer::presented(bool shown) {
     double now = clock_.now();
-    if (!pacing_) {
+    if (!pacing_ && shown) {
         // A real vsync holds each present to about a period; three quarters leaves room
         // for a frame that drew late and caught the next refresh early.
         bool fast = last_ >= 0 && now - last_ < 0.75 * period_;

@@ -25,8 +25,9 @@ public:
     // the display.
     FramePacer(double refreshHz, bool vsyncClaimed, Clock clock);
 
-    // A frame was just shown.
-    void presented();
+    // A frame has ended: just shown, or (`shown` false) left as the last one was, which
+    // waits for no display and so is always paced.
+    void presented(bool shown = true);
     // Frames are paced by sleeping (vsync is not real, or not claimed).
     bool pacing() const { return pacing_; }
     double period() const { return period_; }

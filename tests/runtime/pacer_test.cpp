@@ -22,10 +22,10 @@ struct SimulatedWindow {
                     t += s;
                 }}) {}
 
-    void frame(double work, double presentWait) {
+    void frame(double work, double presentWait, bool shown = true) {
         t += work + presentWait;
         presents.push_back(t);
-        pacer.presented();
+        pacer.presented(shown);
     }
     double interval(size_t i) const { return presents[i] - presents[i - 1]; }
 };
@@ -59,6 +59,18 @@ TEST(FramePacer, RealVsyncIsLeftAloneAndFakeVsyncIsFoundOut) {
     EXPECT_TRUE(fake.pacer.pacing());
     EXPECT_EQ(fake.sleeps, 10);
     EXPECT_NEAR(fake.interval(fake.presents.size() - 1), period, 1e-9);
+}
+
+TEST(FramePacer, FramesLeftUnshownAreSleptEvenUnderRealVsync) {
+    const double period = 1.0 / 60;
+    SimulatedWindow w(60, true);
+    for (int i = 0; i < 5; ++i) w.frame(0.004, period - 0.004);
+    EXPECT_EQ(w.sleeps, 0);
+    // A screen that did not change is not presented, so nothing waits for the display.
+    for (int i = 0; i < 10; ++i) w.frame(0.001, 0, false);
+    EXPECT_EQ(w.sleeps, 10);
+    for (size_t i = 7; i < w.presents.size(); ++i) EXPECT_NEAR(w.interval(i), period, 1e-9);
+    EXPECT_FALSE(w.pacer.pacing()) << "shown frames still trust the vsync";
 }
 
 TEST(FramePacer, ALateFrameRestartsTheScheduleInsteadOfHurryingTheNext) {

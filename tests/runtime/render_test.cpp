@@ -146,6 +146,10 @@ public:
         SDL_RenderFlush(sdl_);
     }
     void flush() { SDL_RenderFlush(sdl_); }
+    rt::Renderer& renderer() {
+        if (!renderer_) draw();
+        return *renderer_;
+    }
     const std::filesystem::path& dir() const { return dir_; }
     rt::SdlPainter& painter() {
         if (!painter_) {
@@ -315,6 +319,49 @@ TEST(Render, TintMultipliesAndItsAlphaBlendsOverWhatIsBelow) {
     EXPECT_NEAR(c.r, 128, 2);
     EXPECT_EQ(c.g, 0);
     EXPECT_NEAR(c.b, 127, 2);
+}
+
+TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
+    RenderWorld w;
+    w.start(spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/red\""));
+    rt::Renderer& r = w.renderer();
+    EXPECT_TRUE(r.show(false)) << "drawing at once: every frame is worth showing";
+    r.setHeldBack(true);
+    rt::GameObject& s = w.named("s");
+    auto frame = [&] {
+        w.draw();
+        bool drew = r.show(false);
+        w.flush();
+        return drew;
+    };
+    s.setPosition({2, 0, 0});
+    w.draw();
+    EXPECT_EQ(w.at(2, 0), kBlack) << "held back, nothing is drawn before show()";
+    EXPECT_TRUE(r.show(false));
+    w.flush();
+    EXPECT_EQ(w.at(2, 0), kRed);
+    EXPECT_EQ(w.at(0, 0), kBlack);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    } steps[] = {
+        {"the same picture", [] {}, false},
+        {"the same again", [] {}, false},
+        {"moved", [&] { s.setPosition({0, 0, 0}); }, true},
+        {"still", [] {}, false},
+        {"tinted only", [&] { s.getComponent<rt::SpriteRenderer>()->color = {1, 1, 1, 0.5f}; }, true},
+        {"hidden", [&] { s.setActive(false); }, true},
+        {"hidden still", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(frame(), step.drawn) << step.what;
+    }
+    EXPECT_EQ(w.at(0, 0), kBlack);
+    w.draw();
+    EXPECT_TRUE(r.show(true)) << "forced: the window was exposed";
 }
 
 TEST(Render, CamerasDrawInDepthOrderOverEachOther) {
