@@ -186,7 +186,7 @@ bool WindowGame::open() {
     s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
     world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
     if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.frameTime);
-    s.sound = std::make_unique<rt::MixerBackend>(world);
+    s.sound = std::make_unique<rt::MixerBackend>(world, false);  // opened once the first picture is up
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs
     s.devices = std::make_unique<rt::Devices>(world, [&engine] { engine.saveNow(); });
@@ -228,6 +228,7 @@ bool WindowGame::open() {
             SDL_RenderPresent(s.sdl);
         }
         if (s.pacer) s.pacer->presented(shown);
+        s.sound->open();
     };
 #ifndef __EMSCRIPTEN__
     // A browser keeps only the picture of the frame it was just given: it draws every one.
