@@ -126,6 +126,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option("--screenshot", line.screenshot, "in a window: save the last frame's picture as PNG and exit")
         ->type_name("FILE")
         ->group(run);
+    app.add_option("--frame-log", line.frameLog,
+                   "in a window: one line a frame (scene, processor and wall microseconds, draw calls) for the "
+                   "benchmarks")
+        ->type_name("FILE")
+        ->group(run);
 
     const std::string headlessOnly = "Headless";
     app.add_option("--until", line.untilScene, "stop once this scene has had its first frame (exit 1 if never)")

@@ -29,6 +29,7 @@ struct CommandLine {
     std::string inputFile;
     std::string recordFile;
     std::string screenshot;
+    std::string frameLog;
     std::string untilScene;
     std::string dumpFile;  // "-": standard output
     bool autoplay = false;

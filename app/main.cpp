@@ -100,6 +100,7 @@ int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) 
     p.storeFile = line.storeFile;
     p.scene = line.scene;
     p.screenshot = line.screenshot;
+    p.frameLog = line.frameLog;
     if (line.width > 0) {
         p.width = line.width;
         p.height = line.height;

@@ -8,6 +8,7 @@
 #include "game/audio/Audio_01.h"
 #include "game/audio/EnemySounds.h"
 #include "game/audio/MuteSounds.h"
+#include "game/audio/SoundIcon.h"
 #include "game/audio/SoundButton.h"
 #include "game/enemies/Attack.h"
 #include "game/enemies/Bmp5Script.h"
@@ -63,6 +64,7 @@
 #include "game/levels/select/LevelsTest.h"
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
+#include "game/player/FireButtonIcon.h"
 #include "game/player/HealthBare.h"
 #include "game/player/PlayerScript.h"
 #include "game/projectiles/Bullet.h"
@@ -105,6 +107,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Audio_01);
     RT_REGISTER(r, MuteSounds);
     RT_REGISTER(r, SoundButton);
+    RT_REGISTER(r, SoundIcon);
     // enemies/
     RT_REGISTER(r, GogoScripte);
     RT_REGISTER(r, SosoScript);
@@ -164,6 +167,7 @@ void registerGameClasses(rt::Registry& r) {
     // player/
     RT_REGISTER(r, PlayerScript);
     RT_REGISTER(r, HealthBare);
+    RT_REGISTER(r, FireButtonIcon);
     // projectiles/
     RT_REGISTER(r, Bullet);
     RT_REGISTER(r, BulletScript);

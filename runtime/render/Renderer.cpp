@@ -41,6 +41,9 @@ void Renderer::add(const DrawOp& op) {
 }
 
 void Renderer::run(const DrawOp& op) {
+    // Counted here, where it reaches SDL: a held-back frame's calls count when show()
+    // draws them, and a frame not drawn counts none.
+    ++drawCalls_;
     const SDL_Color& c = op.color;
     switch (op.kind) {
         case DrawOp::Kind::Clear:
@@ -192,24 +195,7 @@ void Renderer::collect(World& world) {
     });
 }
 
-Vec2 Renderer::cameraCentre(World& world, const Camera& camera) {
-    Vec2 now = camera.object().position().xy();
-    auto it = std::find_if(tracks_.begin(), tracks_.end(),
-                           [&](const CameraTrack& t) { return t.camera == camera.selfRef(); });
-    if (it == tracks_.end()) it = tracks_.insert(tracks_.end(), {camera.selfRef(), world.stepCount(), now, now, 0});
-    if (it->steps != world.stepCount()) {
-        it->previous = it->current;
-        it->current = now;
-        it->steps = world.stepCount();
-    } else if (!(now == it->current)) {
-        it->previous = it->current = now;
-    }
-    it->drawn = draws_;
-    return it->previous + (it->current - it->previous) * world.stepFraction();
-}
-
 void Renderer::drawWorld(World& world) {
-    ++draws_;
     ops_.clear();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -218,20 +204,16 @@ void Renderer::drawWorld(World& world) {
     // would only be painted over.
     bool covered = !cameras_.empty() && channel(cameras_.front()->backgroundColor.a) == 255;
     if (!covered) clear();
-    if (cameras_.empty() || w <= 0 || h <= 0) {
-        tracks_.clear();
-        return;
-    }
+    if (cameras_.empty() || w <= 0 || h <= 0) return;
     collect(world);
     for (Camera* camera : cameras_) {
         const Color& bg = camera->backgroundColor;
         fill(nullptr, {channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a)});
-        Vec2 centre = cameraCentre(world, *camera);
+        Vec2 centre = camera->drawnCentre();
         Projection p{camera->view(centre, w, h), static_cast<float>(h) / camera->viewHeight};
         for (const Item& item : items_)
             if (item.local.mapped(item.matrix).intersects(p.view)) drawItem(world, item, p);
     }
-    std::erase_if(tracks_, [this](const CameraTrack& t) { return t.drawn != draws_; });
 }
 
 void Renderer::drawItem(World& world, const Item& item, const Projection& p) {

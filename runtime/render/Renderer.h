@@ -76,6 +76,11 @@ public:
     // the window was exposed or resized, or its picture is to be read); true when it drew
     // (always when nothing is held back), so the picture is worth presenting.
     bool show(bool force);
+
+    // Draw calls sent to SDL since the renderer was made (world and interface alike), so
+    // the window can tell how many a frame took. A held-back call counts when show()
+    // draws it, so a frame that repeats the last one drawn counts none.
+    long drawCalls() const { return drawCalls_; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
 
@@ -94,15 +99,6 @@ private:
         float pixelsPerUnit;
     };
 
-    // A camera moved at physics steps is drawn between its last two step positions; one
-    // moved at any other time is drawn where it is.
-    struct CameraTrack {
-        ComponentRefBase camera;
-        int steps;  // World::stepCount() when `current` was taken
-        Vec2 previous, current;
-        int drawn;  // the last drawWorld that used it
-    };
-    Vec2 cameraCentre(World& world, const Camera& camera);
     void collect(World& world);
     int layerOf(World& world, const std::string& name);
     void drawItem(World& world, const Item& item, const Projection& p);
@@ -114,12 +110,11 @@ private:
     std::unordered_set<std::string> unknownLayers_;  // reported once each
     std::vector<Item> items_;
     std::vector<Camera*> cameras_;
-    std::vector<CameraTrack> tracks_;
-    int draws_ = 0;
     bool heldBack_ = false;
     std::vector<DrawOp> ops_;    // this frame's, while held back
     std::vector<DrawOp> shown_;  // the last frame drawn
     bool anyShown_ = false;
+    long drawCalls_ = 0;
 };
 
 }  // namespace rt

@@ -204,7 +204,7 @@ TEST_F(CommandLineTest, HelpListsEveryOptionAndExitsWithZero) {
         EXPECT_TRUE(p.err.empty()) << p.err;
         for (const char* option : {"--classes", "--systems", "--validate", "--tiled-types", "--headless", "--content", "--store",
                                    "--scene", "--frames", "--dt", "--seed", "--window", "--input", "--record",
-                                   "--screenshot", "--until", "--dump", "--autoplay", "--jump", "MIRAGE_CONTENT",
+                                   "--screenshot", "--frame-log", "--until", "--dump", "--autoplay", "--jump", "MIRAGE_CONTENT",
                                    "MIRAGE_STORE"})
             EXPECT_NE(p.out.find(option), std::string::npos) << option << " is missing from the help";
     }

@@ -150,6 +150,7 @@ public:
         if (!renderer_) draw();
         return *renderer_;
     }
+    long drawCalls() const { return renderer_->drawCalls(); }
     const std::filesystem::path& dir() const { return dir_; }
     rt::SdlPainter& painter() {
         if (!painter_) {
@@ -335,9 +336,12 @@ TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
         return drew;
     };
     s.setPosition({2, 0, 0});
+    long calls = r.drawCalls();
     w.draw();
     EXPECT_EQ(w.at(2, 0), kBlack) << "held back, nothing is drawn before show()";
+    EXPECT_EQ(r.drawCalls(), calls) << "held back, nothing is counted before show()";
     EXPECT_TRUE(r.show(false));
+    EXPECT_EQ(r.drawCalls() - calls, 2) << "shown: the background and the sprite reach SDL";
     w.flush();
     EXPECT_EQ(w.at(2, 0), kRed);
     EXPECT_EQ(w.at(0, 0), kBlack);
@@ -357,7 +361,9 @@ TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
     };
     for (const Step& step : steps) {
         step.change();
+        long before = r.drawCalls();
         EXPECT_EQ(frame(), step.drawn) << step.what;
+        EXPECT_EQ(r.drawCalls() != before, step.drawn) << step.what << ": only calls that reach SDL count";
     }
     EXPECT_EQ(w.at(0, 0), kBlack);
     w.draw();
@@ -561,6 +567,53 @@ TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
     EXPECT_GT(green, 20);
 }
 
+// The window's frame log reports this count per frame: every SDL call that draws counts
+// once, whoever makes it, and culled sprites count nothing. The test camera's background
+// is opaque, so it covers the screen and the clear under it is not made.
+TEST(Render, DrawCallsCountEveryClearFillAndCopy) {
+    struct Case {
+        const char* name;
+        std::string objects;
+        std::function<void(rt::SdlPainter&)> paint;
+        long calls;
+        bool testCamera = true;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque background alone", "", nullptr, 1},
+        {"a see-through background over the clear",
+         R"({"name": "Glass", "components": [{"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 0, 0.5]}]})",
+         nullptr, 2, false},
+        {"two sprites in view, one out of it",
+         spriteObject("a", "\"position\": [0, 0]", R"("sprite": "test/red")") + "," +
+             spriteObject("b", "\"position\": [1, 1]", R"("sprite": "test/blue")") + "," +
+             spriteObject("far", "\"position\": [100, 0]", R"("sprite": "test/red")"),
+         nullptr, 1 + 2},
+        {"a tiled sprite, one call a tile",
+         spriteObject("ground", "\"position\": [0, 0]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [2.5, 1])"),
+         nullptr, 1 + 3},
+        {"interface: a fill, an image and two glyphs", "",
+         [](rt::SdlPainter& p) {
+             p.fill({0, 0, 10, 10}, {1, 0, 0, 1});
+             p.image("test/red", {0, 0, 8, 8});
+             p.text("A B", {0, 0, 64, 64}, 10, 0, {0, 1, 0, 1});
+         },
+         1 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        RenderWorld w;
+        w.start(c.objects, c.testCamera);
+        if (c.paint) {
+            rt::SdlPainter& painter = w.painter();  // draws the world once first
+            long before = w.drawCalls();
+            c.paint(painter);
+            EXPECT_EQ(w.drawCalls() - before, c.calls) << c.name;
+        } else {
+            w.draw();
+            EXPECT_EQ(w.drawCalls(), c.calls) << c.name;
+        }
+    }
+}
+
 // --- cameras ---
 
 struct AspectCase {
@@ -745,6 +798,24 @@ TEST(Interpolation, ACameraMovedAtPhysicsStepsIsDrawnBetweenThem) {
     w.draw();
     EXPECT_EQ(w.pixel(32, 32), kBlue);
     EXPECT_EQ(w.pixel(27, 32), kBlack);
+}
+
+// What the layers that follow the view read: between the last two step positions, and
+// after a frame nobody looked, where the camera is, not between where it was seen last.
+TEST(Interpolation, ACamerasDrawnCentreStartsAgainAfterAFrameUnseen) {
+    RenderWorld w;
+    w.start(R"({"name": "Cam", "components": [{"class": "Camera"}, {"class": "StepMover"}]})", false);
+    rt::Camera& camera = *w.named("Cam").getComponent<rt::Camera>();
+    w.world().frame(0.02);  // at 1
+    EXPECT_NEAR(camera.drawnCentre().x, 1, 1e-4);
+    w.world().frame(0.03);  // at 2, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4);
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4) << "asking twice in a frame changes nothing";
+    w.world().frame(0.02);  // at 3, not looked at
+    w.world().frame(0.02);  // at 4, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4, 1e-4);
+    w.world().frame(0.02);  // at 5, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4.5, 1e-4);
 }
 
 // --- the catalogue (headless) ---

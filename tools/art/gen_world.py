@@ -1999,6 +1999,8 @@ def round_button(kind, pressed):
         clear_ellipse(sh, cx + 3, cy + 4, 37, 37)
         c.blit(sh, 0, 0)
     ring(c, cx, cy, 45.6, 47.5, OUTLINE)
+    if kind == "fire":
+        return c  # a plain face: the game lays the held weapon's picture over it
     sym_kind = {"left": "left", "right": "right", "jump": "up", "attack": "attack",
                 "pause": "pause"}[kind]
     fill = CREAM if not pressed else TURQ[4]
@@ -2508,7 +2510,7 @@ ICONS = ("coin", "diamond", "heart", "lock", "play", "restart", "menu", "next", 
 
 def write_ui(wr):
     g = "ui"
-    for kind in ("left", "right", "jump", "attack", "pause"):
+    for kind in ("left", "right", "jump", "attack", "fire", "pause"):
         wr.sprite(g, "btn_" + kind, round_button(kind, False))
         wr.sprite(g, "btn_" + kind + "_pressed", round_button(kind, True))
     wr.sprite(g, "button", nine_button(False), border=(12, 12, 12, 12))

@@ -42,7 +42,7 @@ THEME_SIZES = [
 REPEATS_X = ("ground_top", "ground_fill", "platform", "ledge", "spikes",
              "bg_sky", "bg_far", "bg_near")
 
-UI_SIZES = [("btn_" + k + s, 96, 96) for k in ("left", "right", "jump", "attack", "pause")
+UI_SIZES = [("btn_" + k + s, 96, 96) for k in ("left", "right", "jump", "attack", "fire", "pause")
             for s in ("", "_pressed")] + [
     ("button", 48, 48), ("button_pressed", 48, 48), ("panel", 64, 64), ("panel_dark", 64, 64),
     ("health_frame", 256, 32), ("health_fill", 240, 20), ("toggle_on", 64, 32),
