@@ -2,14 +2,9 @@
 // every active object, on every frame, so players made or enabled later follow it too.
 #pragma once
 
-#include <vector>
-
 #include "runtime/core/World.h"
 
 class MuteSounds : public rt::Component {
 public:
     void onFrame();
-
-private:
-    std::vector<rt::ObjectRef> objects_;  // kept to spare an allocation per frame
 };

@@ -14,8 +14,8 @@ namespace rt {
 namespace {
 
 bool interactable(const Component& c) {
-    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    return dynamic_cast<const Toggle*>(&c) || dynamic_cast<const Slider*>(&c);
+    if (auto* b = componentCast<Button>(&c)) return b->interactable;
+    return componentCast<Toggle>(&c) || componentCast<Slider>(&c);
 }
 
 // Where a slider's value sits along it, 0 to 1.
@@ -72,8 +72,8 @@ constexpr NavKey kNavKeys[] = {
 
 bool focusable(const Component& c) {
     if (!c.alive()) return false;
-    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    return dynamic_cast<const Toggle*>(&c) != nullptr;
+    if (auto* b = componentCast<Button>(&c)) return b->interactable;
+    return componentCast<Toggle>(&c) != nullptr;
 }
 
 Vec2 centre(RectF r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -86,18 +86,18 @@ float gap(RectF a, RectF b) {
 }
 
 void drawWidget(Painter& painter, SpriteCatalog& sprites, const Component& c, RectF r, float scale) {
-    if (auto* image = dynamic_cast<const Image*>(&c)) {
+    if (auto* image = componentCast<Image>(&c)) {
         drawImage(painter, sprites, *image, r);
-    } else if (auto* text = dynamic_cast<const Text*>(&c)) {
+    } else if (auto* text = componentCast<Text>(&c)) {
         if (!text->text().empty()) painter.text(text->text(), r, text->size * scale, text->align, text->color);
-    } else if (auto* button = dynamic_cast<const Button*>(&c)) {
+    } else if (auto* button = componentCast<Button>(&c)) {
         const std::string& sprite =
             button->pressed() && !button->pressedSprite.empty() ? button->pressedSprite : button->sprite;
         if (!sprite.empty()) painter.image(sprite, r, button->tint);
-    } else if (auto* toggle = dynamic_cast<const Toggle*>(&c)) {
+    } else if (auto* toggle = componentCast<Toggle>(&c)) {
         const std::string& sprite = toggle->isOn() ? toggle->onSprite : toggle->offSprite;
         if (!sprite.empty()) painter.image(sprite, r);
-    } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
+    } else if (auto* slider = componentCast<Slider>(&c)) {
         drawSlider(painter, *slider, r);
     }
 }
@@ -302,7 +302,7 @@ void UiSystem::pressKeys(bool taken) {
     if (down && taken && !pressing_) {
         pressing_ = true;
         pressed_ = focus_;
-        if (auto* button = dynamic_cast<Button*>(focus_.getBase())) button->press();
+        if (auto* button = componentCast<Button>(focus_.getBase())) button->press();
     }
     // Pressed and let go within one frame, the press and the click come together.
     if (pressing_ && !held) {
@@ -310,8 +310,8 @@ void UiSystem::pressKeys(bool taken) {
         Component* widget = pressed_.getBase();
         pressed_ = {};
         bool over = widget && widget == focus_.getBase();
-        if (auto* button = dynamic_cast<Button*>(widget)) button->lift(over);
-        else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) toggle->flip();
+        if (auto* button = componentCast<Button>(widget)) button->lift(over);
+        else if (auto* toggle = componentCast<Toggle>(widget); toggle && over) toggle->flip();
     }
 }
 
@@ -344,7 +344,7 @@ Component* UiSystem::widgetAt(Vec2 p) {
 }
 
 void UiSystem::follow(Component& widget, Vec2 p) {
-    auto* slider = dynamic_cast<Slider*>(&widget);
+    auto* slider = componentCast<Slider>(&widget);
     if (!slider) return;
     RectF r = rectOf(widget.object());
     float f = r.w > 0 ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
@@ -357,7 +357,7 @@ std::vector<UiSystem::Pointer>::iterator UiSystem::findPointer(int64_t id) {
 
 void UiSystem::finish(const Pointer& pointer, bool over) {
     Component* widget = pointer.widget.getBase();
-    if (auto* button = dynamic_cast<Button*>(widget)) {
+    if (auto* button = componentCast<Button>(widget)) {
         // Another finger on the same button keeps it held.
         bool held = std::any_of(pointers_.begin(), pointers_.end(),
                                 [&](const Pointer& p) { return p.widget == pointer.widget; });
@@ -365,7 +365,7 @@ void UiSystem::finish(const Pointer& pointer, bool over) {
             worked(*button, over ? WidgetUse::Click : WidgetUse::Release);
             button->lift(over);
         }
-    } else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) {
+    } else if (auto* toggle = componentCast<Toggle>(widget); toggle && over) {
         worked(*toggle, WidgetUse::Flip);
         toggle->flip();
     }
@@ -383,7 +383,7 @@ bool UiSystem::pointerDown(int64_t id, float x, float y) {
     world_.input().setLastDevice(Input::Device::Touch);
     if (!widget) return false;
     pointers_.push_back({id, widget->selfRef()});
-    if (auto* button = dynamic_cast<Button*>(widget)) {
+    if (auto* button = componentCast<Button>(widget)) {
         worked(*button, WidgetUse::Press);
         button->press();
     }
