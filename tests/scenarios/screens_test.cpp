@@ -185,8 +185,8 @@ TEST(RunnerPage, TheExampleScriptJumpsInALevel) {
 namespace {
 
 struct Shape {
-    int width, height;
-    rt::World::Insets notch;  // the safe area's insets
+    int width = 0, height = 0;
+    rt::World::Insets notch = {};  // the safe area's insets
 };
 
 // The screen shapes players have: landscape from 4:3 to 21:9 at 640 x 360 to 3840 x 2160,
