@@ -1,0 +1,67 @@
+// The same page in a desktop browser window: mouse and keyboard, and no phone overlay
+// whatever the window's shape.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const S = require('./support');
+
+describe('in a desktop window', { timeout: 300000 }, () => {
+  let server, profile, browser, page, errors;
+
+  before(async () => {
+    server = await S.startServer();
+    profile = await S.freshProfile();
+    browser = await S.launch(profile);
+    page = await browser.newPage();
+    errors = S.collectErrors(page);
+    await S.emulate(page, S.DESKTOP);
+    await page.goto(server.url);
+    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  it('draws the menu without a console error', async () => {
+    await S.waitFrames(page, 10);
+    assert.ok(S.colourCount(S.decodePng(await page.screenshot({ type: 'png' }))) > 40, 'the menu is drawn');
+    const size = await page.$eval('#canvas', (c) => [c.width, c.height]);
+    assert.deepEqual(size, [S.DESKTOP.width, S.DESKTOP.height]);
+    assert.deepEqual(errors, []);
+  });
+
+  it('a click on PLAY starts level 1; the right arrow key runs; Escape pauses', async () => {
+    const play = S.widgetCentre('scenes/Menu.json', 'btn_play', S.DESKTOP);
+    await page.mouse.click(play.x, play.y);
+    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+    await S.waitForState(page, (s) => s.audio === 'running', 'the audio context running', 5000);
+    await S.waitFrames(page, 30);
+    const start = await S.state(page);
+    await page.keyboard.down('ArrowRight');
+    const later = await S.waitFrames(page, 45);
+    await page.keyboard.up('ArrowRight');
+    assert.ok(later.x > start.x + 1, `x grows while the key is held: ${start.x} -> ${later.x}`);
+    await page.keyboard.press('Escape');
+    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by Escape', 5000);
+    assert.deepEqual(errors, []);
+  });
+
+  it('the turn-your-phone overlay is for upright touch screens only', async () => {
+    const cases = [
+      { what: 'a tall desktop window', viewport: { ...S.DESKTOP, width: 500, height: 900 }, shown: false },
+      { what: 'a wide desktop window', viewport: S.DESKTOP, shown: false },
+      { what: 'an upright phone', viewport: { ...S.PHONE, width: 390, height: 844, isLandscape: false }, shown: true },
+      { what: 'a phone held sideways', viewport: S.PHONE, shown: false },
+    ];
+    for (const c of cases) {
+      await page.setViewport(c.viewport);
+      await page.waitForFunction((want) => document.getElementById('turn').hidden === !want, { timeout: 5000 }, c.shown)
+        .catch(() => assert.fail(`${c.what}: the overlay should be ${c.shown ? 'shown' : 'hidden'}`));
+    }
+  });
+});

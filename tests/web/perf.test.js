@@ -1,0 +1,124 @@
+// Figures of the web build on an emulated phone, printed for people to read: how long the
+// first menu frame takes, how much is downloaded, how evenly frames come during 20 s of
+// level 1, and how large the game's memory grows. Timings are never asserted (they
+// depend on the machine); the download budgets are, since they depend only on the build.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const S = require('./support');
+
+const MENU_BUDGET = 3 * 1048576;   // compressed, for the first menu frame
+const GAME_BUDGET = 8 * 1048576;   // compressed, the whole game
+const PLAY_SECONDS = 20;
+
+const screen = { width: S.PHONE.width, height: S.PHONE.height };
+const at = (file, id) => S.widgetCentre(file, id, screen);
+
+// Every animation frame's time, from a loop of the page's own (it runs beside the game's).
+function recordFrames() {
+  window.__frameTimes = [];
+  const step = (t) => {
+    window.__frameTimes.push(t);
+    if (window.__frameTimes.length < 100000) requestAnimationFrame(step);
+  };
+  requestAnimationFrame(step);
+}
+
+function intervals(times) {
+  const out = [];
+  for (let i = 1; i < times.length; i++) out.push(times[i] - times[i - 1]);
+  return out.sort((a, b) => a - b);
+}
+
+describe('figures on a phone', { timeout: 300000 }, () => {
+  let server, profile, browser, page;
+  const lines = [];
+  const say = (s) => { lines.push(s); console.log(s); };
+
+  before(async () => {
+    server = await S.startServer();
+    profile = await S.freshProfile();
+    browser = await S.launch(profile);
+    page = await browser.newPage();
+    await S.emulate(page, S.PHONE);
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  it('the first menu frame and what it downloads', async () => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    const urls = new Map();
+    const done = [];
+    cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+    cdp.on('Network.loadingFinished', (e) => done.push({ url: urls.get(e.requestId), bytes: e.encodedDataLength, at: Date.now() }));
+
+    await page.goto(server.url);
+    const menu = await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu', 60000);
+    const firstFrameAt = Date.now();
+    const loadMs = await page.evaluate(() => performance.now());
+    // From the game's frame counter, back to when its first frame was drawn.
+    say(`load to first menu frame: ${Math.round(loadMs)} ms (the page saw ${menu.frames} frame(s) by then)`);
+
+    const gz = new Map(S.gzipSizes().map((f) => [f.file, f]));
+    const fileOf = (url) => decodeURIComponent(new URL(url).pathname).replace(/^\//, '') || 'index.html';
+    const sum = (list, key) => list.reduce((n, f) => n + ((gz.get(fileOf(f.url)) || {})[key] || 0), 0);
+    const beforeMenu = done.filter((f) => f.at <= firstFrameAt);
+    say(`first menu frame: ${beforeMenu.length} files, ${S.mib(beforeMenu.reduce((n, f) => n + f.bytes, 0))} transferred, ` +
+      `${S.mib(sum(beforeMenu, 'gzip'))} gzip-compressed (budget ${S.mib(MENU_BUDGET)})`);
+    assert.ok(sum(beforeMenu, 'gzip') <= MENU_BUDGET, 'the first menu frame fits its download budget');
+
+    const all = [...gz.values()];
+    const total = all.reduce((n, f) => n + f.gzip, 0);
+    say(`whole site: ${all.length} files, ${S.mib(all.reduce((n, f) => n + f.bytes, 0))}, ${S.mib(total)} gzip-compressed (budget ${S.mib(GAME_BUDGET)})`);
+    for (const f of all.slice(0, 6)) say(`  ${f.file}: ${S.mib(f.bytes)} (${S.mib(f.gzip)} gzip)`);
+    assert.ok(total <= GAME_BUDGET, 'the whole game fits its download budget');
+  });
+
+  it(`${PLAY_SECONDS} s of level 1: frame times and memory`, async () => {
+    const cdp = await page.createCDPSession();
+    const fingers = new S.Fingers(cdp);
+    await page.evaluate(recordFrames);
+    await page.touchscreen.tap(at('scenes/Menu.json', 'btn_play').x, at('scenes/Menu.json', 'btn_play').y);
+    const loadStart = await page.evaluate(() => performance.now());
+    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+    const loadEnd = await page.evaluate(() => performance.now());
+    const loading = await page.evaluate((a, b) => window.__frameTimes.filter((t) => t >= a && t <= b), loadStart, loadEnd);
+    const li = intervals(loading);
+    say(`loading level 1: ${Math.round(loadEnd - loadStart)} ms over ${loading.length} frames, longest frame ${li.length ? li[li.length - 1].toFixed(1) : '-'} ms`);
+
+    const begin = await S.state(page);
+    const t0 = await page.evaluate(() => performance.now());
+    await fingers.press(1, at('frames/Level.json', 'btn_right'));
+    // Run right and jump now and then, as a player would.
+    const endAt = Date.now() + PLAY_SECONDS * 1000;
+    while (Date.now() < endAt) {
+      await fingers.press(2, at('frames/Level.json', 'btn_jump'));
+      await new Promise((r) => setTimeout(r, 150));
+      await fingers.release(2);
+      await new Promise((r) => setTimeout(r, 1350));
+    }
+    await fingers.releaseAll();
+    const t1 = await page.evaluate(() => performance.now());
+    const end = await S.state(page);
+    const times = await page.evaluate((a, b) => window.__frameTimes.filter((t) => t >= a && t <= b), t0, t1);
+    const iv = intervals(times);
+    const seconds = (t1 - t0) / 1000;
+    say(`level 1, ${seconds.toFixed(1)} s: ${end.frames - begin.frames} game frames (${((end.frames - begin.frames) / seconds).toFixed(1)}/s), ` +
+      `${iv.length} display frames, frame time p50 ${S.percentile(iv, 50).toFixed(1)} ms, p99 ${S.percentile(iv, 99).toFixed(1)} ms, ` +
+      `longest ${iv[iv.length - 1].toFixed(1)} ms; the player went from x ${begin.x.toFixed(1)} to ${end.x.toFixed(1)} (${end.scene})`);
+    const heap = await page.evaluate(() => ({
+      wasm: window.Module && Module.HEAP8 ? Module.HEAP8.length : 0,
+      js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+    }));
+    say(`memory: wasm heap ${S.mib(heap.wasm)}, JavaScript heap ${S.mib(heap.js)}`);
+    assert.ok(end.frames > begin.frames, 'the game ran');
+  });
+});

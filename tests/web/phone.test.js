@@ -1,0 +1,159 @@
+// A player's first visit on a phone held sideways, in one fresh browser profile: the menu
+// appears, a tap on PLAY starts level 1, two thumbs run and jump, sound starts, turning
+// the phone and the back gesture pause, progress outlives the tab and the browser, and the
+// game starts again with the network gone.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const S = require('./support');
+
+const LEVEL = 'frames/Level.json';
+const screen = { width: S.PHONE.width, height: S.PHONE.height };
+const at = (file, id) => S.widgetCentre(file, id, screen);
+
+describe('on a phone', { timeout: 600000 }, () => {
+  let server, profile, browser, page, errors, cdp, fingers;
+
+  async function openPage() {
+    page = await browser.newPage();
+    errors = S.collectErrors(page);
+    await S.emulate(page, S.PHONE);
+    cdp = await page.createCDPSession();
+    fingers = new S.Fingers(cdp);
+    await page.goto(server.url);
+    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
+  }
+
+  async function tap(p) {
+    await page.touchscreen.tap(p.x, p.y);
+  }
+
+  before(async () => {
+    server = await S.startServer();
+    profile = await S.freshProfile();
+    browser = await S.launch(profile);
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  it('loads without a console error and draws the menu', async () => {
+    await openPage();
+    await S.waitFrames(page, 10);
+    const shot = S.decodePng(await page.screenshot({ type: 'png' }));
+    assert.equal(shot.width, S.PHONE.width * S.PHONE.deviceScaleFactor, 'the screenshot is at device pixels');
+    assert.ok(S.colourCount(shot) > 40, 'the menu is drawn, not a blank canvas');
+    const canvas = await page.$eval('#canvas', (c) => ({
+      w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
+      rendering: getComputedStyle(c).imageRendering, touch: getComputedStyle(c).touchAction,
+    }));
+    assert.deepEqual([canvas.cssW, canvas.cssH], [S.PHONE.width, S.PHONE.height], 'the canvas fills the screen');
+    assert.deepEqual([canvas.w, canvas.h], [S.PHONE.width * 3, S.PHONE.height * 3], 'the canvas draws at the device pixel ratio');
+    assert.equal(canvas.rendering, 'pixelated');
+    assert.equal(canvas.touch, 'none');
+    assert.equal(await page.$eval('#loader', (l) => l.classList.contains('done')), true, 'the loading bar is gone');
+    assert.deepEqual(errors, []);
+  });
+
+  it('a touch on PLAY starts level 1 and the sound', async () => {
+    await tap(at('scenes/Menu.json', 'btn_play'));
+    const s = await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 with a player', 60000);
+    assert.equal(s.timeScale, 1);
+    await S.waitForState(page, (st) => st.audio === 'running', 'the audio context running', 5000);
+  });
+
+  it('holding the right arrow runs right, and a second finger on jump jumps while running', async () => {
+    await S.waitFrames(page, 30);  // the player lands at the level start
+    const start = await S.state(page);
+    await fingers.press(1, at(LEVEL, 'btn_right'));
+    await S.waitFrames(page, 45);
+    const running = await S.state(page);
+    assert.ok(running.x > start.x + 1, `x grows while the arrow is held: ${start.x} -> ${running.x}`);
+
+    await fingers.press(2, at(LEVEL, 'btn_jump'));
+    let top = running;
+    for (let i = 0; i < 40; i++) {
+      const s = await S.state(page);
+      if (s.y > top.y) top = s;
+      await new Promise((r) => setTimeout(r, 25));
+    }
+    await fingers.release(2);
+    assert.ok(top.y > running.y + 0.5, `y rises with the second finger: ${running.y} -> ${top.y}`);
+    assert.ok(top.x > running.x, `still running during the jump: ${running.x} -> ${top.x}`);
+    // The first finger still holds the arrow after the second lifts.
+    const later = await S.waitFrames(page, 20);
+    assert.ok(later.x > top.x, `still running after the jump: ${top.x} -> ${later.x}`);
+    await fingers.releaseAll();
+    assert.ok(Number(later.store.Coines) > 0, `the run picked up coins: ${JSON.stringify(later.store)}`);
+  });
+
+  it('an upright phone shows the overlay over the paused level; turning back removes it', async () => {
+    await page.setViewport({ ...S.PHONE, width: S.PHONE.height, height: S.PHONE.width, isLandscape: false });
+    await page.waitForSelector('#turn:not([hidden])', { timeout: 5000 });
+    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused');
+    await page.setViewport(S.PHONE);
+    await page.waitForSelector('#turn[hidden]', { timeout: 5000 });
+    const s = await S.waitFrames(page, 5);
+    assert.equal(s.timeScale, 0, 'the level waits for the player to resume');
+    // The pause screen's resume button, touched like a player would.
+    await tap(at(LEVEL, 'btn_resume'));
+    await S.waitForState(page, (st) => st.timeScale === 1, 'the level resumed');
+  });
+
+  it('the back gesture pauses the level', async () => {
+    await page.goBack({ waitUntil: [] }).catch(() => {});
+    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by the back gesture');
+    assert.equal((await S.state(page)).scene, 'Game1', 'still on the page, in the level');
+    assert.deepEqual(errors, []);
+  });
+
+  let kept;
+  it('progress survives a reload, a closed tab and a browser restart', async () => {
+    kept = (await S.state(page)).store;
+    // Wait past the game's save delay so the run's coins are written and synced.
+    await new Promise((r) => setTimeout(r, 3000));
+    await page.reload();
+    let s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload');
+    assert.equal(s.store.Coines, kept.Coines, 'after a reload');
+
+    await page.close();
+    await openPage();
+    s = await S.state(page);
+    assert.equal(s.store.Coines, kept.Coines, 'in a new tab');
+
+    await browser.close();
+    browser = await S.launch(profile);
+    await openPage();
+    s = await S.state(page);
+    assert.equal(s.store.Coines, kept.Coines, 'after the browser restarts');
+    assert.deepEqual(errors, []);
+  });
+
+  it('with the network gone, a reload starts the game from the offline cache', async () => {
+    const cached = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const mine = names.filter((n) => n.startsWith('mirage-run:' + reg.scope));
+      const entries = mine.length ? (await (await caches.open(mine[0])).keys()).length : 0;
+      return { caches: mine.length, entries, controlled: !!navigator.serviceWorker.controller };
+    });
+    assert.equal(cached.caches, 1, 'one cache for this build');
+    assert.ok(cached.entries > 5, `the build's files are cached (${cached.entries})`);
+    assert.ok(cached.controlled, 'the worker controls the page');
+
+    await server.stop();
+    server = { url: server.url, stop: async () => {} };
+    await page.setOfflineMode(true);
+    await page.reload();
+    const s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu while offline', 60000);
+    await S.waitFrames(page, 10);
+    assert.ok(S.colourCount(S.decodePng(await page.screenshot({ type: 'png' }))) > 40, 'the menu is drawn offline');
+    assert.equal(s.store.Coines, kept.Coines, 'progress is there offline too');
+  });
+});
