@@ -94,7 +94,6 @@
 
   // Browsers start sound, fullscreen and orientation locks only inside a user gesture
   // (a key, a click, or the end of a touch).
-  let fullscreenAsked = false;
   function onGesture() {
     const ctx = audioContext();
     if (ctx && ctx.state !== 'running') ctx.resume().catch(() => {});
@@ -104,10 +103,10 @@
       backArmed = true;
     }
 
-    // Desktop players who leave fullscreen mean it; on a phone every tap asks again.
+    // A phone plays full screen and sideways; every tap asks again after the player left
+    // fullscreen. A desktop window stays as the player made it (F11 is the game's own).
     const el = document.documentElement;
-    if (!document.fullscreenElement && el.requestFullscreen && (!fullscreenAsked || isTouchDevice())) {
-      fullscreenAsked = true;
+    if (isTouchDevice() && !document.fullscreenElement && el.requestFullscreen) {
       el.requestFullscreen({ navigationUI: 'hide' })
         .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
         .catch(() => {});
@@ -149,6 +148,7 @@
   }
 
   let depsTotal = 0;
+  let bytesKnown = false;     // the data package reports bytes: a finer bar than files
   function setStatus(text) {
     if (!text) {
       showProgress(1, '');
@@ -158,6 +158,7 @@
     // The data packager reports "Downloading data... (done/total)" in bytes.
     const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
     if (m && Number(m[2]) > 0) {
+      bytesKnown = true;
       const mb = (n) => (Number(n) / 1048576).toFixed(1);
       showProgress(Number(m[1]) / Number(m[2]), `Loading… ${mb(m[1])} / ${mb(m[2])} MB`);
     } else if (/error|abort/i.test(text)) {
@@ -189,10 +190,7 @@
     setStatus,
     monitorRunDependencies(left) {
       depsTotal = Math.max(depsTotal, left);
-      if (left === 0) return;
-      if (!/\d\)$/.test(loaderText.textContent)) {
-        showProgress((depsTotal - left) / (depsTotal + 1), 'Loading…');
-      }
+      if (left > 0 && !bytesKnown) showProgress((depsTotal - left) / (depsTotal + 1), 'Loading…');
     },
     // After main(): the game is set up and starts focused.
     postRun: [() => {
