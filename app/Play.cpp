@@ -21,6 +21,7 @@
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
+#include "runtime/host/FrameDriver.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/input/Devices.h"
@@ -45,7 +46,6 @@ void toggleFullscreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Must run before the frame is presented: afterwards the back buffer is undefined.
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -90,136 +90,171 @@ bool readScript(const std::string& file, rt::InputScript& script) {
 
 }  // namespace
 
-int play(const rt::Registry& registry, const PlayOptions& options) {
-    // A phone's back key comes to the game (it pauses) instead of closing it.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+struct WindowGame::Session {
+    Session(const rt::Registry& registry, PlayOptions options) : registry(registry), options(std::move(options)) {}
+
+    const rt::Registry& registry;
+    const PlayOptions options;
     bool replayable = !options.recordFile.empty() || !options.inputFile.empty();
     rt::InputScript script;
-    if (!options.inputFile.empty() && !readScript(options.inputFile, script)) return 1;
+    bool sdlStarted = false;
+    std::unique_ptr<rt::Engine> engine;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::string first;  // the scene it started in
+    std::unique_ptr<rt::Renderer> renderer;
+    std::unique_ptr<rt::SdlPainter> painter;
+    std::unique_ptr<rt::MixerBackend> sound;
+    std::unique_ptr<rt::Devices> devices;
+    std::optional<rt::InputRecorder> recorder;
+    std::unique_ptr<rt::FrameDriver> driver;
+    rt::World::Screen startScreen;
+    Uint64 last = 0;
+    int status = 0;
+    bool closed = false;
+};
+
+WindowGame::WindowGame(const rt::Registry& registry, PlayOptions options)
+    : s_(std::make_unique<Session>(registry, std::move(options))) {}
+
+WindowGame::~WindowGame() { close(); }
+
+bool WindowGame::open() {
+    Session& s = *s_;
+    const PlayOptions& options = s.options;
+    // A phone's back key comes to the game (it pauses) instead of closing it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (!options.inputFile.empty() && !readScript(options.inputFile, s.script)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirage: cannot start the display: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
+    s.sdlStarted = true;
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
-    eo.storePath = !options.storeFile.empty() ? options.storeFile : replayable ? "" : defaultStorePath();
-    eo.loadMode = replayable ? rt::SceneManager::LoadMode::Stepped : rt::SceneManager::LoadMode::Background;
-    eo.seed = replayable ? options.seed : SDL_GetPerformanceCounter();
-    rt::Engine engine(registry, eo);
+    eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : defaultStorePath();
+    eo.loadMode = s.replayable ? rt::SceneManager::LoadMode::Stepped : rt::SceneManager::LoadMode::Background;
+    eo.seed = s.replayable ? options.seed : SDL_GetPerformanceCounter();
+    s.engine = std::make_unique<rt::Engine>(s.registry, eo);
+    rt::Engine& engine = *s.engine;
     rt::Problems problems;
     if (!engine.boot(problems)) {
         for (const rt::Problem& p : problems.list()) std::fprintf(stderr, "%s\n", p.text().c_str());
-        SDL_Quit();
-        return 1;
+        return false;
     }
-    SDL_Window* window = SDL_CreateWindow("Mirage Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* sdl =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!sdl && window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-    if (!window || !sdl) {
+    s.window = SDL_CreateWindow("Mirage Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.sdl = s.window ? SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!s.sdl && s.window) s.sdl = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    if (!s.window || !s.sdl) {
         std::fprintf(stderr, "mirage: cannot open a window: %s\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+        return false;
     }
     // The scene starts on the screen it is drawn on: layouts and the world's ratio read it.
     int pixelsWide = 0, pixelsHigh = 0;
-    SDL_GetRendererOutputSize(sdl, &pixelsWide, &pixelsHigh);
-    engine.world().setScreen(pixelsWide, pixelsHigh);
-    std::string first = options.scene;
-    if (first.empty() && !engine.content().scenes().empty()) first = engine.content().scenes().front().name;
-    if (!engine.scenes().loadNow(engine.world(), first)) {
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
+    SDL_GetRendererOutputSize(s.sdl, &pixelsWide, &pixelsHigh);
+    rt::World& world = engine.world();
+    world.setScreen(pixelsWide, pixelsHigh);
+    s.first = options.scene;
+    if (s.first.empty() && !engine.content().scenes().empty()) s.first = engine.content().scenes().front().name;
+    if (!engine.scenes().loadNow(world, s.first)) return false;
 
-    int status = 0;
-    {
-        rt::World& world = engine.world();
-        rt::Renderer renderer(sdl);
-        rt::SdlPainter painter(renderer, world);
-        rt::UiSystem& ui = world.service<rt::UiSystem>();
-        rt::TestAds& ads = world.service<rt::TestAds>();
-        if (replayable) ads.setFrameTime(options.frameTime);
-        world.draw = [&renderer, &painter, &ui, &ads](rt::World& w) {
-            renderer.drawWorld(w);
-            ui.draw(painter);
-            ads.draw(painter);  // ads cover everything, as a real ad view would
-        };
-        rt::MixerBackend sound(world);
-        world.audio().setBackend(&sound);
-        world.audio().setRecording(false);  // the record is for headless runs
-        rt::Devices devices(world, [&engine] { engine.saveNow(); });
-        std::optional<rt::InputRecorder> recorder;
-        if (!options.recordFile.empty()) recorder.emplace(world, kGameKeys);
-        Uint64 last = SDL_GetPerformanceCounter();
-        const rt::World::Screen startScreen = world.screen();
-        bool running = true;
-        for (int frame = 1; running && !engine.scenes().quitRequested(); ++frame) {
-            SDL_Event ev;
-            while (SDL_PollEvent(&ev)) {
-                if (ev.type == SDL_QUIT) running = false;
-                if (ev.type == SDL_KEYDOWN) {
-                    SDL_Keycode k = ev.key.keysym.sym;
-                    bool altEnter = k == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT);
-                    // The window's own keys: Alt+Enter must not also press a menu button.
-                    if (k == SDLK_F11 || altEnter) {
-                        if (!ev.key.repeat) toggleFullscreen(window);
-                        continue;
-                    }
-                }
-                // A full-screen ad takes every press (its close and skip buttons).
-                if (ev.type == SDL_FINGERDOWN &&
-                    ads.handlePointer(ev.tfinger.x * static_cast<float>(world.screen().width),
-                                      ev.tfinger.y * static_cast<float>(world.screen().height)))
-                    continue;
-                if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT &&
-                    ev.button.which != SDL_TOUCH_MOUSEID) {
-                    int ww = 1, wh = 1;
-                    SDL_GetWindowSize(window, &ww, &wh);
-                    float pixelsPerPoint = static_cast<float>(world.screen().width) / static_cast<float>(ww);
-                    if (ads.handlePointer(static_cast<float>(ev.button.x) * pixelsPerPoint,
-                                          static_cast<float>(ev.button.y) * pixelsPerPoint))
-                        continue;
-                }
-                if (ui.handle(ev)) continue;
-                devices.handle(ev);
-            }
+    s.renderer = std::make_unique<rt::Renderer>(s.sdl);
+    s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
+    rt::UiSystem& ui = world.service<rt::UiSystem>();
+    rt::TestAds& ads = world.service<rt::TestAds>();
+    if (s.replayable) ads.setFrameTime(options.frameTime);
+    world.draw = [&renderer = *s.renderer, &painter = *s.painter, &ui, &ads](rt::World& w) {
+        renderer.drawWorld(w);
+        ui.draw(painter);
+        ads.draw(painter);  // ads cover everything, as a real ad view would
+    };
+    s.sound = std::make_unique<rt::MixerBackend>(world);
+    world.audio().setBackend(s.sound.get());
+    world.audio().setRecording(false);  // the record is for headless runs
+    s.devices = std::make_unique<rt::Devices>(world, [&engine] { engine.saveNow(); });
+    if (!options.recordFile.empty()) s.recorder.emplace(world, kGameKeys);
 
-            // The drawable size in pixels, which on high-DPI screens exceeds the window's.
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(sdl, &w, &h);
-            world.setScreen(w, h);
-            script.apply(world, frame - 1);
-            if (recorder) recorder->frameStarts();
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-            last = now;
-            engine.frame(replayable ? options.frameTime : dt);  // draws through world.draw
-            if (options.frames > 0 && frame >= options.frames) {
-                if (!options.screenshot.empty() && !saveScreenshot(sdl, options.screenshot)) status = 1;
-                running = false;
-            }
-            SDL_RenderPresent(sdl);
-        }
+    rt::FrameDriver::Platform platform;
+    platform.nextEvent = [](SDL_Event& ev) { return SDL_PollEvent(&ev) != 0; };
+    // The drawable size in pixels, which on high-DPI screens exceeds the window's.
+    platform.screen = [sdl = s.sdl] {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        return rt::World::Screen{w, h};
+    };
+    platform.pixelsPerPoint = [window = s.window, &world] {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        return static_cast<float>(world.screen().width) / static_cast<float>(ww);
+    };
+    platform.toggleFullscreen = [window = s.window] { toggleFullscreen(window); };
+    platform.clock = [&s] {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - s.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        s.last = now;
+        return dt;
+    };
+    platform.present = [&s] {
+        // The picture is saved before it is shown: afterwards the back buffer is undefined.
+        if (s.options.frames > 0 && s.driver->frames() >= s.options.frames && !s.options.screenshot.empty() &&
+            !saveScreenshot(s.sdl, s.options.screenshot))
+            s.status = 1;
+        SDL_RenderPresent(s.sdl);
+    };
+    s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
+    s.driver->setFrameTime(options.frameTime, s.replayable);
+    if (options.frames > 0) s.driver->stopAfter(options.frames);
+    s.driver->setScript(&s.script);
+    s.driver->setDevices(s.devices.get());
+    if (s.recorder) s.driver->setRecorder(&*s.recorder);
+    s.last = SDL_GetPerformanceCounter();
+    s.startScreen = world.screen();
+    return true;
+}
+
+bool WindowGame::runOneFrame() { return s_->driver && s_->driver->runOneFrame(); }
+
+int WindowGame::close() {
+    Session& s = *s_;
+    if (s.closed) return s.status;
+    s.closed = true;
+    if (s.driver) {
+        rt::World& world = s.engine->world();
         world.draw = nullptr;
         world.audio().setBackend(nullptr);
-        if (recorder) {
-            std::ofstream out(options.recordFile, std::ios::binary);
-            if (!out || !(out << recordingHeader(options, first, recorder->frames(), startScreen) << recorder->text())) {
-                std::fprintf(stderr, "mirage: cannot write the recording '%s'\n", options.recordFile.c_str());
-                status = 1;
+        if (s.recorder) {
+            std::ofstream out(s.options.recordFile, std::ios::binary);
+            if (!out || !(out << recordingHeader(s.options, s.first, s.recorder->frames(), s.startScreen)
+                                  << s.recorder->text())) {
+                std::fprintf(stderr, "mirage: cannot write the recording '%s'\n", s.options.recordFile.c_str());
+                s.status = 1;
             }
         }
+    } else {
+        s.status = 1;  // it never started
     }
-    engine.saveNow();
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return status;
+    s.driver.reset();
+    s.recorder.reset();
+    s.devices.reset();
+    s.sound.reset();
+    s.painter.reset();
+    s.renderer.reset();
+    if (s.engine) s.engine->saveNow();
+    if (s.sdl) SDL_DestroyRenderer(s.sdl);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.sdl = nullptr;
+    s.window = nullptr;
+    if (s.sdlStarted) SDL_Quit();
+    return s.status;
+}
+
+int play(const rt::Registry& registry, const PlayOptions& options) {
+    WindowGame game(registry, options);
+    if (!game.open()) return game.close();
+    while (game.runOneFrame()) {
+    }
+    return game.close();
 }
 
 }  // namespace mirage

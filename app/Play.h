@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace rt {
@@ -30,6 +31,29 @@ struct PlayOptions {
     uint64_t seed = 1;
 };
 
+// The game in a window, set up once and then run a frame at a time, so that a desktop
+// loops over runOneFrame() and a browser calls it once per animation frame.
+class WindowGame {
+public:
+    WindowGame(const rt::Registry& registry, PlayOptions options);
+    ~WindowGame();
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    // Opens the window and starts the first scene; false, with the reason printed, when
+    // the game cannot start.
+    bool open();
+    // One whole frame (rt::FrameDriver); false once the game should stop.
+    bool runOneFrame();
+    // Writes the recording and the progress and closes the window; the exit status.
+    int close();
+
+private:
+    struct Session;
+    std::unique_ptr<Session> s_;
+};
+
+// Opens the game in a window and plays until it is closed; the exit status.
 int play(const rt::Registry& registry, const PlayOptions& options);
 
 }  // namespace mirage
