@@ -94,6 +94,7 @@
 
   // Browsers start sound, fullscreen and orientation locks only inside a user gesture
   // (a key, a click, or the end of a touch).
+  let fullscreenPending = false;
   function onGesture() {
     const ctx = audioContext();
     if (ctx && ctx.state !== 'running') ctx.resume().catch(() => {});
@@ -105,11 +106,14 @@
 
     // A phone plays full screen and sideways; every tap asks again after the player left
     // fullscreen. A desktop window stays as the player made it (F11 is the game's own).
+    // One tap sends several gesture events; the first one's request uses up the gesture.
     const el = document.documentElement;
-    if (isTouchDevice() && !document.fullscreenElement && el.requestFullscreen) {
+    if (isTouchDevice() && !document.fullscreenElement && !fullscreenPending && el.requestFullscreen) {
+      fullscreenPending = true;
       el.requestFullscreen({ navigationUI: 'hide' })
         .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-        .catch(() => {});
+        .catch(() => {})
+        .finally(() => { fullscreenPending = false; });
     }
   }
   for (const type of ['pointerup', 'touchend', 'mousedown', 'keydown']) {

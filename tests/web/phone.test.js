@@ -116,22 +116,23 @@ describe('on a phone', { timeout: 600000 }, () => {
   let kept;
   it('progress survives a reload, a closed tab and a browser restart', async () => {
     kept = (await S.state(page)).store;
+    assert.ok(Number(kept.Coines) > 0, `the run wrote progress to keep: ${JSON.stringify(kept)}`);
     // Wait past the game's save delay so the run's coins are written and synced.
     await new Promise((r) => setTimeout(r, 3000));
     await page.reload();
     let s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload');
-    assert.equal(s.store.Coines, kept.Coines, 'after a reload');
+    assert.deepEqual(s.store, kept, 'after a reload');
 
     await page.close();
     await openPage();
     s = await S.state(page);
-    assert.equal(s.store.Coines, kept.Coines, 'in a new tab');
+    assert.deepEqual(s.store, kept, 'in a new tab');
 
     await browser.close();
     browser = await S.launch(profile);
     await openPage();
     s = await S.state(page);
-    assert.equal(s.store.Coines, kept.Coines, 'after the browser restarts');
+    assert.deepEqual(s.store, kept, 'after the browser restarts');
     assert.deepEqual(errors, []);
   });
 
@@ -154,6 +155,6 @@ describe('on a phone', { timeout: 600000 }, () => {
     const s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu while offline', 60000);
     await S.waitFrames(page, 10);
     assert.ok(S.colourCount(S.decodePng(await page.screenshot({ type: 'png' }))) > 40, 'the menu is drawn offline');
-    assert.equal(s.store.Coines, kept.Coines, 'progress is there offline too');
+    assert.deepEqual(s.store, kept, 'progress is there offline too');
   });
 });
