@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
     if (h.frames < 0 || h.dt <= 0) return usage("--frames must be 0 or more and --dt above 0");
     if (!screenshot.empty() && framesGiven && h.frames == 0) return usage("--screenshot needs at least one frame");
 
-    rt::Registry registry;
+    // Outlives main(): a browser runs the game's frames after main() has returned.
+    static rt::Registry registry;
     rt::registerRuntimeClasses(registry);
     registerGameClasses(registry);
 

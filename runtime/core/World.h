@@ -157,6 +157,13 @@ public:
     };
     const Screen& screen() const { return screen_; }
     void setScreen(int width, int height) { screen_ = {width, height}; }
+    // How far in from each edge of the screen, in pixels, the interface keeps clear of a
+    // phone's notch, rounded corners and home bar; all zero where the screen has none.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const Insets& safeArea() const { return safeArea_; }
+    void setSafeArea(Insets insets) { safeArea_ = insets; }
     // How far the frame is between the last physics step and the next (0 to 1), for
     // drawing moving bodies smoothly.
     float stepFraction() const { return static_cast<float>(accumulator_ / settings_.fixedStep); }
@@ -241,6 +248,7 @@ private:
     std::vector<std::function<void(World&)>> afterFramePasses_;
     std::vector<std::function<void(World&)>> afterDrawPasses_;
     Screen screen_;
+    Insets safeArea_;
     double accumulator_ = 0;
     double time_ = 0;
     float deltaTime_ = 0;
