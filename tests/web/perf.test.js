@@ -82,23 +82,12 @@ describe('figures on a phone', { timeout: 300000 }, () => {
     assert.ok(total <= GAME_BUDGET, 'the whole game fits its download budget');
   });
 
-  it(`${PLAY_SECONDS} s of level 1: frame times and memory`, async () => {
-    const cdp = await page.createCDPSession();
-    const fingers = new S.Fingers(cdp);
-    await page.evaluate(recordFrames);
-    await page.touchscreen.tap(at('scenes/Menu.json', 'btn_play').x, at('scenes/Menu.json', 'btn_play').y);
-    const loadStart = await page.evaluate(() => performance.now());
-    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
-    const loadEnd = await page.evaluate(() => performance.now());
-    const loading = await page.evaluate((a, b) => window.__frameTimes.filter((t) => t >= a && t <= b), loadStart, loadEnd);
-    const li = intervals(loading);
-    say(`loading level 1: ${Math.round(loadEnd - loadStart)} ms over ${loading.length} frames, longest frame ${li.length ? li[li.length - 1].toFixed(1) : '-'} ms`);
-
+  // A player's run: the right arrow held, a jump every second and a half.
+  async function play(fingers, seconds) {
     const begin = await S.state(page);
     const t0 = await page.evaluate(() => performance.now());
     await fingers.press(1, at('frames/Level.json', 'btn_right'));
-    // Run right and jump now and then, as a player would.
-    const endAt = Date.now() + PLAY_SECONDS * 1000;
+    const endAt = Date.now() + seconds * 1000;
     while (Date.now() < endAt) {
       await fingers.press(2, at('frames/Level.json', 'btn_jump'));
       await new Promise((r) => setTimeout(r, 150));
@@ -110,15 +99,42 @@ describe('figures on a phone', { timeout: 300000 }, () => {
     const end = await S.state(page);
     const times = await page.evaluate((a, b) => window.__frameTimes.filter((t) => t >= a && t <= b), t0, t1);
     const iv = intervals(times);
-    const seconds = (t1 - t0) / 1000;
-    say(`level 1, ${seconds.toFixed(1)} s: ${end.frames - begin.frames} game frames (${((end.frames - begin.frames) / seconds).toFixed(1)}/s), ` +
-      `${iv.length} display frames, frame time p50 ${S.percentile(iv, 50).toFixed(1)} ms, p99 ${S.percentile(iv, 99).toFixed(1)} ms, ` +
-      `longest ${iv[iv.length - 1].toFixed(1)} ms; the player went from x ${begin.x.toFixed(1)} to ${end.x.toFixed(1)} (${end.scene})`);
+    const secs = (t1 - t0) / 1000;
+    const px = await page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+    say(`level 1 at ${px} canvas pixels, ${secs.toFixed(1)} s: ${end.frames - begin.frames} game frames ` +
+      `(${((end.frames - begin.frames) / secs).toFixed(1)}/s), frame time p50 ${S.percentile(iv, 50).toFixed(1)} ms, ` +
+      `p99 ${S.percentile(iv, 99).toFixed(1)} ms, longest ${iv[iv.length - 1].toFixed(1)} ms`);
+    assert.ok(end.frames > begin.frames, 'the game ran');
+  }
+
+  it(`${PLAY_SECONDS} s of level 1 at the phone's pixels and at one pixel per CSS pixel: frame times, memory`, async () => {
+    const renderer = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+    });
+    say(`WebGL renderer: ${renderer} (a software renderer makes frame time grow with the pixel count)`);
+    const fingers = new S.Fingers(await page.createCDPSession());
+    for (const deviceScaleFactor of [S.PHONE.deviceScaleFactor, 1]) {
+      await page.setViewport({ ...S.PHONE, deviceScaleFactor });
+      await page.goto(server.url);
+      await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
+      await page.evaluate(recordFrames);
+      const playButton = at('scenes/Menu.json', 'btn_play');
+      await page.touchscreen.tap(playButton.x, playButton.y);
+      const loadStart = await page.evaluate(() => performance.now());
+      await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+      const loadEnd = await page.evaluate(() => performance.now());
+      const loading = intervals(await page.evaluate((a, b) => window.__frameTimes.filter((t) => t >= a && t <= b), loadStart, loadEnd));
+      say(`loading level 1 at ${deviceScaleFactor} device pixels per CSS pixel: ${Math.round(loadEnd - loadStart)} ms, ` +
+        `longest frame ${loading.length ? loading[loading.length - 1].toFixed(1) : '-'} ms`);
+      await play(fingers, PLAY_SECONDS);
+    }
+
     const heap = await page.evaluate(() => ({
       wasm: window.Module && Module.HEAP8 ? Module.HEAP8.length : 0,
       js: performance.memory ? performance.memory.usedJSHeapSize : 0,
     }));
     say(`memory: wasm heap ${S.mib(heap.wasm)}, JavaScript heap ${S.mib(heap.js)}`);
-    assert.ok(end.frames > begin.frames, 'the game ran');
   });
 });
