@@ -5,7 +5,7 @@
 // repository stays small.
 'use strict';
 
-const { execFileSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const S = require('./support');
@@ -19,8 +19,10 @@ const PHONES = [
 async function shoot(page, file) {
   const vp = page.viewport();
   const target = path.join(OUT, file);
-  await page.screenshot({ path: target, clip: { x: 0, y: 0, width: vp.width, height: vp.height, scale: vp.deviceScaleFactor / 2 } });
-  execFileSync('pngquant', ['--force', '--skip-if-larger', '--quality=70-95', '--output', target, target]);
+  await page.screenshot({ path: target, clip: { x: 0, y: 0, width: vp.width, height: vp.height, scale: 0.5 } });
+  // 98 and 99: pngquant kept the original (it would not have been smaller, or not good enough).
+  const q = spawnSync('pngquant', ['--force', '--skip-if-larger', '--quality=70-95', '--output', target, target]);
+  if (q.error || ![0, 98, 99].includes(q.status)) throw new Error(`pngquant failed on ${target}: ${q.error || q.stderr}`);
   console.log(`${path.relative(S.REPO, target)}: ${fs.statSync(target).size} bytes`);
 }
 
