@@ -153,7 +153,9 @@
 
   let depsTotal = 0;
   let bytesKnown = false;     // the data package reports bytes: a finer bar than files
+  let stopped = false;        // the game aborted: its message stays up
   function setStatus(text) {
+    if (stopped) return;
     if (!text) {
       showProgress(1, '');
       loader.classList.add('done');
@@ -206,6 +208,7 @@
       registerOffline();
     }],
     onAbort(what) {
+      stopped = true;
       loader.classList.remove('done');
       loaderText.textContent = 'The game stopped: ' + what;
     },
