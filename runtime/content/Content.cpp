@@ -216,24 +216,59 @@ std::vector<std::string> Content::prefabNames() const {
 }
 
 std::unique_ptr<ObjectTreeDesc> Content::parseScene(const SceneEntry& scene, Problems& problems) const {
-    std::string text, error;
-    if (!readText(scene.file, text, error)) {
-        problems.add(scene.file, "", error);
-        return nullptr;
+    SceneParse parse(*this, scene, problems);
+    while (parse.step()) {
     }
-    std::unique_ptr<ObjectTreeDesc> desc;
-    if (isMapFile(scene.file)) {
-        json map, converted;
-        if (!parseJson(text, scene.file, map, problems)) return nullptr;
-        auto read = [this](std::string_view rel, std::string& out, std::string& err) { return readText(rel, out, err); };
-        if (!tiledMapToScene(map, scene.file, read, converted, problems)) return nullptr;
-        desc = parseSceneJson(converted, scene.file, problems);
-    } else {
-        desc = parseSceneText(text, scene.file, problems);
-    }
-    if (desc) desc->name = scene.name;
-    return desc;
+    return parse.take();
 }
+
+struct SceneParse::Work {
+    std::string text;
+    json j;  // the file's JSON, then (for a map) the scene JSON made from it
+};
+
+SceneParse::SceneParse(const Content& content, const SceneEntry& scene, Problems& problems)
+    : content_(content), scene_(scene), problems_(problems), work_(std::make_unique<Work>()) {}
+
+SceneParse::~SceneParse() = default;
+
+bool SceneParse::step() {
+    if (!work_) return false;
+    const std::string& file = scene_.file;
+    bool ok = true;
+    switch (stage_++) {
+        case 0: {
+            std::string error;
+            if (!content_.readText(file, work_->text, error)) {
+                problems_.add(file, "", error);
+                ok = false;
+            } else {
+                ok = parseJson(work_->text, file, work_->j, problems_);
+            }
+            work_->text.clear();
+            break;
+        }
+        case 1:
+            if (Content::isMapFile(file)) {
+                json converted;
+                auto read = [this](std::string_view rel, std::string& out, std::string& err) {
+                    return content_.readText(rel, out, err);
+                };
+                ok = tiledMapToScene(work_->j, file, read, converted, problems_);
+                work_->j = std::move(converted);
+            }
+            break;
+        default:
+            desc_ = content_.parseSceneJson(work_->j, file, problems_);
+            if (desc_) desc_->name = scene_.name;
+            ok = false;  // the last stage
+            break;
+    }
+    if (!ok) work_.reset();
+    return ok;
+}
+
+std::unique_ptr<ObjectTreeDesc> SceneParse::take() { return std::move(desc_); }
 
 bool Content::isMapFile(std::string_view file) {
     return file.size() > 4 && file.substr(file.size() - 4) == ".tmj";

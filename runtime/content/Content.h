@@ -71,7 +71,7 @@ public:
     const PrefabDesc* prefab(std::string_view name) const;
     std::vector<std::string> prefabNames() const;
 
-    // Thread-safe once the templates are loaded.
+    // Thread-safe once the templates are loaded. All of SceneParse's stages at once.
     std::unique_ptr<ObjectTreeDesc> parseScene(const SceneEntry& scene, Problems& problems) const;
     // Parses scene-shaped JSON text (tests, tools).
     std::unique_ptr<ObjectTreeDesc> parseSceneText(std::string_view text, const std::string& file,
@@ -81,6 +81,7 @@ public:
     static bool isMapFile(std::string_view file);
 
 private:
+    friend class SceneParse;
     std::unique_ptr<ObjectTreeDesc> parseSceneJson(const nlohmann::json& j, const std::string& file,
                                                    Problems& problems) const;
 
@@ -89,6 +90,37 @@ private:
     const RuntimeSettings* settings_ = nullptr;
     std::vector<SceneEntry> scenes_;
     std::map<std::string, std::unique_ptr<PrefabDesc>, std::less<>> prefabs_;
+};
+
+// A scene parsed a stage at a time, so that a load on the game thread can spread its
+// work over frames (no stage of the longest level takes more than a few milliseconds):
+//   1. the file is read and its JSON parsed;
+//   2. a Tiled map becomes scene JSON (nothing to do for scene JSON);
+//   3. the scene's description is made, with its frame and templates.
+// The result is the same as Content::parseScene's, which runs every stage at once.
+class SceneParse {
+public:
+    static constexpr int kStages = 3;
+
+    // Problems are added to `problems` as the stages find them; both must outlive this.
+    SceneParse(const Content& content, const SceneEntry& scene, Problems& problems);
+    ~SceneParse();
+    SceneParse(const SceneParse&) = delete;
+    SceneParse& operator=(const SceneParse&) = delete;
+
+    // Runs the next stage; false when none is left (the parse is done or has failed).
+    bool step();
+    // The description once done; null when the scene had problems.
+    std::unique_ptr<ObjectTreeDesc> take();
+
+private:
+    struct Work;
+    const Content& content_;
+    const SceneEntry& scene_;
+    Problems& problems_;
+    std::unique_ptr<Work> work_;
+    int stage_ = 0;
+    std::unique_ptr<ObjectTreeDesc> desc_;
 };
 
 }  // namespace rt

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/content/Content.h"
 #include "runtime/content/SceneDesc.h"
 
 namespace rt {
@@ -44,14 +45,18 @@ private:
     std::unique_ptr<ObjectTreeDesc> desc_;
     std::vector<std::string> errors_;
     std::thread worker_;
-    int stage_ = 0;  // stepped (deterministic) loads only
+    // Stepped (deterministic) loads only: the frame's stage and the parse it advances.
+    int stage_ = 0;
+    std::unique_ptr<SceneParse> parse_;
+    Problems problems_;
 };
 
 class SceneManager {
 public:
     enum class LoadMode {
         Background,  // a worker thread (the game)
-        Stepped,     // one stage per frame on the game thread (headless runs, tests)
+        Stepped,     // one stage per frame on the game thread (headless runs, tests, a
+                     // browser): the parse's stages spread over the load's frames
     };
 
     SceneManager(Content& content, LoadMode mode, Log& log);

@@ -318,6 +318,48 @@ TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
     }
 }
 
+TEST_F(WorldTest, SteppedLoadTakesThreeFramesWhicheverStageFails) {
+    // The parse is spread over the frames, but a load shows the same progress and ends
+    // on the same frame whether it succeeds or which stage of it fails.
+    w.addScene("One", R"({"objects": [{"name": "Old"}]})");
+    w.addScene("Two", R"({"objects": [{"name": "New"}]})");
+    w.addScene("BadJson", R"({"objects": [)");
+    w.addScene("UnknownClass", R"({"objects": [{"name": "X", "components": [{"class": "NoSuchClass"}]}]})");
+    w.addScene("Missing", R"({"objects": []})");
+    w.loadContent();
+    std::filesystem::remove(w.dir() / "scenes" / "Missing.json");
+    struct Case {
+        const char* scene;
+        const char* problem;  // in the error line; empty: loads
+    };
+    const Case cases[] = {
+        {"Two", ""}, {"BadJson", "BadJson.json"}, {"UnknownClass", "NoSuchClass"}, {"Missing", "Missing.json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+        w.world().log().clear();
+        auto load = w.scenes().loadAsync(c.scene);
+        ASSERT_NE(load, nullptr);
+        w.frames(1);
+        EXPECT_EQ(load->progress(), 0.3f);
+        w.frames(1);
+        EXPECT_EQ(load->progress(), 0.6f);
+        EXPECT_FALSE(w.world().log().hasErrors()) << "problems are told when the load ends";
+        w.frames(1);
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(load->done());
+            EXPECT_TRUE(w.world().findByName("New"));
+            continue;
+        }
+        EXPECT_FALSE(load->done());
+        EXPECT_TRUE(w.world().findByName("Old")) << "a failed load keeps the scene";
+        bool told = false;
+        for (const rt::Log::Line& line : w.world().log().lines())
+            told = told || (line.level == rt::Log::Level::Error && line.text.find(c.problem) != std::string::npos);
+        EXPECT_TRUE(told) << "an error names " << c.problem;
+    }
+}
+
 TEST_F(WorldTest, SpawnPlacesTheTemplateAndResolvesItsOwnReferences) {
     w.addPrefab("Gun", R"({"name": "Gun", "children": [{"id": "tip", "name": "Tip", "position": [1, 0]}],
         "components": [{"class": "HalfDone", "target": "tip"}]})");
