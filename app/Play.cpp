@@ -232,9 +232,10 @@ void WindowGame::writeState(std::string& out) const {
         state["frames"] = s_->driver->frames();
         state["timeScale"] = world.timeScale();
         // Each value as itself: the file's {"int": 3} is 3 here.
+        const nlohmann::json saved = s_->engine->store().toJson();
         nlohmann::json store = nlohmann::json::object();
-        for (const auto& [key, typed] : s_->engine->store().toJson().items())
-            if (!typed.empty()) store[key] = typed.begin().value();
+        for (const auto& [key, typed] : saved.items())
+            if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
         state["store"] = std::move(store);
         if (rt::ObjectRef player = world.findWithTag("Player")) {
             const rt::Vec3 p = player->position();
