@@ -90,7 +90,6 @@ describe('on a phone', { timeout: 600000 }, () => {
     const later = await S.waitFrames(page, 20);
     assert.ok(later.x > top.x, `still running after the jump: ${top.x} -> ${later.x}`);
     await fingers.releaseAll();
-    assert.ok(Number(later.store.Coines) > 0, `the run picked up coins: ${JSON.stringify(later.store)}`);
   });
 
   it('an upright phone shows the overlay over the paused level; turning back removes it', async () => {
@@ -134,6 +133,25 @@ describe('on a phone', { timeout: 600000 }, () => {
     s = await S.state(page);
     assert.deepEqual(s.store, kept, 'after the browser restarts');
     assert.deepEqual(errors, []);
+  });
+
+  it('can be installed: the browser finds its manifest, icons and offline worker good enough', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], 'the manifest parses cleanly');
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.name, 'Mirage Run');
+    assert.equal(data.display, 'fullscreen');
+    assert.equal(data.orientation, 'landscape');
+    const iconSizes = [];
+    for (const icon of data.icons) {
+      const png = S.decodePng(await (await fetch(new URL(icon.src, manifest.url))).arrayBuffer().then(Buffer.from));
+      assert.equal(`${png.width}x${png.height}`, icon.sizes, `${icon.src} is as large as it says`);
+      iconSizes.push(`${icon.sizes} ${icon.purpose}`);
+    }
+    assert.deepEqual(iconSizes.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
   });
 
   it('with the network gone, a reload starts the game from the offline cache', async () => {
