@@ -12,18 +12,35 @@ Module.preRun.push(function () {
     kept = false;
     err('progress will not be kept: ' + why);
   }
+  function reason(e) {
+    return e && e.message ? e.message : String(e);
+  }
   FS.mkdir(folder);
+  // IDBFS stops the whole module when the browser has no IndexedDB at all: ask first.
+  var hasIndexedDB = false;
+  try {
+    hasIndexedDB = typeof indexedDB !== 'undefined' && !!indexedDB;
+  } catch (e) {}
+  if (!hasIndexedDB) {
+    notKept('this browser keeps no data for this page');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, folder);
   } catch (e) {
-    notKept(e && e.message ? e.message : String(e));
+    notKept(reason(e));
     return;
   }
   addRunDependency('mirage-save-folder');
-  FS.syncfs(true, function (e) {
-    if (e) notKept(e.message || String(e));
+  try {
+    FS.syncfs(true, function (e) {
+      if (e) notKept(reason(e));
+      removeRunDependency('mirage-save-folder');
+    });
+  } catch (e) {
+    notKept(reason(e));
     removeRunDependency('mirage-save-folder');
-  });
+  }
 
   // One copy at a time; a request during a copy makes one more copy afterwards.
   var copying = false, again = false;
@@ -34,13 +51,18 @@ Module.preRun.push(function () {
       return;
     }
     copying = true;
-    FS.syncfs(false, function (e) {
+    try {
+      FS.syncfs(false, function (e) {
+        copying = false;
+        if (e) notKept(reason(e));
+        else if (again) {
+          again = false;
+          Module.mirageKeepProgress();
+        }
+      });
+    } catch (e) {
       copying = false;
-      if (e) notKept(e.message || String(e));
-      else if (again) {
-        again = false;
-        Module.mirageKeepProgress();
-      }
-    });
+      notKept(reason(e));
+    }
   };
 });
