@@ -27,11 +27,11 @@
 #include "runtime/host/FrameDriver.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/platform/Platform.h"
+#include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
-#include "runtime/ui/UiSystem.h"
 
 namespace mirage {
 
@@ -167,14 +167,8 @@ bool WindowGame::open() {
 
     s.renderer = std::make_unique<rt::Renderer>(s.sdl);
     s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
-    rt::UiSystem& ui = world.service<rt::UiSystem>();
-    rt::TestAds& ads = world.service<rt::TestAds>();
-    if (s.replayable) ads.setFrameTime(options.frameTime);
-    world.draw = [&renderer = *s.renderer, &painter = *s.painter, &ui, &ads](rt::World& w) {
-        renderer.drawWorld(w);
-        ui.draw(painter);
-        ads.draw(painter);  // ads cover everything, as a real ad view would
-    };
+    world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
+    if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.frameTime);
     s.sound = std::make_unique<rt::MixerBackend>(world);
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs
@@ -271,7 +265,7 @@ int WindowGame::close() {
     if (openGame == this) openGame = nullptr;
     if (s.driver) {
         rt::World& world = s.engine->world();
-        world.draw = nullptr;
+        world.system<rt::Drawing>().setTarget(nullptr, nullptr);
         world.audio().setBackend(nullptr);
         if (s.recorder) {
             std::ofstream out(s.options.recordFile, std::ios::binary);

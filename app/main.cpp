@@ -16,6 +16,7 @@
 //                                            --window is the screen size the scene sees
 //   mirage --validate                        check every scene and template
 //   mirage --classes                         print the component reference (docs/classes.md)
+//   mirage --systems                         print the runtime systems' schedule
 //   mirage --tiled-types DIR                 write the Tiled project and object types for the
 //                                            level maps (content/levels)
 //   --content DIR                            where content/ is (also MIRAGE_CONTENT)
@@ -36,6 +37,7 @@
 #include "runtime/host/Describe.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/Headless.h"
+#include "runtime/host/Systems.h"
 #include "runtime/host/Validate.h"
 
 #ifndef MIRAGE_DEFAULT_CONTENT_DIR
@@ -54,6 +56,7 @@ int usage(const std::string& why) {
                  "              [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]\n"
                  "       mirage --validate [--content DIR]\n"
                  "       mirage --classes\n"
+                 "       mirage --systems\n"
                  "       mirage --tiled-types DIR [--content DIR]\n",
                  why.c_str());
     return 2;
@@ -93,7 +96,7 @@ int validate(const rt::Registry& registry, const std::string& contentDir) {
 int main(int argc, char** argv) {
     std::string contentDir = std::getenv("MIRAGE_CONTENT") ? std::getenv("MIRAGE_CONTENT") : MIRAGE_DEFAULT_CONTENT_DIR;
     std::string store = std::getenv("MIRAGE_STORE") ? std::getenv("MIRAGE_STORE") : "";
-    bool headless = false, validateOnly = false, classes = false, autoplayOn = false;
+    bool headless = false, validateOnly = false, classes = false, autoplayOn = false, systems = false;
     std::string tiledDir;
     std::vector<float> jumps;
     std::string dumpFile, screenshot;
@@ -112,6 +115,7 @@ int main(int argc, char** argv) {
             if (a == "--headless") headless = true;
             else if (a == "--validate") validateOnly = true;
             else if (a == "--classes") classes = true;
+            else if (a == "--systems") systems = true;
             else if (a == "--tiled-types" && (v = value("tiled-types"))) tiledDir = v;
             else if (a == "--scene" && (v = value("scene"))) h.scene = v;
             else if (a == "--frames" && (v = value("frames"))) {
@@ -148,6 +152,10 @@ int main(int argc, char** argv) {
     rt::registerRuntimeClasses(registry);
     registerGameClasses(registry);
 
+    if (systems) {
+        std::cout << rt::scheduleText(registry);
+        return 0;
+    }
     if (classes) {
         std::cout << rt::describeClasses(registry);
         return 0;

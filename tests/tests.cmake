@@ -13,6 +13,7 @@ add_executable(runtime_test
     tests/runtime/riders_test.cpp
     tests/runtime/tiled_test.cpp
     tests/runtime/recorder_test.cpp
+    tests/runtime/schedule_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)
@@ -86,7 +87,8 @@ gtest_discover_tests(game_test DISCOVERY_TIMEOUT 30)
 
 # Whole runs of the shipped game: menus, levels and the screens between them.
 add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/replay_test.cpp
-                             tests/scenarios/record_test.cpp)
+                             tests/scenarios/record_test.cpp tests/scenarios/systems_test.cpp
+                             tests/scenarios/driver_test.cpp)
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays")

@@ -1,5 +1,6 @@
 #include "game/audio/MuteSounds.h"
 
+#include "runtime/audio/Audio.h"
 #include "runtime/store/Store.h"
 
 // Any value but 0 and 1 leaves every player as it is.

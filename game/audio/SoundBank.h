@@ -34,14 +34,14 @@ struct State {
 };
 
 template <class Bank>
-struct StateOf : rt::Service {
+struct StateOf : rt::WorldState {
     explicit StateOf(rt::World&) {}
     State state;
 };
 
 template <class Bank>
 State& stateOf(rt::World& world) {
-    return world.service<StateOf<Bank>>().state;
+    return world.state<StateOf<Bank>>().state;
 }
 
 // A bank's onBegin: loads every slot's clip (a clip whose file is missing leaves its

@@ -5,6 +5,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioPickUp.h"
 #include "game/projectiles/Projectile.h"
+#include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/store/Store.h"
 

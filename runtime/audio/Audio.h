@@ -9,6 +9,7 @@
 
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/Component.h"
+#include "runtime/core/System.h"
 
 namespace rt {
 
@@ -29,8 +30,10 @@ public:
     virtual void stop(uint64_t channelKey) = 0;
 };
 
-class Audio {
+// It runs in no stage: sounds play from the hooks that ask for them.
+class Audio : public System {
 public:
+    Audio() : System("audio", {}) {}
     void setBackend(AudioBackend* backend) { backend_ = backend; }
     AudioBackend* backend() const { return backend_; }
     const std::vector<SoundRecord>& played() const { return played_; }

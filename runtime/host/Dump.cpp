@@ -1,5 +1,6 @@
 #include "runtime/host/Dump.h"
 
+#include "runtime/audio/Audio.h"
 #include "runtime/content/SceneDesc.h"
 #include "runtime/content/SceneManager.h"
 #include "runtime/core/World.h"
@@ -96,6 +97,14 @@ json dumpState(World& world, const SceneManager& scenes) {
     out["steps"] = world.stepCount();
     out["timeScale"] = world.timeScale();
     out["time"] = world.timeSinceStart();
+    // The schedule: every runtime system in the order made, with the stages it runs in.
+    json systems = json::array();
+    for (const System* sys : world.systems()) {
+        json stages = json::array();
+        for (Stage stage : sys->stages()) stages.push_back(stageName(stage));
+        systems.push_back({{"name", sys->name()}, {"stages", std::move(stages)}});
+    }
+    out["systems"] = std::move(systems);
     json objects = json::array();
     for (GameObject* o : world.objects()) {
         if (o->destroyed()) continue;

@@ -5,7 +5,7 @@
 #include "runtime/ads/TestAds.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/InputRecorder.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace rt {
@@ -70,7 +70,7 @@ void FrameDriver::handle(const SDL_Event& ev) {
         }
     }
     // A full-screen ad takes every press (its close and skip buttons).
-    TestAds& ads = world.service<TestAds>();
+    TestAds& ads = world.system<TestAds>();
     if (ev.type == SDL_FINGERDOWN && ads.handlePointer(ev.tfinger.x * static_cast<float>(world.screen().width),
                                                        ev.tfinger.y * static_cast<float>(world.screen().height)))
         return;
@@ -80,7 +80,7 @@ void FrameDriver::handle(const SDL_Event& ev) {
                               static_cast<float>(ev.button.y) * pixelsPerPoint))
             return;
     }
-    if (world.service<UiSystem>().handle(ev)) return;
+    if (world.system<UiSystem>().handle(ev)) return;
     if (devices_) devices_->handle(ev);
 }
 

@@ -46,7 +46,7 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
         return fail(all);
     }
     // Test ads count the run's own frame time, so a run with ads is the same every time.
-    engine.world().service<TestAds>().setFrameTime(options.dt);
+    engine.world().system<TestAds>().setFrameTime(options.dt);
     if (options.screenWidth > 0 && options.screenHeight > 0)
         engine.world().setScreen(options.screenWidth, options.screenHeight);
     if (!engine.scenes().loadNow(engine.world(), options.scene))

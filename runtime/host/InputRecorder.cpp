@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "runtime/core/NumberText.h"
+#include "runtime/store/NumberText.h"
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace rt {
 
 namespace {
 
-// The axes runtime/input/Devices.h writes.
+// The axes runtime/host/Devices.h writes.
 constexpr const char* kAxes[] = {"Horizontal", "Vertical"};
 
 // The shortest text that reads back as the same float, so a stick's value replays exactly.
@@ -35,7 +36,7 @@ InputRecorder::InputRecorder(World& world, std::vector<std::string> gameKeys)
         if (std::find(keys_.begin(), keys_.end(), key) != keys_.end())
             add(down ? "keydown" : "keyup", {std::string(key)});
     });
-    world_.service<UiSystem>().observeWidgets([this](const Component& widget, UiSystem::WidgetUse use) {
+    world_.system<UiSystem>().observeWidgets([this](const Component& widget, UiSystem::WidgetUse use) {
         const GameObject& o = widget.object();
         // The replay finds widgets by name: another active object of the same name first
         // in the world would take this one's commands.
@@ -47,7 +48,7 @@ InputRecorder::InputRecorder(World& world, std::vector<std::string> gameKeys)
 
 InputRecorder::~InputRecorder() {
     world_.input().observeKeys(nullptr);
-    world_.service<UiSystem>().observeWidgets(nullptr);
+    world_.system<UiSystem>().observeWidgets(nullptr);
 }
 
 void InputRecorder::add(const char* verb, std::vector<std::string> args) {

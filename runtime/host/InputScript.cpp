@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/Widgets.h"
 
 namespace rt {

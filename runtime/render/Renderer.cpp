@@ -78,7 +78,7 @@ int Renderer::layerOf(World& world, const std::string& name) {
 
 void Renderer::collect(World& world) {
     items_.clear();
-    SpriteCatalog& catalog = world.service<SpriteCatalog>();
+    SpriteCatalog& catalog = world.system<SpriteCatalog>();
     float fraction = world.stepFraction();
     for (GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;

@@ -77,7 +77,7 @@ void SdlPainter::fill(RectF dst, Color color) {
 }
 
 void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
-    SpriteFrame frame = world_.service<SpriteCatalog>().frame(sprite);
+    SpriteFrame frame = world_.system<SpriteCatalog>().frame(sprite);
     if (!frame) return;
     const SpriteSheet& sheet = *frame.sheet;
     SDL_Texture* tex = renderer_.texture(world_, sheet);

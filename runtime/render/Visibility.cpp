@@ -29,12 +29,10 @@ bool colliderRect(const Component& c, WorldRect& out) {
 
 }  // namespace
 
-Visibility::Visibility(World& world) : world_(world) {
-    world.addPass(World::Pass::AfterDraw, [this](World&) { update(); });
-}
+Visibility::Visibility(World& world) : System("visibility", {Stage::Visibility}), world_(world) {}
 
 bool Visibility::addSprites(const GameObject& object, WorldRect& r, bool any) {
-    SpriteCatalog& catalog = world_.service<SpriteCatalog>();
+    SpriteCatalog& catalog = world_.system<SpriteCatalog>();
     for (const Component* c : object.components()) {
         auto* sr = dynamic_cast<const SpriteRenderer*>(c);
         if (!sr || !sr->alive()) continue;

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "runtime/core/NumberText.h"
+#include "runtime/store/NumberText.h"
 
 namespace rt::storefile {
 namespace {

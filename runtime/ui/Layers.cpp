@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace rt {
@@ -46,7 +47,7 @@ bool Canvas::shown() const {
     return !(touchControls && (device == Input::Device::Keyboard || device == Input::Device::Gamepad));
 }
 
-void Canvas::attach() { world().service<UiSystem>().addLayer(*this); }
+void Canvas::attach() { world().system<UiSystem>().addLayer(*this); }
 
 void UiRect::describe(ClassInfo<UiRect>& c) {
     c.setting("anchorMin", &UiRect::anchorMin).describe("fractions of the parent from its bottom-left corner");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/input/Input.h"
+#include "runtime/render/Drawing.h"
 #include "runtime/render/SpriteCatalog.h"
 #include "runtime/ui/Layers.h"
 #include "runtime/ui/Widgets.h"
@@ -102,8 +104,11 @@ void drawWidget(Painter& painter, SpriteCatalog& sprites, const Component& c, Re
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {
-    world_.addPass(World::Pass::AfterFrame, [this](World&) { navigate(); });
+UiSystem::UiSystem(World& world) : System("interface", {Stage::Interface, Stage::Draw}), world_(world) {}
+
+void UiSystem::run(Stage stage) {
+    if (stage == Stage::Interface) navigate();
+    else if (Painter* painter = world_.system<Drawing>().painter()) draw(*painter);
 }
 
 void UiSystem::addLayer(Canvas& canvas) { layers_.emplace_back(canvas.selfRef()); }
@@ -155,7 +160,7 @@ void UiSystem::collectTree(GameObject& object, RectF rect, float scale, const Ca
 
 void UiSystem::draw(Painter& painter) {
     collect();
-    SpriteCatalog& sprites = world_.service<SpriteCatalog>();
+    SpriteCatalog& sprites = world_.system<SpriteCatalog>();
     Input::Device device = world_.input().lastDevice();
     bool keys = device == Input::Device::Keyboard || device == Input::Device::Gamepad;
     const Component* focus = keys ? focus_.getBase() : nullptr;

@@ -10,7 +10,7 @@
 // Keys and gamepads work the layers marked navigable (Canvas::navigable). The topmost
 // one shown takes the keys, and after every frame its focus follows the keys pressed in
 // it: Left, Right, Up and Down (also A, D, W, S, and "Pad Left"... that the gamepads'
-// d-pads and sticks hold, runtime/input/Devices.h) move it to the nearest usable Button
+// d-pads and sticks hold, runtime/host/Devices.h) move it to the nearest usable Button
 // or Toggle that way, by their screen rectangles; Return, Keypad Enter, Space and
 // "Pad A" press the focused button when they go down and click it (flip the toggle) when
 // the last of them comes up. Only widgets that are active, usable and centred on the
@@ -39,14 +39,16 @@ class Canvas;
 class Component;
 class GameObject;
 
-class UiSystem : public Service {
+class UiSystem : public System {
 public:
     // Fingers use SDL's finger ids; the mouse uses this one.
     static constexpr int64_t kMouse = std::numeric_limits<int64_t>::min();
 
     explicit UiSystem(World& world);
 
-    // After the world is drawn.
+    // Interface: the keys of the frame move and press the focus; draw: the layers over
+    // the world's picture, where one is drawn.
+    void run(Stage stage) override;
     void draw(Painter& painter);
 
     // Screen pixels, y down. Each returns true when the pointer is on a widget (down) or
@@ -82,7 +84,7 @@ public:
     // What the player did to a widget, in the input script's words (press, release,
     // click, toggle).
     enum class WidgetUse { Press, Release, Click, Flip };
-    // Told whenever a pointer, or a device's own key (pause, jump: runtime/input/Devices.h),
+    // Told whenever a pointer, or a device's own key (pause, jump: runtime/host/Devices.h),
     // works a Button or Toggle: all that replaying the player's keys and axes would not
     // repeat. Presses of the focus by keys are not told; they follow from the keys. A
     // recorder of the player's input listens here.

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 #include "support/TestWorld.h"
@@ -311,7 +312,7 @@ TEST(DevicesMenu, AShownMenuTakesTheKeysFromTheHero) {
         for (const SDL_Event& e : events) devices.handle(e);
         w.frames(1);
     };
-    auto focused = [&] { return w.world().service<rt::UiSystem>().focused()->object().name(); };
+    auto focused = [&] { return w.world().system<rt::UiSystem>().focused()->object().name(); };
     auto jump = w.named("Jump").getComponent<rt::Button>();
     auto bottom = w.named("Bottom").getComponent<rt::Button>();
     auto pauses = [&] { return w.named("Pause").getComponent<Counter>()->clicks; };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/host/InputRecorder.h"
+#include "runtime/input/Input.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/ui/Layers.h"
 #include "runtime/ui/UiSystem.h"
@@ -58,7 +59,7 @@ protected:
         if (down) ui().pointerDown(1, x, y);
         else ui().pointerUp(1, x, y);
     }
-    rt::UiSystem& ui() { return w.world().service<rt::UiSystem>(); }
+    rt::UiSystem& ui() { return w.world().system<rt::UiSystem>(); }
     rt::Input& input() { return w.world().input(); }
 
     TestWorld w{[](rt::Registry&) {}, "recorder"};

@@ -610,7 +610,7 @@ class Bounds : public ::testing::TestWithParam<BoundsCase> {};
 TEST_P(Bounds, SpritesThenCollidersThenAUnitSquare) {
     RenderWorld w;
     w.start(GetParam().object, false);
-    rt::WorldRect b = w.world().service<rt::Visibility>().bounds(w.named("O"));
+    rt::WorldRect b = w.world().system<rt::Visibility>().bounds(w.named("O"));
     EXPECT_NEAR(b.min.x, GetParam().bounds.min.x, 1e-5);
     EXPECT_NEAR(b.min.y, GetParam().bounds.min.y, 1e-5);
     EXPECT_NEAR(b.max.x, GetParam().bounds.max.x, 1e-5);
@@ -716,7 +716,7 @@ TEST_P(Catalog, SizesFromThePngHeaderAndTheSidecar) {
     RenderWorld w;
     GetParam().make(w);
     w.start("", false);
-    rt::SpriteCatalog& catalog = w.world().service<rt::SpriteCatalog>();
+    rt::SpriteCatalog& catalog = w.world().system<rt::SpriteCatalog>();
     rt::SpriteFrame f = catalog.frame("test/x");
     catalog.frame("test/x");  // reported once, not per use
     ASSERT_TRUE(f);

@@ -9,6 +9,7 @@
 #include "runtime/audio/Audio.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Headless.h"
+#include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
 #include "support/TestWorld.h"
 

@@ -1,5 +1,5 @@
-#include "runtime/core/NumberText.h"
 #include "runtime/store/FileOps.h"
+#include "runtime/store/NumberText.h"
 #include "runtime/store/Store.h"
 #include "runtime/store/StoreFile.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/input/Input.h"
 #include "runtime/render/RecordingPainter.h"
 #include "runtime/ui/Layers.h"
 #include "runtime/ui/UiSystem.h"
@@ -80,7 +81,7 @@ protected:
     void build(const std::string& layers) {
         w.build(R"({"objects": [{"id": "rec", "components": [{"class": "Recorder"}]}, )" + layers + "]}");
     }
-    rt::UiSystem& ui() { return w.world().service<rt::UiSystem>(); }
+    rt::UiSystem& ui() { return w.world().system<rt::UiSystem>(); }
     // By its id in the scene, active or not.
     rt::GameObject& object(const std::string& id) {
         for (rt::GameObject* o : w.world().objects())

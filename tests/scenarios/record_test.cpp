@@ -18,7 +18,7 @@
 #include "runtime/host/FrameDriver.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/InputRecorder.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace {
@@ -68,11 +68,11 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
     rt::Problems problems;
     ASSERT_TRUE(engine.boot(problems));
     rt::World& world = engine.world();
-    world.service<rt::TestAds>().setFrameTime(kFrame);
+    world.system<rt::TestAds>().setFrameTime(kFrame);
     world.setScreen(1280, 720);
     ASSERT_TRUE(engine.scenes().loadNow(world, "Game1"));
 
-    rt::UiSystem& ui = world.service<rt::UiSystem>();
+    rt::UiSystem& ui = world.system<rt::UiSystem>();
     rt::Devices devices(world, {});
     rt::InputRecorder recorder(world, {"B"});
     auto button = [&](const char* name) { return ui.rectOf(*world.findByName(name)); };

@@ -1,9 +1,10 @@
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 
 #include <cmath>
 #include <string>
 
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
@@ -234,11 +235,11 @@ ComponentRefBase Devices::findButton(bool (*wanted)(const Button&)) const {
     return {};
 }
 
-bool Devices::keysTaken() const { return world_.service<UiSystem>().takesKeys(); }
+bool Devices::keysTaken() const { return world_.system<UiSystem>().takesKeys(); }
 
 void Devices::pause() {
     if (auto* button = static_cast<Button*>(findButton([](const Button& b) { return b.pauseControl; }).getBase())) {
-        world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Click);
+        world_.system<UiSystem>().worked(*button, UiSystem::WidgetUse::Click);
         button->click();
     }
 }
@@ -249,7 +250,7 @@ bool Devices::jumpKey(bool down) {
             jumpButton_ = findButton([](const Button& b) { return b.jumpControl; });
             auto* button = static_cast<Button*>(jumpButton_.getBase());
             if (!button) return false;
-            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
+            world_.system<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
             button->press();
         } else if (!jumpButton_) {
             return false;
@@ -260,7 +261,7 @@ bool Devices::jumpKey(bool down) {
     if (jumpKeysHeld_ == 0) return false;
     if (--jumpKeysHeld_ == 0)
         if (auto* button = static_cast<Button*>(jumpButton_.getBase())) {
-            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Release);
+            world_.system<UiSystem>().worked(*button, UiSystem::WidgetUse::Release);
             button->release();
         }
     return true;
