@@ -113,19 +113,36 @@ describe('on a phone', { timeout: 600000 }, () => {
   });
 
   let kept;
-  it('progress survives a reload, a closed tab and a browser restart', async () => {
-    kept = (await S.state(page)).store;
-    assert.ok(Number(kept.Coines) > 0, `the run wrote progress to keep: ${JSON.stringify(kept)}`);
-    // Wait past the game's save delay so the run's coins are written and synced.
-    await new Promise((r) => setTimeout(r, 3000));
-    await page.reload();
-    let s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload');
-    assert.deepEqual(s.store, kept, 'after a reload');
+  // Runs right until a coin is picked up; the level's progress as it stands then.
+  async function runForACoin() {
+    await fingers.press(1, at(LEVEL, 'btn_right'));
+    const s = await S.waitForState(page, (st) => Number(st.store.Coines) > 0, 'a coin picked up', 15000);
+    await fingers.releaseAll();
+    return s.store;
+  }
 
+  it('progress survives a hidden and closed tab, a reload and a browser restart', async () => {
+    await tap(at(LEVEL, 'btn_resume'));
+    await S.waitForState(page, (st) => st.timeScale === 1, 'the level resumed');
+    kept = await runForACoin();
+    // The player switches away (the page is hidden and saves at once), then closes the tab.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden, { timeout: 5000 });
     await page.close();
+    await other.close();
     await openPage();
-    s = await S.state(page);
+    let s = await S.state(page);
     assert.deepEqual(s.store, kept, 'in a new tab');
+
+    // Playing on, then a reload once the game's save delay (1.5 s) has passed.
+    await tap(at('scenes/Menu.json', 'btn_play'));
+    await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 again', 60000);
+    kept = await runForACoin();
+    await new Promise((r) => setTimeout(r, 2500));
+    await page.reload();
+    s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload');
+    assert.deepEqual(s.store, kept, 'after a reload');
 
     await browser.close();
     browser = await S.launch(profile);
