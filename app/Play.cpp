@@ -225,6 +225,8 @@ void WindowGame::writeState(std::string& out) const {
         state["scene"] = s_->engine->scenes().currentName();
         state["frames"] = s_->driver->frames();
         state["timeScale"] = world.timeScale();
+        const rt::World::Insets& safe = world.safeArea();
+        state["safeArea"] = {safe.left, safe.top, safe.right, safe.bottom};
         // Each value as itself: the file's {"int": 3} is 3 here.
         const nlohmann::json saved = s_->engine->store().toJson();
         nlohmann::json store = nlohmann::json::object();

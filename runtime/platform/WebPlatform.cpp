@@ -31,8 +31,21 @@ struct Frames {
     std::function<int()> finish;
 };
 
+// SDL sizes the canvas at the device pixel ratio when the page is resized; a change of
+// the ratio alone (browser zoom, a window moved to another screen) resizes nothing and
+// is not always announced, so each frame compares it and passes a change on as a resize.
+void followPixelRatio() {
+    static double ratio = 0;
+    const double now = emscripten_get_device_pixel_ratio();
+    if (now == ratio) return;
+    const bool first = ratio == 0;
+    ratio = now;
+    if (!first) EM_ASM({ window.dispatchEvent(new Event('resize')); });
+}
+
 void runFrame(void* arg) {
     Frames& f = *static_cast<Frames*>(arg);
+    followPixelRatio();
     if (f.frame()) return;
     emscripten_cancel_main_loop();
     f.finish();
