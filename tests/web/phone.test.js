@@ -61,6 +61,24 @@ describe('on a phone', { timeout: 600000 }, () => {
     assert.deepEqual(errors, []);
   });
 
+  it("passes the browser's safe-area insets to the game, in canvas pixels", async () => {
+    // Headless Chromium has no notch: the insets are given to the element the page reads
+    // them from, as env(safe-area-inset-*) would on a phone.
+    const give = (css) => page.evaluate((css) => {
+      document.getElementById('safe-area-probe').style.cssText = css;
+      window.dispatchEvent(new Event('resize'));
+    }, css);
+    const dpr = S.PHONE.deviceScaleFactor;
+    for (const [css, want] of [
+      ['padding: 10px 20px 30px 44px', [44 * dpr, 10 * dpr, 20 * dpr, 30 * dpr]],   // top right bottom left
+      ['padding: 0 0 21px 0', [0, 0, 0, 21 * dpr]],                                // a home-bar only
+      ['', [0, 0, 0, 0]],                                                          // none again
+    ]) {
+      await give(css);
+      await S.waitForState(page, (st) => JSON.stringify(st.safeArea) === JSON.stringify(want), `safe area ${want}`, 5000);
+    }
+  });
+
   it('a touch on PLAY starts level 1 and the sound', async () => {
     await tap(at('scenes/Menu.json', 'btn_play'));
     const s = await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 with a player', 60000);
@@ -113,17 +131,25 @@ describe('on a phone', { timeout: 600000 }, () => {
   });
 
   let kept;
-  // Runs right until a coin is picked up; the level's progress as it stands then.
+  // Runs right until one more coin is picked up and stops; the progress as it stands then.
   async function runForACoin() {
+    const before = Number((await S.state(page)).store.Coines) || 0;
     await fingers.press(1, at(LEVEL, 'btn_right'));
-    const s = await S.waitForState(page, (st) => Number(st.store.Coines) > 0, 'a coin picked up', 15000);
+    await S.waitForState(page, (st) => Number(st.store.Coines) > before, 'a coin picked up', 15000);
     await fingers.releaseAll();
-    return s.store;
+    // He slides a little after the arrow is let go, and may pick up one more.
+    let last = await S.waitFrames(page, 10);
+    for (;;) {
+      const now = await S.waitFrames(page, 10);
+      if (now.x === last.x) return now.store;
+      last = now;
+    }
   }
 
   it('progress survives a hidden and closed tab, a reload and a browser restart', async () => {
-    await tap(at(LEVEL, 'btn_resume'));
-    await S.waitForState(page, (st) => st.timeScale === 1, 'the level resumed');
+    // From the pause, the level again from its start, where coins lie on flat sand.
+    await tap(at(LEVEL, 'btn_restart2'));
+    await S.waitForState(page, (st) => st.timeScale === 1 && st.x < 0 && st.store.Coines === 0, 'level 1 restarted', 60000);
     kept = await runForACoin();
     // The player switches away (the page is hidden and saves at once), then closes the tab.
     const other = await browser.newPage();
