@@ -57,6 +57,17 @@ describe('on a phone', { timeout: 600000 }, () => {
     assert.deepEqual([canvas.w, canvas.h], [S.PHONE.width * 3, S.PHONE.height * 3], 'the canvas draws at the device pixel ratio');
     assert.equal(canvas.rendering, 'pixelated');
     assert.equal(canvas.touch, 'none');
+    // Nothing to scroll, zoom, select or pull to refresh.
+    const doc = await page.evaluate(() => {
+      const b = getComputedStyle(document.body);
+      return {
+        overscroll: b.overscrollBehaviorY, select: b.userSelect, touch: b.touchAction, overflow: b.overflow,
+        viewport: document.querySelector('meta[name=viewport]').content,
+      };
+    });
+    assert.deepEqual([doc.overscroll, doc.select, doc.touch, doc.overflow], ['none', 'none', 'none', 'hidden']);
+    assert.match(doc.viewport, /user-scalable=no/);
+    assert.match(doc.viewport, /maximum-scale=1\b/);
     assert.equal(await page.$eval('#loader', (l) => l.classList.contains('done')), true, 'the loading bar is gone');
     assert.deepEqual(errors, []);
   });
