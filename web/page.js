@@ -15,7 +15,9 @@
   let ready = false;          // the game's exported functions can be called
   let pageFocus = true;       // what the game was last told about focus
   let upright = false;        // the turn-your-phone overlay is shown
-  let backArmed = false;      // an extra history entry catches the back gesture
+  // An extra history entry catches the back gesture; after a reload the browser may
+  // still be on the one an earlier visit added.
+  let backArmed = !!(history.state && history.state.mirage === 'back-catcher');
   let storageToastShown = false;
 
   const isTouchDevice = () => navigator.maxTouchPoints > 0 || 'ontouchstart' in window;

@@ -51,6 +51,17 @@ describe('in a desktop window', { timeout: 300000 }, () => {
     assert.deepEqual(errors, []);
   });
 
+  it('on the menu, going back leaves the page', async () => {
+    const tab = await browser.newPage();
+    await tab.goto('about:blank');
+    await tab.goto(server.url);
+    await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
+    await tab.mouse.click(5, 5);  // a click on nothing: the page may now catch the back gesture
+    await tab.goBack().catch(() => {});
+    await tab.waitForFunction(() => location.href === 'about:blank', { timeout: 5000 });
+    await tab.close();
+  });
+
   it('the turn-your-phone overlay is for upright touch screens only', async () => {
     const cases = [
       { what: 'a tall desktop window', viewport: { ...S.DESKTOP, width: 500, height: 900 }, shown: false },
