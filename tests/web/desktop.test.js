@@ -29,7 +29,7 @@ describe('in a desktop window', { timeout: 300000 }, () => {
 
   it('draws the menu without a console error', async () => {
     await S.waitFrames(page, 10);
-    assert.ok(S.colourCount(S.decodePng(await page.screenshot({ type: 'png' }))) > 40, 'the menu is drawn');
+    assert.ok(S.colourCount(await S.gameShot(page)) > 40, 'the menu is drawn');
     const size = await page.$eval('#canvas', (c) => [c.width, c.height]);
     assert.deepEqual(size, [S.DESKTOP.width, S.DESKTOP.height]);
     assert.deepEqual(errors, []);

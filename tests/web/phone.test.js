@@ -7,7 +7,6 @@
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const path = require('node:path');
 const S = require('./support');
 
 const LEVEL = 'frames/Level.json';
@@ -46,7 +45,7 @@ describe('on a phone', { timeout: 600000 }, () => {
   it('loads without a console error and draws the menu', async () => {
     await openPage();
     await S.waitFrames(page, 10);
-    const shot = S.decodePng(await page.screenshot({ type: 'png' }));
+    const shot = await S.gameShot(page);
     assert.equal(shot.width, S.PHONE.width * S.PHONE.deviceScaleFactor, 'the screenshot is at device pixels');
     assert.ok(S.colourCount(shot) > 40, 'the menu is drawn, not a blank canvas');
     const canvas = await page.$eval('#canvas', (c) => ({
@@ -199,7 +198,8 @@ describe('on a phone', { timeout: 600000 }, () => {
     assert.equal(data.orientation, 'landscape');
     const iconSizes = [];
     for (const icon of data.icons) {
-      const png = S.decodePng(await (await fetch(new URL(icon.src, manifest.url))).arrayBuffer().then(Buffer.from));
+      const res = await fetch(new URL(icon.src, manifest.url));
+      const png = S.decodePng(Buffer.from(await res.arrayBuffer()));
       assert.equal(`${png.width}x${png.height}`, icon.sizes, `${icon.src} is as large as it says`);
       iconSizes.push(`${icon.sizes} ${icon.purpose}`);
     }
@@ -226,7 +226,7 @@ describe('on a phone', { timeout: 600000 }, () => {
     await page.reload();
     const s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu while offline', 60000);
     await S.waitFrames(page, 10);
-    assert.ok(S.colourCount(S.decodePng(await page.screenshot({ type: 'png' }))) > 40, 'the menu is drawn offline');
+    assert.ok(S.colourCount(await S.gameShot(page)) > 40, 'the menu is drawn offline');
     assert.deepEqual(s.store, kept, 'progress is there offline too');
   });
 });

@@ -253,6 +253,13 @@ function decodePng(buf) {
   return { width, height, channels, px };
 }
 
+// A screenshot of what the player sees once the loading screen has faded out (its
+// gradient alone would pass for a drawn frame).
+async function gameShot(page) {
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('loader')).opacity === '0', { timeout: 10000 });
+  return decodePng(await page.screenshot({ type: 'png' }));
+}
+
 // How many distinct colours a screenshot holds (sampled): a blank or one-colour canvas
 // has one or two, the menu has hundreds.
 function colourCount(png, step = 7) {
@@ -298,5 +305,5 @@ module.exports = {
   startServer, launch, freshProfile, collectErrors, emulate,
   state, waitForState, waitFrames,
   widgetRect, widgetCentre, loadScene,
-  Fingers, decodePng, colourCount, percentile, gzipSizes, mib,
+  Fingers, decodePng, gameShot, colourCount, percentile, gzipSizes, mib,
 };
