@@ -51,6 +51,32 @@ describe('in a desktop window', { timeout: 300000 }, () => {
     assert.deepEqual(errors, []);
   });
 
+  it('shows how far the download has come while it loads', async () => {
+    // A context of its own: nothing cached, no offline worker from the other tests.
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    const tabErrors = S.collectErrors(tab);
+    await tab.setCacheEnabled(false);
+    // About 3 MB/s: the game's data then takes a couple of seconds to arrive.
+    await tab.emulateNetworkConditions({ download: 3e6, upload: 1e6, latency: 20 });
+    await tab.evaluateOnNewDocument(() => {
+      window.__progress = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const bar = document.getElementById('loader');
+        new MutationObserver(() => window.__progress.push(Number(bar.getAttribute('aria-valuenow'))))
+          .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+      });
+    });
+    await tab.goto(server.url);
+    await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu', 60000);
+    const seen = await tab.evaluate(() => window.__progress);
+    assert.ok(seen.some((v) => v > 0 && v < 100), `the bar stood part way: ${seen.join(' ')}`);
+    assert.deepEqual([...seen].sort((a, b) => a - b), seen, 'and only ever grew');
+    assert.equal(seen[seen.length - 1], 100);
+    assert.deepEqual(tabErrors, []);
+    await context.close();
+  });
+
   it('on the menu, going back leaves the page', async () => {
     const tab = await browser.newPage();
     await tab.goto('about:blank');
