@@ -1,7 +1,8 @@
-// A player's first visit on a phone held sideways, in one fresh browser profile: the menu
-// appears, a tap on PLAY starts level 1, two thumbs run and jump, sound starts, turning
-// the phone and the back gesture pause, progress outlives the tab and the browser, and the
-// game starts again with the network gone.
+// A player's first visit on a phone held sideways, in one fresh browser profile: the
+// menu appears, a tap on PLAY starts level 1, two thumbs run and jump, sound starts;
+// leaving fullscreen, turning the phone upright and the back gesture pause; progress
+// outlives the tab and the browser; the browser would install it; and the game starts
+// again with the network gone.
 'use strict';
 
 const { describe, it, before, after } = require('node:test');
@@ -120,7 +121,18 @@ describe('on a phone', { timeout: 600000 }, () => {
     await fingers.releaseAll();
   });
 
+  it('leaving fullscreen (Escape) pauses the level; the next tap goes fullscreen again', async () => {
+    assert.equal(await page.evaluate(() => !!document.fullscreenElement), true, 'the tap on PLAY went fullscreen');
+    assert.equal((await S.state(page)).timeScale, 1);
+    await page.evaluate(() => document.exitFullscreen());
+    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by leaving fullscreen');
+    await tap(at(LEVEL, 'btn_resume'));
+    await S.waitForState(page, (s) => s.timeScale === 1, 'the level resumed');
+    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+  });
+
   it('an upright phone shows the overlay over the paused level; turning back removes it', async () => {
+    assert.equal((await S.state(page)).timeScale, 1);
     await page.setViewport({ ...S.PHONE, width: S.PHONE.height, height: S.PHONE.width, isLandscape: false });
     await page.waitForSelector('#turn:not([hidden])', { timeout: 5000 });
     await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused');
@@ -134,6 +146,7 @@ describe('on a phone', { timeout: 600000 }, () => {
   });
 
   it('the back gesture pauses the level', async () => {
+    assert.equal((await S.state(page)).timeScale, 1);
     await page.goBack({ waitUntil: [] }).catch(() => {});
     await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by the back gesture');
     assert.equal((await S.state(page)).scene, 'Game1', 'still on the page, in the level');
