@@ -223,8 +223,10 @@ std::unique_ptr<ObjectTreeDesc> Content::parseScene(const SceneEntry& scene, Pro
 }
 
 struct SceneParse::Work {
-    std::string text;
     json j;  // the file's JSON, then (for a map) the scene JSON made from it
+    ReadContentFile read;
+    std::unique_ptr<TiledMapConversion> conversion;
+    json converted;
 };
 
 SceneParse::SceneParse(const Content& content, const SceneEntry& scene, Problems& problems)
@@ -233,39 +235,42 @@ SceneParse::SceneParse(const Content& content, const SceneEntry& scene, Problems
 SceneParse::~SceneParse() = default;
 
 bool SceneParse::step() {
-    if (!work_) return false;
     const std::string& file = scene_.file;
-    bool ok = true;
-    switch (stage_++) {
-        case 0: {
-            std::string error;
-            if (!content_.readText(file, work_->text, error)) {
+    switch (stage_) {
+        case Stage::Read: {
+            std::string text, error;
+            if (!content_.readText(file, text, error)) {
                 problems_.add(file, "", error);
-                ok = false;
+                stage_ = Stage::Done;
+            } else if (!parseJson(text, file, work_->j, problems_)) {
+                stage_ = Stage::Done;
             } else {
-                ok = parseJson(work_->text, file, work_->j, problems_);
+                stage_ = Content::isMapFile(file) ? Stage::Convert : Stage::Describe;
             }
-            work_->text.clear();
             break;
         }
-        case 1:
-            if (Content::isMapFile(file)) {
-                json converted;
-                auto read = [this](std::string_view rel, std::string& out, std::string& err) {
+        case Stage::Convert:
+            if (!work_->conversion) {
+                work_->read = [this](std::string_view rel, std::string& out, std::string& err) {
                     return content_.readText(rel, out, err);
                 };
-                ok = tiledMapToScene(work_->j, file, read, converted, problems_);
-                work_->j = std::move(converted);
+                work_->conversion = std::make_unique<TiledMapConversion>(work_->j, file, work_->read, problems_);
+            }
+            if (!work_->conversion->step(work_->converted)) {
+                stage_ = work_->conversion->ok() ? Stage::Describe : Stage::Done;
+                work_->conversion.reset();
+                work_->j = std::move(work_->converted);
             }
             break;
-        default:
+        case Stage::Describe:
             desc_ = content_.parseSceneJson(work_->j, file, problems_);
             if (desc_) desc_->name = scene_.name;
-            ok = false;  // the last stage
+            stage_ = Stage::Done;
             break;
+        case Stage::Done: break;
     }
-    if (!ok) work_.reset();
-    return ok;
+    if (stage_ == Stage::Done) work_.reset();
+    return stage_ != Stage::Done;
 }
 
 std::unique_ptr<ObjectTreeDesc> SceneParse::take() { return std::move(desc_); }

@@ -92,24 +92,31 @@ private:
     std::map<std::string, std::unique_ptr<PrefabDesc>, std::less<>> prefabs_;
 };
 
-// A scene parsed a stage at a time, so that a load on the game thread can spread its
-// work over frames (no stage of the longest level takes more than a few milliseconds):
-//   1. the file is read and its JSON parsed;
-//   2. a Tiled map becomes scene JSON (nothing to do for scene JSON);
-//   3. the scene's description is made, with its frame and templates.
-// The result is the same as Content::parseScene's, which runs every stage at once.
+// A scene parsed a step at a time, so that a load on the game thread can spread its work
+// over frames (no step of the longest level takes more than a few milliseconds). Its
+// stages, in order:
+//   Read      the file is read and its JSON parsed (one step);
+//   Convert   a Tiled map becomes scene JSON, a step per top-level layer (none for
+//             scene JSON);
+//   Describe  the scene's description is made, with its frame and templates (one step).
+// The result is the same as Content::parseScene's, which runs every step at once.
 class SceneParse {
 public:
-    static constexpr int kStages = 3;
+    enum class Stage { Read, Convert, Describe, Done };
 
-    // Problems are added to `problems` as the stages find them; both must outlive this.
+    // Problems are added to `problems` as the steps find them; both must outlive this.
     SceneParse(const Content& content, const SceneEntry& scene, Problems& problems);
     ~SceneParse();
     SceneParse(const SceneParse&) = delete;
     SceneParse& operator=(const SceneParse&) = delete;
 
-    // Runs the next stage; false when none is left (the parse is done or has failed).
+    Stage stage() const { return stage_; }
+    // Runs the next step; false once the parse is done (or has failed).
     bool step();
+    // Runs the steps left in this stage, if the parse is in it.
+    void finish(Stage stage) {
+        while (stage_ == stage) step();
+    }
     // The description once done; null when the scene had problems.
     std::unique_ptr<ObjectTreeDesc> take();
 
@@ -119,7 +126,7 @@ private:
     const SceneEntry& scene_;
     Problems& problems_;
     std::unique_ptr<Work> work_;
-    int stage_ = 0;
+    Stage stage_ = Stage::Read;
     std::unique_ptr<ObjectTreeDesc> desc_;
 };
 

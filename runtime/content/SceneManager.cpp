@@ -71,31 +71,46 @@ void SceneManager::advanceStepped(PendingLoad& load) {
     if (!load.parse_)
         load.parse_ = std::make_unique<SceneParse>(content_, content_.scenes()[static_cast<size_t>(indexOf(load.name_))],
                                                    load.problems_);
-    static_assert(SceneParse::kStages == 3, "one stage per frame of a stepped load");
     switch (load.stage_++) {
         case 0:
-            load.parse_->step();
+            load.parse_->finish(SceneParse::Stage::Read);
             load.progress_.store(0.3f);
             break;
         case 1:
-            load.parse_->step();
+            load.parse_->finish(SceneParse::Stage::Convert);
             load.progress_.store(0.6f);
             break;
-        default: {
+        default:
             while (load.parse_->step()) {
             }
-            for (const Problem& p : load.problems_.list()) load.errors_.push_back(p.text());
-            load.desc_ = load.parse_->take();
-            load.parse_.reset();
-            if (!load.desc_) {
-                load.failed_.store(true);
-                break;
-            }
-            load.progress_.store(0.9f);
-            load.prepared_.store(true);
+            parsed(load);
             break;
-        }
     }
+}
+
+void SceneManager::advanceSliced(PendingLoad& load) {
+    // One step per frame, with the progress of the stage it reached.
+    if (load.prepared_.load() || load.failed_.load()) return;
+    if (!load.parse_)
+        load.parse_ = std::make_unique<SceneParse>(content_, content_.scenes()[static_cast<size_t>(indexOf(load.name_))],
+                                                   load.problems_);
+    if (!load.parse_->step()) {
+        parsed(load);
+        return;
+    }
+    load.progress_.store(load.parse_->stage() == SceneParse::Stage::Describe ? 0.6f : 0.3f);
+}
+
+void SceneManager::parsed(PendingLoad& load) {
+    for (const Problem& p : load.problems_.list()) load.errors_.push_back(p.text());
+    load.desc_ = load.parse_->take();
+    load.parse_.reset();
+    if (!load.desc_) {
+        load.failed_.store(true);
+        return;
+    }
+    load.progress_.store(0.9f);
+    load.prepared_.store(true);
 }
 
 void SceneManager::applyPending(World& world) {
@@ -115,6 +130,7 @@ void SceneManager::applyPending(World& world) {
     for (size_t i = 0; i < loads_.size(); ++i) {
         std::shared_ptr<PendingLoad> l = loads_[i];
         if (mode_ == LoadMode::Stepped) advanceStepped(*l);
+        if (mode_ == LoadMode::Sliced) advanceSliced(*l);
         if (l->failed_.load()) {
             if (l->worker_.joinable()) l->worker_.join();
             for (const std::string& e : l->errors_) log_.error(e);

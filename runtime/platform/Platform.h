@@ -5,7 +5,7 @@
 // and the scene manager ask these functions instead of testing for a platform.
 //
 //                      desktop                        browser
-//   scene loads        a worker thread                stepped on the main thread
+//   scene loads        a worker thread                a step per frame on the main thread
 //   save folder        SDL's per-user folder          an IndexedDB-backed folder
 //   after a save       nothing more                   copied to IndexedDB
 //   frames             a loop until the game stops    one per animation frame

@@ -53,7 +53,7 @@ void runFrame(void* arg) {
 
 }  // namespace
 
-SceneManager::LoadMode windowLoadMode() { return SceneManager::LoadMode::Stepped; }
+SceneManager::LoadMode windowLoadMode() { return SceneManager::LoadMode::Sliced; }
 
 std::string saveFolder() { return kSaveFolder; }
 

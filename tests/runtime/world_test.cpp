@@ -291,7 +291,8 @@ TEST_F(WorldTest, ObjectsKeptAcrossLoadsSurviveAndTheRestGo) {
 TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
     w.addScene("One", R"({"objects": [{"name": "Old"}]})");
     w.addScene("Two", R"({"objects": [{"name": "New"}]})");
-    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Background}) {
+    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Sliced,
+                      rt::SceneManager::LoadMode::Background}) {
         w.loadContent(mode);
         ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
         EXPECT_EQ(w.scenes().loadAsync("Nowhere"), nullptr);
@@ -357,6 +358,25 @@ TEST_F(WorldTest, SteppedLoadTakesThreeFramesWhicheverStageFails) {
         for (const rt::Log::Line& line : w.world().log().lines())
             told = told || (line.level == rt::Log::Level::Error && line.text.find(c.problem) != std::string::npos);
         EXPECT_TRUE(told) << "an error names " << c.problem;
+    }
+}
+
+TEST_F(WorldTest, SlicedLoadOfABrokenSceneFailsAndKeepsTheScene) {
+    w.addScene("One", R"({"objects": [{"name": "Old"}]})");
+    w.addScene("BadJson", R"({"objects": [)");
+    w.addScene("UnknownClass", R"({"objects": [{"name": "X", "components": [{"class": "NoSuchClass"}]}]})");
+    w.loadContent(rt::SceneManager::LoadMode::Sliced);
+    for (const char* scene : {"BadJson", "UnknownClass"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+        w.world().log().clear();
+        auto load = w.scenes().loadAsync(scene);
+        ASSERT_NE(load, nullptr);
+        w.frames(10);
+        EXPECT_FALSE(load->done());
+        EXPECT_LT(load->progress(), 0.9f);
+        EXPECT_TRUE(w.world().findByName("Old"));
+        EXPECT_TRUE(w.world().log().hasErrors());
     }
 }
 
