@@ -3,9 +3,9 @@
 //
 // The save folder is mounted and filled from IndexedDB by web/pre.js (next to this
 // file) before main() runs (a run dependency holds main back until IndexedDB has
-// answered), so the store's first read sees what an earlier visit wrote. The store writes as everywhere (temp
-// file, rename, backup) into the in-memory folder; its last step, making the folder
-// durable, is where the browser copies the folder to IndexedDB.
+// answered), so the store's first read sees what an earlier visit wrote. The store
+// writes as everywhere (temp file, rename, backup) into the in-memory folder; its last
+// step, making the folder durable, is where the browser copies the folder to IndexedDB.
 #include <emscripten.h>
 
 #include "runtime/platform/Platform.h"
