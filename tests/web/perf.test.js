@@ -61,11 +61,11 @@ describe('figures on a phone', { timeout: 300000 }, () => {
     cdp.on('Network.loadingFinished', (e) => done.push({ url: urls.get(e.requestId), bytes: e.encodedDataLength, at: Date.now() }));
 
     await page.goto(server.url);
-    const menu = await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu', 60000);
+    // Polled every 50 ms: the figure is at most that late.
+    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu', 60000);
     const firstFrameAt = Date.now();
     const loadMs = await page.evaluate(() => performance.now());
-    // From the game's frame counter, back to when its first frame was drawn.
-    say(`load to first menu frame: ${Math.round(loadMs)} ms (the page saw ${menu.frames} frame(s) by then)`);
+    say(`load to first menu frame: ${Math.round(loadMs)} ms from the start of navigation`);
 
     const gz = new Map(S.gzipSizes().map((f) => [f.file, f]));
     const fileOf = (url) => decodeURIComponent(new URL(url).pathname).replace(/^\//, '') || 'index.html';
