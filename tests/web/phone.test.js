@@ -136,9 +136,15 @@ describe('on a phone', { timeout: 600000 }, () => {
     await page.setViewport({ ...S.PHONE, width: S.PHONE.height, height: S.PHONE.width, isLandscape: false });
     await page.waitForSelector('#turn:not([hidden])', { timeout: 5000 });
     await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused');
+    // The canvas follows the rotation, at the device's pixels both ways.
+    const canvasSize = () => page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+    const dpr = S.PHONE.deviceScaleFactor;
+    await page.waitForFunction((want) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === want; },
+      { timeout: 5000 }, `${S.PHONE.height * dpr}x${S.PHONE.width * dpr}`).catch(async () => assert.fail(`upright canvas ${await canvasSize()}`));
     await page.setViewport(S.PHONE);
     await page.waitForSelector('#turn[hidden]', { timeout: 5000 });
     const s = await S.waitFrames(page, 5);
+    assert.equal(await canvasSize(), `${S.PHONE.width * dpr}x${S.PHONE.height * dpr}`);
     assert.equal(s.timeScale, 0, 'the level waits for the player to resume');
     // The pause screen's resume button, touched like a player would.
     await tap(at(LEVEL, 'btn_resume'));
