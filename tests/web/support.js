@@ -37,12 +37,14 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream',
 };
 
-// Serves the site folder on 127.0.0.1 at a free port, like any static server would; `stop`
-// takes the network away for the offline test.
-async function startServer(root = SITE) {
+// Serves the site folder on 127.0.0.1 at a free port, like any static server would, at
+// `/` or under a folder `base` ("/games/mirage/"); `stop` takes the network away for the
+// offline test.
+async function startServer(root = SITE, base = '/') {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
-    let rel = decodeURIComponent(url.pathname);
+    if (!url.pathname.startsWith(base)) { res.writeHead(404).end('not found'); return; }
+    let rel = '/' + decodeURIComponent(url.pathname.slice(base.length));
     if (rel.endsWith('/')) rel += 'index.html';
     const file = path.join(root, path.normalize(rel));
     if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
@@ -58,7 +60,7 @@ async function startServer(root = SITE) {
   });
   server.keepAliveTimeout = 1000;
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const url = `http://127.0.0.1:${server.address().port}${base}`;
   return {
     url,
     stop: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
