@@ -106,11 +106,12 @@ describe('on a phone', { timeout: 600000 }, () => {
     assert.ok(running.x > start.x + 1, `x grows while the arrow is held: ${start.x} -> ${running.x}`);
 
     await fingers.press(2, at(LEVEL, 'btn_jump'));
+    // The highest point over the next 60 game frames (counted in frames, not time, so a
+    // slow machine's slower game still gets there).
     let top = running;
-    for (let i = 0; i < 40; i++) {
-      const s = await S.state(page);
+    for (let s = running; s.frames < running.frames + 60; s = await S.state(page)) {
       if (s.y > top.y) top = s;
-      await new Promise((r) => setTimeout(r, 25));
+      await new Promise((r) => setTimeout(r, 10));
     }
     await fingers.release(2);
     assert.ok(top.y > running.y + 0.5, `y rises with the second finger: ${running.y} -> ${top.y}`);
