@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -114,6 +115,7 @@ struct WindowGame::Session {
     std::unique_ptr<rt::FrameDriver> driver;
     rt::World::Screen startScreen;
     Uint64 last = 0;
+    std::FILE* frameLog = nullptr;
     int status = 0;
     bool closed = false;
 };
@@ -210,11 +212,40 @@ bool WindowGame::open() {
     if (s.recorder) s.driver->setRecorder(&*s.recorder);
     s.last = SDL_GetPerformanceCounter();
     s.startScreen = world.screen();
+    if (!options.frameLog.empty()) {
+        if (!(s.frameLog = std::fopen(options.frameLog.c_str(), "w"))) {
+            std::fprintf(stderr, "mirage: cannot write the frame log '%s'\n", options.frameLog.c_str());
+            return false;
+        }
+        // Whole lines as they happen, so a reader can follow the run while it plays.
+        std::setvbuf(s.frameLog, nullptr, _IOLBF, 1024);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(s.sdl, &info);
+        std::fprintf(s.frameLog, "# renderer %s\n", info.name ? info.name : "?");
+    }
     openGame = this;
     return true;
 }
 
-bool WindowGame::runOneFrame() { return s_->driver && s_->driver->runOneFrame(); }
+bool WindowGame::runOneFrame() {
+    Session& s = *s_;
+    if (!s.driver) return false;
+    if (!s.frameLog) return s.driver->runOneFrame();
+    const std::clock_t cpu = std::clock();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const long draws = s.renderer->drawCalls();
+    const int framesBefore = s.driver->frames();
+    const std::string scene = s.engine->scenes().currentName();
+    const bool more = s.driver->runOneFrame();
+    if (s.driver->frames() > framesBefore) {
+        double cpuMicros = static_cast<double>(std::clock() - cpu) * 1e6 / CLOCKS_PER_SEC;
+        double wallMicros = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1e6 /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+        std::fprintf(s.frameLog, "%s %.0f %.0f %ld\n", scene.c_str(), cpuMicros, wallMicros,
+                     s.renderer->drawCalls() - draws);
+    }
+    return more;
+}
 
 WindowGame* WindowGame::current() { return openGame; }
 
@@ -280,6 +311,8 @@ int WindowGame::close() {
     } else {
         s.status = 1;  // it never started
     }
+    if (s.frameLog) std::fclose(s.frameLog);
+    s.frameLog = nullptr;
     s.driver.reset();
     s.recorder.reset();
     s.devices.reset();

@@ -29,6 +29,10 @@ struct PlayOptions {
     // in memory unless storeFile is given.
     double frameTime = 1.0 / 60.0;
     uint64_t seed = 1;
+    // Writes one line a frame: the scene, the frame's processor time and wall time in
+    // microseconds (event handling to present, every thread of the game) and the draw
+    // calls it made, after a first line "# renderer NAME". The benchmarks read it (bench/).
+    std::string frameLog;
 };
 
 // The game in a window, set up once and then run a frame at a time, so that a desktop

@@ -31,7 +31,8 @@ void load(rt::Component& bank, State& state, std::span<const Slot> slots) {
         } else {
             state.clips[i] = {};
             world.log().warn(std::string("sound clip '") + slots[i].resource + "' for " + bank.classInfo().name() +
-                             "." + slots[i].name + " is missing (content/sounds/" + slots[i].resource + ".wav)");
+                             "." + std::string(slots[i].name) + " is missing (content/sounds/" + slots[i].resource +
+                             ".wav)");
         }
     }
     state.audioSrc = bank.getComponent<rt::SoundPlayer>();

@@ -15,13 +15,13 @@ namespace soundbank {
 
 // One clip slot: its name and the clip resource it loads.
 struct Slot {
-    const char* name;
+    std::string_view name;
     const char* resource;
 };
 
 // One row of a bank's sound table: the name callers use, the slot it plays, its volume.
 struct Row {
-    const char* sound;
+    std::string_view sound;
     size_t slot;
     float volume;
 };

@@ -9,6 +9,7 @@
 #include "game/audio/EnemySounds.h"
 #include "game/enemies/GogoScripte.h"
 #include "game/enemies/SosoScript.h"
+#include "game/frame/Vocabulary.h"
 #include "game/levels/Coin_Score.h"
 #include "game/levels/DiamondScript.h"
 #include "game/player/PlayerScript.h"
@@ -28,9 +29,9 @@ int PlayerScript::weaponCode() const {
 }
 
 void PlayerScript::saveCheckpoint(float x) {
-    store().setFloat("xposition", x);
-    store().setFloat("yposition", object().position().y);
-    store().setInt("LayerWeight", weaponCode());
+    store().setFloat(key::xposition, x);
+    store().setFloat(key::yposition, object().position().y);
+    store().setInt(key::LayerWeight, weaponCode());
 }
 
 void PlayerScript::holdWeapon(int layer) {
@@ -40,55 +41,55 @@ void PlayerScript::holdWeapon(int layer) {
 void PlayerScript::hurt(float damage) {
     imortal = true;
     healt -= damage;
-    if (healt > 0) AudioManager::PlaySound(world(), "hit");
+    if (healt > 0) AudioManager::PlaySound(world(), sound::hit);
 }
 
 void PlayerScript::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
     const std::string& t = o.tag();
     // Weapons, kill zones and checkpoints work in every state.
-    if (t == "Gun_00") {
-        AudioPickUp::PlaySound(world(), "gun_1");
+    if (t == tag::Gun_00) {
+        AudioPickUp::PlaySound(world(), sound::gun_1);
         holdWeapon(1);
         destroy(o);
-    } else if (t == "Gun_11") {
-        AudioPickUp::PlaySound(world(), "gun_2");
+    } else if (t == tag::Gun_11) {
+        AudioPickUp::PlaySound(world(), sound::gun_2);
         holdWeapon(2);
         destroy(o);
-    } else if (t == "Gun_22") {
-        AudioPickUp::PlaySound(world(), "rpg");
+    } else if (t == tag::Gun_22) {
+        AudioPickUp::PlaySound(world(), sound::rpg);
         holdWeapon(3);
         rpgNumber += 4;
         destroy(o);
     }
-    if (t == "death") healt = 0;
-    if (t == "edgeR") saveCheckpoint(object().position().x - addToxposition);
-    if (t == "edgeL") saveCheckpoint(object().position().x + addToxposition);
+    if (t == tag::death) healt = 0;
+    if (t == tag::edgeR) saveCheckpoint(object().position().x - addToxposition);
+    if (t == tag::edgeL) saveCheckpoint(object().position().x + addToxposition);
 
     // Nothing else lands while he blinks or is dead, pickups included.
     if (imortal || healt <= 0) return;
-    if (t == "EBullet1" || t == "EBullet2" || t == "ERPG") {
-        float damage = t == "ERPG" ? 10.0f : 7.0f;
+    if (t == tag::EBullet1 || t == tag::EBullet2 || t == tag::ERPG) {
+        float damage = t == tag::ERPG ? 10.0f : 7.0f;
         healt -= damage;
         destroy(o);
         imortal = true;
-        if (healt > 0) AudioManager::PlaySound(world(), "hit");
-    } else if (t == "Smock") {
+        if (healt > 0) AudioManager::PlaySound(world(), sound::hit);
+    } else if (t == tag::Smock) {
         hurt(7);
-    } else if (t == "Coin") {
-        AudioPickUp::PlaySound(world(), "coin");
+    } else if (t == tag::Coin) {
+        AudioPickUp::PlaySound(world(), sound::coin);
         destroy(o);
-        findWithTag("CoinDisp")->getComponent<Coin_Score>()->coinScore += 1;
-    } else if (t == "Diamond") {
-        AudioPickUp::PlaySound(world(), "diamond");
+        findWithTag(tag::CoinDisp)->getComponent<Coin_Score>()->coinScore += 1;
+    } else if (t == tag::Diamond) {
+        AudioPickUp::PlaySound(world(), sound::diamond);
         destroy(o);
-        findWithTag("DmndDisp")->getComponent<DiamondScript>()->diamondScore += 1;
-    } else if (t == "SHeart") {
-        AudioPickUp::PlaySound(world(), "SHeart");
+        findWithTag(tag::DmndDisp)->getComponent<DiamondScript>()->diamondScore += 1;
+    } else if (t == tag::SHeart) {
+        AudioPickUp::PlaySound(world(), sound::SHeart);
         destroy(o);
         if (healt <= 100) healt = std::min(healt + 10, 100.0f);
         if (healt > 100) healt = 100;
-    } else if (t == "fire" || t == "Erpg") {
+    } else if (t == tag::fire || t == tag::Erpg) {
         hurt(10);
     }
 }
@@ -101,16 +102,16 @@ void PlayerScript::onContactEnter(const rt::Contact& contact) {
         for (int i = 0; i < contact.pointCount; ++i) {
             if (contact.points[i].normal.y >= 0.9f) {
                 enemyHealth = kStomped;
-                EnemySounds::PlaySound(world(), "tb3ij");
+                EnemySounds::PlaySound(world(), sound::tb3ij);
             } else if (!imortal && healt > 0) {
-                AudioManager::PlaySound(world(), "hit");
+                AudioManager::PlaySound(world(), sound::hit);
                 imortal = true;
                 healt -= 5;
             }
         }
     };
-    if (o.compareTag("soso")) stompOrBump(o.getComponent<SosoScript>()->health);
-    if (o.compareTag("gogo")) stompOrBump(o.getComponent<GogoScripte>()->health);
+    if (o.compareTag(tag::soso)) stompOrBump(o.getComponent<SosoScript>()->health);
+    if (o.compareTag(tag::gogo)) stompOrBump(o.getComponent<GogoScripte>()->health);
 }
 
 // --- invulnerability ---

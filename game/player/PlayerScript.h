@@ -66,6 +66,10 @@ public:
     float fireGape = 0;  // seconds between rockets
     int rpgNumber = 0;
 
+    // The weapon in hand, as a checkpoint keeps it: its layer 1 (pistol), 2 (rifle) or 3
+    // (launcher), or 0 for none.
+    int weaponCode() const;
+
 private:
     void HandleMovement(float horizontal, float vertical);
     void Flip(float horizontal);
@@ -73,8 +77,6 @@ private:
     void HandelInput();
     void mirror();
     void showSprites(bool shown);
-    // The weapon code of a checkpoint: the held weapon layer 1, 2 or 3, or 0 for none.
-    int weaponCode() const;
     void saveCheckpoint(float x);
     void holdWeapon(int layer);
     // A hit that costs `damage` and starts the invulnerability; "hit" sounds if he lives.

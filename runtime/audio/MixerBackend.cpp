@@ -20,6 +20,14 @@ constexpr int kMixChunkSamples = 1024;
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// The mix is made in floating point, so voices add up without clipping on the way; the
+// limiter gives every voice its headroom at once, on the sum, and has the last word
+// before the device gets it.
+void SDLCALL limitOutput(void* limiter, Uint8* stream, int bytes) {
+    static_cast<Limiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                            static_cast<size_t>(bytes) / sizeof(float) / 2, 2);
+}
+
 }  // namespace
 
 MixerBackend::MixerBackend(World& world) : world_(world), content_(world.content()), log_(world.log()) {
@@ -28,19 +36,27 @@ MixerBackend::MixerBackend(World& world) : world_(world), content_(world.content
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kMixChunkSamples) != 0) {
+    // Float samples whatever the device takes: SDL converts after the limiter.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, 2, kMixChunkSamples, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         log_.warn(std::string("sound: cannot open the audio device (") + Mix_GetError() + "); the game plays silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(kChannels);
+    int frequency = kFrequency, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    limiter_.emplace(kVoiceGain, kCeiling, kReleaseSeconds, frequency);
+    Mix_SetPostMix(limitOutput, &*limiter_);
     open_ = true;
 }
 
 MixerBackend::~MixerBackend() {
     if (world_.audio().backend() == this) world_.audio().setBackend(nullptr);
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [name, clip] : clips_) {

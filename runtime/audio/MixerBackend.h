@@ -9,16 +9,25 @@
 // the oldest one-shot makes room. Each sound player gets a channel of its own, so its
 // play() restarts its own sound and stop() silences only that.
 //
+// Headroom: every voice, effect or music, plays at kVoiceGain of its volume, so the
+// balance between them stays as the game sets it and two effects at their loudest over
+// the music still meet below full scale; a limiter on the output (runtime/audio/
+// Limiter.h) catches the rarer stacks, so the output never clips. The mix is made in
+// floating point, where nothing clips on the way, so the voice gain is applied once to
+// the sum, by the limiter, and each voice keeps the mixer volume the game gave it.
+//
 // With no audio device the backend says so once and stays silent; a clip that is
 // missing or cannot be read is reported once, naming the file, and plays as silence.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "runtime/audio/Audio.h"
+#include "runtime/audio/Limiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -33,6 +42,12 @@ class MixerBackend : public AudioBackend {
 public:
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 32;
+    // −6 dB on every voice: the effects peak at −3 dB and the music at −6 dB of full
+    // scale, so two effects and the music add up to about −0.4 dB.
+    static constexpr float kVoiceGain = 0.5f;
+    // The limiter's ceiling (about −0.3 dB) and the time its gain takes to come back.
+    static constexpr float kCeiling = 0.97f;
+    static constexpr float kReleaseSeconds = 0.15f;
 
     // Reads clips through the world's content folder and reports to its log; build it
     // after the engine has booted. It unhooks itself from the world's audio when it goes.
@@ -73,6 +88,7 @@ private:
     std::array<uint64_t, kChannels> startedAt_{};
     uint64_t starts_ = 0;
     uint64_t musicOwner_ = kOneShot;
+    std::optional<Limiter> limiter_;  // runs on the audio thread, in the mixer's post-mix
 };
 
 }  // namespace rt

@@ -141,6 +141,14 @@ template <class U> struct FieldTypeOf<Ref<U>> { static constexpr FieldType value
 template <class M> struct RefTarget { using type = void; };
 template <class U> struct RefTarget<Ref<U>> { using type = U; };
 
+consteval const char* bareClassName(const char* name) {
+    for (const char* c = name; *c; ++c) {
+        bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_';
+        if (!letter) throw "RT_REGISTER takes the bare class name";
+    }
+    return name;
+}
+
 template <class A> struct ArgTypeOf;
 template <> struct ArgTypeOf<bool> { static constexpr ArgType value = ArgType::Bool; };
 template <> struct ArgTypeOf<int> { static constexpr ArgType value = ArgType::Int; };
@@ -272,6 +280,7 @@ private:
 // Every component class the game can put into scene data, by name.
 class Registry {
 public:
+    // Under the name scene data uses; RT_REGISTER(registry, T) passes the class's own name.
     template <class T>
     ClassInfo<T>& add(const char* name) {
         auto info = std::make_unique<ClassInfo<T>>(name);
@@ -296,3 +305,8 @@ private:
 };
 
 }  // namespace rt
+
+// Registers the component class T under its name as the code spells it, so the name scene
+// data uses is written once. Give the bare name, from inside the class's namespace: a
+// qualified one ("rt::Camera") would not be the name scenes use, and does not compile.
+#define RT_REGISTER(registry, T) (registry).add<T>(::rt::detail::bareClassName(#T))

@@ -5,6 +5,8 @@
 #include "runtime/content/SceneManager.h"
 #include "runtime/core/World.h"
 #include "runtime/store/Store.h"
+#include "runtime/ui/Layers.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace rt {
 
@@ -25,6 +27,13 @@ json argJson(const Arg& a) {
         case 4: return std::get<std::string>(a);
         default: return nullptr;
     }
+}
+// An interface element: an object laid out by a UiRect under a layer.
+bool underLayer(const GameObject& o) {
+    if (!o.getComponent<UiRect>()) return false;
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return false;
 }
 }  // namespace
 
@@ -118,6 +127,10 @@ json dumpState(World& world, const SceneManager& scenes) {
         jo["rotation"] = vec(o->rotation());
         jo["scale"] = vec(o->localScale());
         jo["parent"] = o->parent() ? json(o->parent()->name()) : json(nullptr);
+        if (underLayer(*o)) {
+            RectF r = world.system<UiSystem>().rectOf(*o);
+            jo["screenRect"] = json::array({r.x, r.y, r.w, r.h});
+        }
         json comps = json::array();
         for (Component* c : o->components())
             if (c->alive()) comps.push_back({{"class", c->classInfo().name()}, {"fields", dumpFields(*c)}});

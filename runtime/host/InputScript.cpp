@@ -7,6 +7,8 @@
 
 #include "runtime/core/World.h"
 #include "runtime/input/Input.h"
+#include "runtime/store/Store.h"
+#include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
 namespace rt {
@@ -34,7 +36,7 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle"};
+const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle", "focus"};
 }  // namespace
 
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
@@ -47,8 +49,15 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t hash = line.find('#');
-        if (hash != std::string::npos && line.find('"') > hash) line = line.substr(0, hash);
+        // A comment starts at the first # outside quotes.
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '#' && !quoted) {
+                line.resize(i);
+                break;
+            }
+        }
         std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
@@ -73,6 +82,8 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
                 return fail("the axis value must be a number, got '" + c.args[1] + "'");
             }
         }
+        if (c.verb == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
+            return fail("'focus' is 'focus lost' or 'focus gained', got '" + c.args[0] + "'");
         if (c.verb == "call" && c.args[1].find('.') == std::string::npos)
             return fail("'call' names Class.Method, got '" + c.args[1] + "'");
         commands_.push_back(std::move(c));
@@ -116,6 +127,14 @@ void InputScript::apply(World& world, int frame) {
             world.input().keyDown(c.args[0]);
         } else if (c.verb == "keyup") {
             world.input().keyUp(c.args[0]);
+        } else if (c.verb == "focus") {
+            // As the window's focus events: a loss also writes the progress out.
+            if (c.args[0] == "lost") {
+                world.system<UiSystem>().focusLost();
+                world.store().flush();
+            } else {
+                world.system<UiSystem>().focusGained();
+            }
         } else {
             ObjectRef target = world.findByName(c.args[0]);
             if (!target) {

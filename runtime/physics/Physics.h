@@ -37,12 +37,15 @@ public:
     void setIgnored(Collider& a, Collider& b, bool ignore);
     bool ignored(Collider& a, Collider& b) const;
 
+    // One physics step on its own, without the hooks around it: the world's fixed step
+    // runs it between onPhysicsStep and the event delivery; the benchmarks time it alone.
+    void step(float dt);
+
 private:
     friend class RigidBody;
     friend class Collider;
 
     void attachBodies(const std::vector<GameObject*>& created);
-    void step(float dt);
     // Calls f on every body, the body of an ancestor before the body itself.
     template <class F>
     void parentsFirst(F&& f);

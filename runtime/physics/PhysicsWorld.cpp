@@ -891,6 +891,8 @@ bool PhysicsWorld::ignored(ColliderId a, ColliderId b) const {
 
 void PhysicsWorld::step(float dt) { impl_->world.Step(dt, kVelocityIterations, kPositionIterations); }
 
+const b2World& PhysicsWorld::box2d() const { return impl_->world; }
+
 const std::vector<PhysicsEvent>& PhysicsWorld::events() const { return impl_->events; }
 
 void PhysicsWorld::clearEvents() { impl_->events.clear(); }

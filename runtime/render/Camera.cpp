@@ -28,6 +28,28 @@ WorldRect Camera::view(int screenWidth, int screenHeight) const {
     return view(object().position().xy(), screenWidth, screenHeight);
 }
 
+Vec2 Camera::drawnCentre() {
+    const World& w = world();
+    Vec2 now = object().position().xy();
+    if (seenFrame_ < w.frameCount() - 1) {
+        previous_ = current_ = now;
+        steps_ = w.stepCount();
+    } else if (steps_ != w.stepCount()) {
+        previous_ = current_;
+        current_ = now;
+        steps_ = w.stepCount();
+    } else if (!(now == current_)) {
+        previous_ = current_ = now;
+    }
+    seenFrame_ = w.frameCount();
+    return previous_ + (current_ - previous_) * w.stepFraction();
+}
+
+Vec2 drawnPosition(GameObject& cameraObject) {
+    if (Ref<Camera> camera = cameraObject.getComponent<Camera>()) return camera->drawnCentre();
+    return cameraObject.position().xy();
+}
+
 void activeCameras(World& world, std::vector<Camera*>& out) {
     out.clear();
     for (GameObject* o : world.objects()) {

@@ -99,46 +99,27 @@ void Renderer::collect(World& world) {
     });
 }
 
-Vec2 Renderer::cameraCentre(World& world, const Camera& camera) {
-    Vec2 now = camera.object().position().xy();
-    auto it = std::find_if(tracks_.begin(), tracks_.end(),
-                           [&](const CameraTrack& t) { return t.camera == camera.selfRef(); });
-    if (it == tracks_.end()) it = tracks_.insert(tracks_.end(), {camera.selfRef(), world.stepCount(), now, now, 0});
-    if (it->steps != world.stepCount()) {
-        it->previous = it->current;
-        it->current = now;
-        it->steps = world.stepCount();
-    } else if (!(now == it->current)) {
-        it->previous = it->current = now;
-    }
-    it->drawn = draws_;
-    return it->previous + (it->current - it->previous) * world.stepFraction();
-}
-
 void Renderer::drawWorld(World& world) {
-    ++draws_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
+    countDrawCall();
     activeCameras(world, cameras_);
-    if (cameras_.empty() || w <= 0 || h <= 0) {
-        tracks_.clear();
-        return;
-    }
+    if (cameras_.empty() || w <= 0 || h <= 0) return;
     collect(world);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     for (Camera* camera : cameras_) {
         const Color& bg = camera->backgroundColor;
         SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
         SDL_RenderFillRect(sdl_, nullptr);
-        Vec2 centre = cameraCentre(world, *camera);
+        countDrawCall();
+        Vec2 centre = camera->drawnCentre();
         Projection p{camera->view(centre, w, h), static_cast<float>(h) / camera->viewHeight};
         for (const Item& item : items_)
             if (item.local.mapped(item.matrix).intersects(p.view)) drawItem(world, item, p);
     }
-    std::erase_if(tracks_, [this](const CameraTrack& t) { return t.drawn != draws_; });
 }
 
 void Renderer::drawItem(World& world, const Item& item, const Projection& p) {
@@ -168,6 +149,7 @@ void Renderer::drawItem(World& world, const Item& item, const Projection& p) {
         SDL_FRect dst{pivot.x + d.min.x * sx, pivot.y - d.max.y * sy, (d.max.x - d.min.x) * sx, (d.max.y - d.min.y) * sy};
         SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
         SDL_RenderCopyExF(sdl_, tex, &from, &dst, angle, &centre, flip);
+        countDrawCall();
     };
     if (sr.drawMode != "tiled") return quad(base, src);
 

@@ -43,6 +43,10 @@ public:
     void drawWorld(World& world);
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Draw calls made through SDL since the renderer was made (world and interface alike),
+    // so the window can tell how many a frame took.
+    long drawCalls() const { return drawCalls_; }
+    void countDrawCall() { ++drawCalls_; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
 
@@ -61,15 +65,6 @@ private:
         float pixelsPerUnit;
     };
 
-    // A camera moved at physics steps is drawn between its last two step positions; one
-    // moved at any other time is drawn where it is.
-    struct CameraTrack {
-        ComponentRefBase camera;
-        int steps;  // World::stepCount() when `current` was taken
-        Vec2 previous, current;
-        int drawn;  // the last drawWorld that used it
-    };
-    Vec2 cameraCentre(World& world, const Camera& camera);
     void collect(World& world);
     int layerOf(World& world, const std::string& name);
     void drawItem(World& world, const Item& item, const Projection& p);
@@ -79,8 +74,7 @@ private:
     std::unordered_set<std::string> unknownLayers_;  // reported once each
     std::vector<Item> items_;
     std::vector<Camera*> cameras_;
-    std::vector<CameraTrack> tracks_;
-    int draws_ = 0;
+    long drawCalls_ = 0;
 };
 
 }  // namespace rt

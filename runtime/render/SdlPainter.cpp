@@ -74,6 +74,7 @@ void SdlPainter::fill(RectF dst, Color color) {
     SDL_SetRenderDrawColor(renderer_.sdl(), channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderFillRectF(renderer_.sdl(), &r);
+    renderer_.countDrawCall();
 }
 
 void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
@@ -88,6 +89,7 @@ void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
         SDL_Rect src{fx, 0, fw, fh};
         SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderCopyF(renderer_.sdl(), tex, &src, &to);
+        renderer_.countDrawCall();
         return;
     }
     float k = std::max(1.0f, std::round(static_cast<float>(height()) / (10.0f * sheet.pixelsPerUnit)));
@@ -100,6 +102,7 @@ void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
             SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
             SDL_FRect to{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
             SDL_RenderCopyF(renderer_.sdl(), tex, &src, &to);
+            renderer_.countDrawCall();
         }
 }
 
@@ -201,10 +204,12 @@ void SdlPainter::text(std::string_view text, RectF dst, float pixelHeight, float
                     SDL_Rect src{i % f.columns * f.cellWidth, i / f.columns * f.cellHeight, f.cellWidth, f.cellHeight};
                     SDL_FRect to{x, y, static_cast<float>(f.cellWidth) * s, lineHeight};
                     SDL_RenderCopyF(r, f.texture, &src, &to);
+                    renderer_.countDrawCall();
                 } else {
                     // An outline from the cell top to the baseline, one font pixel in from the sides.
                     SDL_FRect box{x + s / 2, y + s, advance - s, static_cast<float>(f.baseline - 1) * s};
                     SDL_RenderDrawRectF(r, &box);
+                    renderer_.countDrawCall();
                 }
             }
             x += advance;

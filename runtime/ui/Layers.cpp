@@ -56,13 +56,23 @@ void UiRect::describe(ClassInfo<UiRect>& c) {
     c.setting("position", &UiRect::position).describe("reference pixels from the anchor, right and up");
     c.setting("size", &UiRect::size).describe("reference pixels; on a stretched axis added to the stretch");
     c.setting("touchPadding", &UiRect::touchPadding).describe("reference pixels around the rectangle that touches hit");
+    c.setting("narrowBelow", &UiRect::narrowBelow)
+        .describe("screen width over height below which the narrow* placement holds; 0: never");
+    c.setting("narrowAnchor", &UiRect::narrowAnchor).describe("on narrow screens: the anchor point");
+    c.setting("narrowPivot", &UiRect::narrowPivot).describe("on narrow screens: the pivot");
+    c.setting("narrowPosition", &UiRect::narrowPosition).describe("on narrow screens: the position");
 }
 
 RectF UiRect::place(RectF parent, float scale) const {
     // The object's local position adds to `position`, so animations can slide panels.
-    Vec2 offset = position + object().localPosition().xy();
-    Span x = placeAxis(parent.w, anchorMin.x, anchorMax.x, pivot.x, offset.x * scale, size.x * scale);
-    Span y = placeAxis(parent.h, anchorMin.y, anchorMax.y, pivot.y, offset.y * scale, size.y * scale);
+    const World::Screen& screen = world().screen();
+    bool narrow = narrowBelow > 0 && screen.height > 0 &&
+                  static_cast<float>(screen.width) / static_cast<float>(screen.height) < narrowBelow;
+    Vec2 min = narrow ? narrowAnchor : anchorMin, max = narrow ? narrowAnchor : anchorMax;
+    Vec2 at = narrow ? narrowPivot : pivot;
+    Vec2 offset = (narrow ? narrowPosition : position) + object().localPosition().xy();
+    Span x = placeAxis(parent.w, min.x, max.x, at.x, offset.x * scale, size.x * scale);
+    Span y = placeAxis(parent.h, min.y, max.y, at.y, offset.y * scale, size.y * scale);
     return {parent.x + x.start, parent.y + parent.h - y.start - y.length, x.length, y.length};
 }
 

@@ -47,6 +47,11 @@ protected:
 // With anchorMin = anchorMax, size is the rectangle's size; with them apart the
 // rectangle stretches with the parent and size is added to the stretch (-40 makes it 40
 // shorter). An object under a layer without a UiRect takes its parent's rectangle.
+//
+// A layout made for wide screens can move a rectangle on narrower ones: while the
+// screen's width over its height is below `narrowBelow`, the rectangle is anchored at
+// the point `narrowAnchor` with `narrowPivot` and `narrowPosition` instead, keeping its
+// size. At 0, the default, it never moves.
 class UiRect : public Component {
 public:
     static void describe(ClassInfo<UiRect>& c);
@@ -63,6 +68,10 @@ public:
     Vec2 position;
     Vec2 size{100, 100};
     float touchPadding = 0.0f;
+    float narrowBelow = 0.0f;
+    Vec2 narrowAnchor{0.5f, 0.5f};
+    Vec2 narrowPivot{0.5f, 0.5f};
+    Vec2 narrowPosition;
 };
 
 // A sprite stretched over the rectangle, or with no sprite a rectangle of the tint.

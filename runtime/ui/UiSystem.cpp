@@ -391,4 +391,18 @@ void UiSystem::cancelPointers() {
     }
 }
 
+bool UiSystem::clickPauseControl() {
+    auto* button = static_cast<Button*>(findButton(world_, [](const Button& b) { return b.pauseControl; }).getBase());
+    if (!button) return false;
+    worked(*button, WidgetUse::Click);
+    button->click();
+    return true;
+}
+
+void UiSystem::focusLost() {
+    if (away_) return;  // focus loss and the background events may come together
+    away_ = true;
+    if (!takesKeys()) clickPauseControl();
+}
+
 }  // namespace rt

@@ -95,6 +95,20 @@ public:
         if (widgetObserver_) widgetObserver_(widget, use);
     }
 
+    // Clicks the scene's pause control (the first active Button with pauseControl set)
+    // as its device key does, telling the observer; false when the scene has none.
+    bool clickPauseControl();
+
+    // The game losing focus: a window's focus, a phone's app going to the background, a
+    // hidden web page, from the devices (runtime/host/Devices.h) and the headless
+    // runner's input script alike. A level in play stops: the pause control is clicked,
+    // once until the focus is back. Where a navigable layer is shown (the level select,
+    // the credits, the pause and death screens) nothing is clicked: nothing there runs
+    // on without the player, and that scene's pause control goes back or resumes. The
+    // caller has the progress written out on every loss. Coming back resumes nothing.
+    void focusLost();
+    void focusGained() { away_ = false; }
+
 private:
     // An object of a shown layer, in drawing order.
     struct Item {
@@ -152,6 +166,7 @@ private:
     bool focusSeen_ = false;       // focusRect_ is set
     bool pressing_ = false;        // a press key is down
     ComponentRefBase pressed_;     // the widget it went down on
+    bool away_ = false;            // the focus was lost and is not back
 };
 
 }  // namespace rt

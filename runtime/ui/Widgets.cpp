@@ -44,7 +44,7 @@ void Button::describe(ClassInfo<Button>& c) {
     c.setting("onRelease", &Button::onRelease);
     c.setting("interactable", &Button::interactable);
     c.setting("pauseControl", &Button::pauseControl)
-        .describe("Esc, P, a gamepad's Start, a phone's back key and losing focus click it");
+        .describe("Esc, P, a gamepad's Start, a phone's back key and losing focus while no menu has the keys click it");
     c.setting("jumpControl", &Button::jumpControl).describe("pressed by the jump keys of keyboards and gamepads");
     c.setting("sprite", &Button::sprite);
     c.setting("pressedSprite", &Button::pressedSprite).describe("while held; empty: the sprite");
@@ -73,6 +73,17 @@ void Button::release() {
     if (!pressed_) return;
     pressed_ = false;
     world().invoke(onRelease);
+}
+
+ComponentRefBase findButton(World& world, bool (*wanted)(const Button&)) {
+    for (GameObject* o : world.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (Component* c : o->components()) {
+            auto* button = dynamic_cast<Button*>(c);
+            if (button && button->alive() && wanted(*button)) return button->selfRef();
+        }
+    }
+    return {};
 }
 
 }  // namespace rt

@@ -82,4 +82,7 @@ private:
     bool pressed_ = false;
 };
 
+// The first live Button on an active object that passes the test, or none.
+ComponentRefBase findButton(World& world, bool (*wanted)(const Button&));
+
 }  // namespace rt

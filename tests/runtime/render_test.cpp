@@ -146,6 +146,7 @@ public:
         SDL_RenderFlush(sdl_);
     }
     void flush() { SDL_RenderFlush(sdl_); }
+    long drawCalls() const { return renderer_->drawCalls(); }
     const std::filesystem::path& dir() const { return dir_; }
     rt::SdlPainter& painter() {
         if (!painter_) {
@@ -514,6 +515,48 @@ TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
     EXPECT_GT(green, 20);
 }
 
+// The window's frame log reports this count per frame: every SDL call that draws counts
+// once, whoever makes it, and culled sprites count nothing.
+TEST(Render, DrawCallsCountEveryClearFillAndCopy) {
+    struct Case {
+        const char* name;
+        std::string objects;
+        std::function<void(rt::SdlPainter&)> paint;
+        long calls;
+    };
+    const std::vector<Case> cases = {
+        {"clear and background", "", nullptr, 2},
+        {"two sprites in view, one out of it",
+         spriteObject("a", "\"position\": [0, 0]", R"("sprite": "test/red")") + "," +
+             spriteObject("b", "\"position\": [1, 1]", R"("sprite": "test/blue")") + "," +
+             spriteObject("far", "\"position\": [100, 0]", R"("sprite": "test/red")"),
+         nullptr, 4},
+        {"a tiled sprite, one call a tile",
+         spriteObject("ground", "\"position\": [0, 0]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [2.5, 1])"),
+         nullptr, 5},
+        {"interface: a fill, an image and two glyphs", "",
+         [](rt::SdlPainter& p) {
+             p.fill({0, 0, 10, 10}, {1, 0, 0, 1});
+             p.image("test/red", {0, 0, 8, 8});
+             p.text("A B", {0, 0, 64, 64}, 10, 0, {0, 1, 0, 1});
+         },
+         1 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        RenderWorld w;
+        w.start(c.objects);
+        if (c.paint) {
+            rt::SdlPainter& painter = w.painter();  // draws the world once first
+            long before = w.drawCalls();
+            c.paint(painter);
+            EXPECT_EQ(w.drawCalls() - before, c.calls) << c.name;
+        } else {
+            w.draw();
+            EXPECT_EQ(w.drawCalls(), c.calls) << c.name;
+        }
+    }
+}
+
 // --- cameras ---
 
 struct AspectCase {
@@ -698,6 +741,24 @@ TEST(Interpolation, ACameraMovedAtPhysicsStepsIsDrawnBetweenThem) {
     w.draw();
     EXPECT_EQ(w.pixel(32, 32), kBlue);
     EXPECT_EQ(w.pixel(27, 32), kBlack);
+}
+
+// What the layers that follow the view read: between the last two step positions, and
+// after a frame nobody looked, where the camera is, not between where it was seen last.
+TEST(Interpolation, ACamerasDrawnCentreStartsAgainAfterAFrameUnseen) {
+    RenderWorld w;
+    w.start(R"({"name": "Cam", "components": [{"class": "Camera"}, {"class": "StepMover"}]})", false);
+    rt::Camera& camera = *w.named("Cam").getComponent<rt::Camera>();
+    w.world().frame(0.02);  // at 1
+    EXPECT_NEAR(camera.drawnCentre().x, 1, 1e-4);
+    w.world().frame(0.03);  // at 2, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4);
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4) << "asking twice in a frame changes nothing";
+    w.world().frame(0.02);  // at 3, not looked at
+    w.world().frame(0.02);  // at 4, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4, 1e-4);
+    w.world().frame(0.02);  // at 5, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4.5, 1e-4);
 }
 
 // --- the catalogue (headless) ---

@@ -163,6 +163,8 @@ TEST_F(RunnerTest, BadScriptsAndScenesAreRefusedWithTheirPlace) {
     for (Case c : {Case{"0 axis Horizontal\n", "Play", "input: line 1: 'axis' takes 2 argument(s)"},
                    Case{"# fine\nten key B\n", "Play", "input: line 2: a command starts with its frame number"},
                    Case{"3 jump\n", "Play", "unknown command 'jump'"},
+                   Case{"0 focus\n", "Play", "input: line 1: 'focus' takes 1 argument(s)"},
+                   Case{"0 focus lost\n1 focus away\n", "Play", "input: line 2: 'focus' is 'focus lost' or 'focus gained'"},
                    Case{"", "Nowhere", "the scene 'Nowhere' could not be started"}}) {
         options.inputText = c.script;
         options.scene = c.scene;

@@ -140,6 +140,38 @@ TEST_F(Ui, AnchoredWidgetsKeepTheirPlaceOnEveryScreenShape) {
     }
 }
 
+// A piece made for 16:9 at the top right moves to the top left, under another, on
+// screens narrower than its narrowBelow; at the ratio itself and wider it stays.
+TEST_F(Ui, ANarrowPlacementHoldsBelowItsScreenRatio) {
+    build(R"({"id": "hud", "components": [{"class": "Canvas"}], "children": [
+      {"id": "counters", "components": [{"class": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "position": [-20, -20], "size": [400, 60], "narrowBelow": 1.7, "narrowAnchor": [0, 1], "narrowPivot": [0, 1],
+         "narrowPosition": [20, -100]}],
+       "children": [{"id": "icon", "components": [{"class": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+         "pivot": [0, 0.5], "size": [60, 60]}]}]},
+      {"id": "plain", "components": [{"class": "UiRect", "size": [100, 100]}]}]})");
+    struct Case {
+        const char* screen;
+        int width, height;
+        rt::RectF counters;
+    } cases[] = {
+        {"16:9", 1920, 1080, {1500, 20, 400, 60}},
+        {"1.7 itself", 1836, 1080, {1416, 20, 400, 60}},
+        {"16:10", 1728, 1080, {20, 100, 400, 60}},
+        {"4:3 at half size", 720, 540, {10, 50, 200, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        w.world().setScreen(c.width, c.height);
+        EXPECT_TRUE(near(rect("counters"), c.counters));
+        rt::RectF icon = rect("icon");
+        EXPECT_TRUE(near(icon, {c.counters.x, icon.y, icon.w, icon.h})) << "children go with it";
+        EXPECT_TRUE(near(rect("plain"), {c.width / 2.0f - 50 * c.height / 1080.0f, c.height / 2.0f - 50 * c.height / 1080.0f,
+                                         100 * c.height / 1080.0f, 100 * c.height / 1080.0f}))
+            << "without narrowBelow nothing moves";
+    }
+}
+
 TEST_F(Ui, ChildrenLayOutInTheirParentAndMoveWithItsLocalPosition) {
     build(R"({"id": "menu", "components": [{"class": "Canvas", "referenceHeight": 540}], "children": [
       {"id": "panel", "position": [0, -300], "components": [{"class": "UiRect", "size": [600, 400]}], "children": [

@@ -16,7 +16,8 @@ import json
 import os
 import sys
 
-from content_files import ROOT, write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 LEVELS = 14
 CARD_SPACING = 480          # reference pixels between neighbouring level cards
@@ -33,7 +34,7 @@ CREAM = [1, 0.95, 0.82, 1]
 
 
 def scene_names():
-    with open(os.path.join(ROOT, "content", "scenes.json")) as f:
+    with open(os.path.join(repo.CONTENT, "scenes.json")) as f:
         return {s["name"] for s in json.load(f)["scenes"]}
 
 
@@ -228,6 +229,10 @@ def menu_scene():
     buttons = [button(id_, name, label, icon, rect(position=(0, 180 - 120 * i), size=(400, 100), padding=8),
                       on_click, on_press)
                for i, (id_, name, label, icon, on_click, on_press) in enumerate(rows)]
+    # The sound button's icon shows the sound setting: a new game starts muted.
+    sound_icon = buttons[2]["children"][0]
+    sound_icon["components"].append({"class": "SoundIcon", "soundSprite": "ui/icon_sound_on",
+                                     "mutedSprite": "ui/icon_sound_off"})
     ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "btn_play"}], [
         obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
                              {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
@@ -332,9 +337,10 @@ def level_select_scene(scenes):
              [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "arrow_right"}], [
         obj("select_panel", "Level Select Panel", children=[
             *shadowed_title("select_title", "SELECT LEVEL", 72, dict(anchor=(0.5, 1), position=(0, -150), size=(1000, 96))),
-            strip,
+            # The arrows first: the cards gliding past them in a slide go over, not under.
             arrow("arrow_left", "Previous Level", "left", "ButtonRight"),
             arrow("arrow_right", "Next Level", "right", "ButtonLeft"),
+            strip,
             # Esc, a gamepad's Start and a phone's back key go back too.
             button("btn_back", "Back", "BACK", "ui/arrow_left",
                    rect(anchor=(0, 1), position=(36, -36), size=(260, 96), padding=12),
@@ -361,7 +367,8 @@ def credit_scene():
                       rect(anchor=(0.5, 1), position=(0, top - 38), size=(520, 52)))]
     ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "order": 10, "navigable": True}], [
         *shadowed_title("thanks", "THANKS FOR PLAYING!", 60, dict(anchor=(0.5, 1), position=(0, -48), size=(1400, 96))),
-        text("subtitle", "Subtitle", "You crossed every dune.", 40, CREAM,
+        # Dark on the sky: the clouds behind it are as light as cream.
+        text("subtitle", "Subtitle", "You crossed every dune.", 40, DARK_BROWN,
              rect(anchor=(0.5, 1), position=(0, -156), size=(1200, 52))),
         obj("credits_panel", "Credits Panel", [rect(position=(0, 20), size=(580, 560)), {"class": "Image", "sprite": "ui/panel"}],
             [text("credits_title", "Credits Title", "CREDITS", 56, BROWN, rect(anchor=(0.5, 1), position=(0, -34), size=(500, 66))),
@@ -375,7 +382,8 @@ def credit_scene():
     return {"objects": [*backdrop(), *audio(), manager, sounds, ui]}
 
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     scenes = scene_names()
     written = [
         write("animations/ui/sounds_panel.json", SOUNDS_PANEL),
