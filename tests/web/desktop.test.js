@@ -35,6 +35,16 @@ describe('in a desktop window', { timeout: 300000 }, () => {
     assert.deepEqual(errors, []);
   });
 
+  it('follows a change of the device pixel ratio alone (a window moved to another screen)', async () => {
+    const size = () => page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+    for (const ratio of [2, 1]) {
+      await page.setViewport({ ...S.DESKTOP, deviceScaleFactor: ratio });
+      const want = `${S.DESKTOP.width * ratio}x${S.DESKTOP.height * ratio}`;
+      await page.waitForFunction((w) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === w; },
+        { timeout: 5000 }, want).catch(async () => assert.fail(`at ${ratio}: ${await size()}, not ${want}`));
+    }
+  });
+
   it('a click on PLAY starts level 1; the right arrow key runs; Escape pauses', async () => {
     const play = S.widgetCentre('scenes/Menu.json', 'btn_play', S.DESKTOP);
     await page.mouse.click(play.x, play.y);
