@@ -118,6 +118,10 @@ struct WindowGame::Session {
     std::FILE* frameLog = nullptr;
     int status = 0;
     bool closed = false;
+    bool loadAhead = rt::platform::loadsPicturesAhead();  // pictures left to decode ahead
+
+    // One frame, with a line of its costs in the frame log.
+    bool loggedFrame();
 };
 
 WindowGame::WindowGame(const rt::Registry& registry, PlayOptions options)
@@ -230,7 +234,14 @@ bool WindowGame::open() {
 bool WindowGame::runOneFrame() {
     Session& s = *s_;
     if (!s.driver) return false;
-    if (!s.frameLog) return s.driver->runOneFrame();
+    const bool more = s.frameLog ? s.loggedFrame() : s.driver->runOneFrame();
+    // After the frame, so that decoding ahead never holds back the picture being shown.
+    if (more && s.loadAhead) s.loadAhead = s.renderer->loadAhead(s.engine->world());
+    return more;
+}
+
+bool WindowGame::Session::loggedFrame() {
+    Session& s = *this;
     const std::clock_t cpu = std::clock();
     const Uint64 start = SDL_GetPerformanceCounter();
     const long draws = s.renderer->drawCalls();

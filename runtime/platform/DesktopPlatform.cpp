@@ -18,6 +18,8 @@ std::string saveFolder() {
 
 FileOps& saveFileOps() { return systemFileOps(); }
 
+bool loadsPicturesAhead() { return false; }
+
 void keepProgress() {}
 
 int runFrames(std::function<bool()> frame, std::function<int()> finish) {

@@ -9,6 +9,7 @@
 //   save folder        SDL's per-user folder          an IndexedDB-backed folder
 //   after a save       nothing more                   copied to IndexedDB
 //   frames             a loop until the game stops    one per animation frame
+//   pictures           decoded when first drawn       also ahead, one per frame
 #pragma once
 
 #include <functional>
@@ -37,6 +38,10 @@ FileOps& saveFileOps();
 // Copies the save folder to lasting storage now (a page being hidden or closed); the
 // store's own write-out does the rest. Nothing to do on a desktop.
 void keepProgress();
+
+// Whether the window decodes the game's pictures ahead of their first use, one per
+// frame: in a browser a level's first frame would otherwise decode all of its own.
+bool loadsPicturesAhead();
 
 // Runs frame() until it returns false, then finish(); returns finish()'s status. A
 // browser cannot loop: there frame() runs once per animation frame after this returns,

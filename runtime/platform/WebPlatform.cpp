@@ -62,6 +62,8 @@ FileOps& saveFileOps() {
     return ops;
 }
 
+bool loadsPicturesAhead() { return true; }
+
 void keepProgress() {
     EM_ASM({
         if (Module.mirageKeepProgress) Module.mirageKeepProgress();
