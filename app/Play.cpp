@@ -167,6 +167,7 @@ bool WindowGame::open() {
     SDL_GetRendererOutputSize(s.sdl, &pixelsWide, &pixelsHigh);
     rt::World& world = engine.world();
     world.setScreen(pixelsWide, pixelsHigh);
+    world.setSafeArea(options.safeArea);
     s.first = options.scene;
     if (s.first.empty() && !engine.content().scenes().empty()) s.first = engine.content().scenes().front().name;
     if (!engine.scenes().loadNow(world, s.first)) return false;

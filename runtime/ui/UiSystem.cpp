@@ -118,20 +118,40 @@ RectF UiSystem::screenRect() const {
     return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
-RectF UiSystem::rectOf(const GameObject& object) const {
-    float scale = 1;
-    return rectOf(object, scale);
+RectF UiSystem::safeRect() const {
+    RectF s = screenRect();
+    const World::Insets& in = world_.safeArea();
+    return {s.x + in.left, s.y + in.top, std::max(0.0f, s.w - in.left - in.right),
+            std::max(0.0f, s.h - in.top - in.bottom)};
 }
 
-RectF UiSystem::rectOf(const GameObject& object, float& scale) const {
+float UiSystem::scaleOf(const Canvas& layer) const {
+    return layer.scale(safeRect().w, static_cast<float>(world_.screen().height));
+}
+
+RectF UiSystem::rectOf(const GameObject& object) const {
+    float scale = 1;
+    RectF safe;
+    return rectOf(object, scale, safe);
+}
+
+RectF UiSystem::rectOf(const GameObject& object, float& scale, RectF& safe) const {
     Ref<Canvas> canvas = object.getComponent<Canvas>();
     if (canvas || !object.parent()) {
-        if (canvas) scale = canvas->scale(world_.screen().height);
+        if (canvas) scale = scaleOf(*canvas);
+        safe = safeRect();
         return screenRect();
     }
-    RectF parent = rectOf(*object.parent(), scale);
+    RectF parentSafe;
+    RectF parent = rectOf(*object.parent(), scale, parentSafe);
     Ref<UiRect> r = object.getComponent<UiRect>();
-    return r ? r->place(parent, scale) : parent;
+    if (!r) {
+        safe = parentSafe;
+        return parent;
+    }
+    RectF rect = r->place(parent, parentSafe, scale);
+    safe = r->safeInside(rect, parentSafe);
+    return rect;
 }
 
 void UiSystem::collect() {
@@ -145,16 +165,21 @@ void UiSystem::collect() {
     items_.clear();
     for (const Ref<Canvas>& canvas : layers_)
         if (canvas->shown())
-            collectTree(canvas->object(), screenRect(), canvas->scale(world_.screen().height), *canvas);
+            collectTree(canvas->object(), screenRect(), safeRect(), scaleOf(*canvas), *canvas);
 }
 
-void UiSystem::collectTree(GameObject& object, RectF rect, float scale, const Canvas& layer) {
+void UiSystem::collectTree(GameObject& object, RectF rect, RectF safe, float scale, const Canvas& layer) {
     items_.push_back({&object, rect, scale, &layer});
     for (GameObject* child : object.children()) {
         // A layer inside a layer draws in its own turn.
         if (!child->activeInHierarchy() || child->getComponent<Canvas>()) continue;
         Ref<UiRect> r = child->getComponent<UiRect>();
-        collectTree(*child, r ? r->place(rect, scale) : rect, scale, layer);
+        if (!r) {
+            collectTree(*child, rect, safe, scale, layer);
+            continue;
+        }
+        RectF childRect = r->place(rect, safe, scale);
+        collectTree(*child, childRect, r->safeInside(childRect, safe), scale, layer);
     }
 }
 
