@@ -186,7 +186,7 @@ namespace {
 
 struct Shape {
     int width, height;
-    rt::World::Insets notch;  // the safe area's insets
+    rt::World::Insets notch{};  // the safe area's insets
 };
 
 // The screen shapes players have: landscape from 4:3 to 21:9 at 640 x 360 to 3840 x 2160,
