@@ -1,10 +1,14 @@
 #include "app/CommandLine.h"
 
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include <CLI/CLI.hpp>
 
@@ -27,15 +31,31 @@ N wholeNumber(const std::string& option, const std::string& text, N low, N high)
     return value;
 }
 
+// Reads a decimal number as std::from_chars would (no spaces, no '+', no hexadecimal),
+// through strtod: the browser build's standard library has no floating-point from_chars.
+template <class F>
+std::errc readDecimal(const std::string& text, F& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        text.find_first_of("xX") != std::string::npos)
+        return std::errc::invalid_argument;
+    char* end = nullptr;
+    errno = 0;
+    const F read = std::is_same_v<F, float> ? static_cast<F>(std::strtof(text.c_str(), &end))
+                                            : static_cast<F>(std::strtod(text.c_str(), &end));
+    if (end != text.c_str() + text.size()) return std::errc::invalid_argument;
+    if (errno == ERANGE) return std::errc::result_out_of_range;
+    value = read;
+    return {};
+}
+
 // A decimal number such as 0.02 or 1e-3; "nan", "inf" and values beyond a double are refused.
 template <class F>
 F finiteNumber(const std::string& option, const std::string& text) {
     F value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const std::errc error = readDecimal(text, value);
     if (error == std::errc::result_out_of_range)
         throw CLI::ValidationError(option, "'" + text + "' is out of range");
-    if (error != std::errc{} || text.empty() || end != text.data() + text.size())
-        throw CLI::ValidationError(option, "'" + text + "' is not a number");
+    if (error != std::errc{}) throw CLI::ValidationError(option, "'" + text + "' is not a number");
     if (!std::isfinite(value)) throw CLI::ValidationError(option, "'" + text + "' is not a finite number");
     return value;
 }

@@ -14,10 +14,13 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "runtime/ads/TestAds.h"
 #include "runtime/audio/MixerBackend.h"
@@ -28,6 +31,7 @@
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/host/Devices.h"
+#include "runtime/platform/Platform.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
@@ -37,11 +41,8 @@ namespace mirage {
 namespace {
 
 std::string defaultStorePath() {
-    char* dir = SDL_GetPrefPath("mirage", "mirage-run");
-    if (!dir) return {};
-    std::string path = std::string(dir) + "progress.save";
-    SDL_free(dir);
-    return path;
+    const std::string folder = rt::platform::saveFolder();
+    return folder.empty() ? std::string() : folder + "progress.save";
 }
 
 void toggleFullscreen(SDL_Window* window) {
@@ -110,6 +111,9 @@ bool readScript(const std::string& file, rt::InputScript& script) {
     return error.empty();
 }
 
+// The game open now, for the page's calls.
+WindowGame* openGame = nullptr;
+
 }  // namespace
 
 struct WindowGame::Session {
@@ -137,6 +141,10 @@ struct WindowGame::Session {
     std::FILE* frameLog = nullptr;
     int status = 0;
     bool closed = false;
+    bool loadAhead = rt::platform::loadsPicturesAhead();  // pictures left to decode ahead
+
+    // One frame, with a line of its costs in the frame log.
+    bool loggedFrame();
 };
 
 WindowGame::WindowGame(const rt::Registry& registry, PlayOptions options)
@@ -149,6 +157,8 @@ bool WindowGame::open() {
     const PlayOptions& options = s.options;
     // A phone's back key comes to the game (it pauses) instead of closing it.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Pixel art scales by whole pixels, never blurred, on every screen.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (!options.inputFile.empty() && !readScript(options.inputFile, s.script)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirage: cannot start the display: %s\n", SDL_GetError());
@@ -158,7 +168,7 @@ bool WindowGame::open() {
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
     eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : defaultStorePath();
-    eo.loadMode = s.replayable ? rt::SceneManager::LoadMode::Stepped : rt::SceneManager::LoadMode::Background;
+    eo.loadMode = s.replayable ? rt::SceneManager::LoadMode::Stepped : rt::platform::windowLoadMode();
     eo.seed = s.replayable ? options.seed : SDL_GetPerformanceCounter();
     s.engine = std::make_unique<rt::Engine>(s.registry, eo);
     rt::Engine& engine = *s.engine;
@@ -257,13 +267,21 @@ bool WindowGame::open() {
         SDL_GetRendererInfo(s.sdl, &info);
         std::fprintf(s.frameLog, "# renderer %s\n", info.name ? info.name : "?");
     }
+    openGame = this;
     return true;
 }
 
 bool WindowGame::runOneFrame() {
     Session& s = *s_;
     if (!s.driver) return false;
-    if (!s.frameLog) return s.driver->runOneFrame();
+    const bool more = s.frameLog ? s.loggedFrame() : s.driver->runOneFrame();
+    // After the frame, so that decoding ahead never holds back the picture being shown.
+    if (more && s.loadAhead) s.loadAhead = s.renderer->loadAhead(s.engine->world());
+    return more;
+}
+
+bool WindowGame::Session::loggedFrame() {
+    Session& s = *this;
     const std::clock_t cpu = std::clock();
     const Uint64 start = SDL_GetPerformanceCounter();
     const long draws = s.renderer->drawCalls();
@@ -280,10 +298,55 @@ bool WindowGame::runOneFrame() {
     return more;
 }
 
+WindowGame* WindowGame::current() { return openGame; }
+
+void WindowGame::writeState(std::string& out) const {
+    nlohmann::json state = nlohmann::json::object();
+    if (s_->driver) {
+        rt::World& world = s_->engine->world();
+        state["scene"] = s_->engine->scenes().currentName();
+        state["frames"] = s_->driver->frames();
+        state["timeScale"] = world.timeScale();
+        const rt::World::Insets& safe = world.safeArea();
+        state["safeArea"] = {safe.left, safe.top, safe.right, safe.bottom};
+        // Each value as itself: the file's {"int": 3} is 3 here.
+        const nlohmann::json saved = s_->engine->store().toJson();
+        nlohmann::json store = nlohmann::json::object();
+        for (const auto& [key, typed] : saved.items())
+            if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
+        state["store"] = std::move(store);
+        if (rt::ObjectRef player = world.findWithTag("Player")) {
+            const rt::Vec3 p = player->position();
+            state["x"] = p.x;
+            state["y"] = p.y;
+        }
+    }
+    out = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void WindowGame::setFocus(bool focused) {
+    if (!s_->devices) return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    // At once rather than with the next frame's events: a hidden page gets no more frames.
+    s_->devices->handle(event);
+}
+
+void WindowGame::setSafeArea(float left, float top, float right, float bottom) {
+    if (s_->engine) s_->engine->world().setSafeArea({left, top, right, bottom});
+}
+
+void WindowGame::keepProgress() {
+    if (s_->engine) s_->engine->saveNow();
+    rt::platform::keepProgress();
+}
+
 int WindowGame::close() {
     Session& s = *s_;
     if (s.closed) return s.status;
     s.closed = true;
+    if (openGame == this) openGame = nullptr;
     if (s.driver) {
         rt::World& world = s.engine->world();
         world.system<rt::Drawing>().setTarget(nullptr, nullptr);
@@ -317,11 +380,10 @@ int WindowGame::close() {
 }
 
 int play(const rt::Registry& registry, const PlayOptions& options) {
-    WindowGame game(registry, options);
-    if (!game.open()) return game.close();
-    while (game.runOneFrame()) {
-    }
-    return game.close();
+    // Shared with the frames, which a browser runs after this returns.
+    auto game = std::make_shared<WindowGame>(registry, options);
+    if (!game->open()) return game->close();
+    return rt::platform::runFrames([game] { return game->runOneFrame(); }, [game] { return game->close(); });
 }
 
 }  // namespace mirage

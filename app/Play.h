@@ -55,6 +55,20 @@ public:
     // Writes the recording and the progress and closes the window; the exit status.
     int close();
 
+    // For a page around the game (the browser build's exported functions):
+    // the scene, frames, time scale, safe area (left, top, right, bottom in pixels),
+    // progress and the player's position as JSON text;
+    void writeState(std::string& json) const;
+    // the player looked away (false) or back (true): the same as a window losing or
+    // getting focus, which pauses a level and writes progress out;
+    void setFocus(bool focused);
+    // the edges the interface keeps clear, in pixels (rt::World::safeArea);
+    void setSafeArea(float left, float top, float right, float bottom);
+    // writes unsaved progress and copies it to lasting storage now.
+    void keepProgress();
+    // The game that is open, if any.
+    static WindowGame* current();
+
 private:
     struct Session;
     std::unique_ptr<Session> s_;

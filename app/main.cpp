@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     line.contentDir = MIRAGE_DEFAULT_CONTENT_DIR;
     if (std::optional<int> done = mirage::parseCommandLine(argc, argv, line, std::cout, std::cerr)) return *done;
 
-    rt::Registry registry;
+    // Outlives main(): a browser runs the game's frames after main() has returned.
+    static rt::Registry registry;
     rt::registerRuntimeClasses(registry);
     registerGameClasses(registry);
     switch (line.mode) {

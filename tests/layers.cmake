@@ -13,6 +13,8 @@ set(layer_cases
     "rt_content    runtime/audio/Audio.h              no"
     "rt_ui         runtime/host/Engine.h              no"
     "rt_host       game/GameClasses.h                 no"
+    "rt_content    runtime/platform/Platform.h        no"
+    "rt_platform   runtime/host/Engine.h              no"
     "rt_host       runtime/RuntimeClasses.h           no"
     "rt_ui         runtime/input/Input.h              yes"
     "rt_physics    runtime/core/World.h               yes"

@@ -1,6 +1,7 @@
 #include "runtime/host/Engine.h"
 
 #include "runtime/host/Systems.h"
+#include "runtime/platform/Platform.h"
 
 namespace rt {
 
@@ -8,7 +9,7 @@ Engine::Engine(const Registry& registry, EngineOptions options)
     : registry_(registry),
       options_(std::move(options)),
       content_(options_.contentDir, registry),
-      store_(systemFileOps(), [this](const std::string& w) {
+      store_(platform::saveFileOps(), [this](const std::string& w) {
           if (world_) world_->log().warn(w);
           else earlyWarnings_.push_back(w);
       }) {}

@@ -1,8 +1,8 @@
 #include "runtime/host/InputRecorder.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "runtime/store/NumberText.h"
 #include "runtime/core/World.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
@@ -15,11 +15,7 @@ namespace {
 constexpr const char* kAxes[] = {"Horizontal", "Vertical"};
 
 // The shortest text that reads back as the same float, so a stick's value replays exactly.
-std::string number(float v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
-}
+std::string number(float v) { return shortestNumberText(v); }
 
 const char* verb(UiSystem::WidgetUse use) {
     switch (use) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include "runtime/content/Content.h"
 #include "runtime/physics/Body.h"
@@ -126,11 +128,57 @@ bool Renderer::show(bool force) {
 Renderer::~Renderer() {
     for (auto& [file, texture] : textures_)
         if (texture) SDL_DestroyTexture(texture);
+    for (auto& [file, texture] : loadedAhead_) SDL_DestroyTexture(texture);
+}
+
+namespace {
+
+// Pixel art: whole pixels, never blurred, with its transparency.
+void setUpTexture(SDL_Texture* t) {
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
+bool Renderer::loadAhead(World& world) {
+    namespace fs = std::filesystem;
+    if (!aheadListed_) {
+        aheadListed_ = true;
+        const fs::path root = world.content().resolve("sprites");
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().extension() == ".png" && it->is_regular_file(ec))
+                aheadQueue_.push_back("sprites/" + it->path().lexically_relative(root).generic_string());
+        std::sort(aheadQueue_.begin(), aheadQueue_.end(), std::greater<>());
+    }
+    while (!aheadQueue_.empty()) {
+        const std::string file = std::move(aheadQueue_.back());
+        aheadQueue_.pop_back();
+        if (textures_.count(file)) continue;
+        if (SDL_Surface* s = IMG_Load(world.content().resolve(file).c_str())) {
+            if (SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s)) {
+                setUpTexture(t);
+                loadedAhead_.emplace(file, t);
+            }
+            SDL_FreeSurface(s);
+        }
+        return true;
+    }
+    return false;
 }
 
 SDL_Texture* Renderer::texture(World& world, const SpriteSheet& sheet) {
     if (auto it = textures_.find(sheet.file); it != textures_.end()) return it->second;
     SDL_Texture* t = nullptr;
+    // Decoded ahead: taken unless the catalog could not read the sheet (a checkerboard).
+    if (auto it = loadedAhead_.find(sheet.file); it != loadedAhead_.end()) {
+        if (!sheet.broken) t = it->second;
+        else SDL_DestroyTexture(it->second);
+        loadedAhead_.erase(it);
+        if (t) return textures_.emplace(sheet.file, t).first->second;
+    }
     // A sheet the catalog could not read was reported there already.
     if (!sheet.broken) {
         std::string path = world.content().resolve(sheet.file);
@@ -154,10 +202,7 @@ SDL_Texture* Renderer::texture(World& world, const SpriteSheet& sheet) {
             SDL_FreeSurface(s);
         }
     }
-    if (t) {
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
+    if (t) setUpTexture(t);
     textures_.emplace(sheet.file, t);  // a failure too, so it is tried and reported once
     return t;
 }

@@ -83,6 +83,11 @@ public:
     long drawCalls() const { return drawCalls_; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
+    // Decodes one more picture under content/sprites that has no texture yet (in file
+    // order), so a scene's first frame finds its textures made; false once none is left.
+    // What is drawn stays the same: a picture that cannot be read is left to texture(),
+    // which reports it. For a platform where decoding on first use costs a visible frame.
+    bool loadAhead(World& world);
 
 private:
     struct Item {
@@ -107,6 +112,9 @@ private:
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, SDL_Texture*> loadedAhead_;  // until a sheet asks for one
+    std::vector<std::string> aheadQueue_;                        // files, the next one last
+    bool aheadListed_ = false;
     std::unordered_set<std::string> unknownLayers_;  // reported once each
     std::vector<Item> items_;
     std::vector<Camera*> cameras_;

@@ -36,7 +36,7 @@ public:
     virtual bool exists(const std::string& path) = 0;
 };
 
-class PosixFileOps final : public FileOps {
+class PosixFileOps : public FileOps {
 public:
     int readFile(const std::string& path, std::string& contents) override;
     int openForWrite(const std::string& path, FileHandle& handle) override;

@@ -134,13 +134,15 @@ public:
         throw std::runtime_error("no object named " + name);
     }
 
+    void makeRenderer() {
+        if (sdl_) return;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<rt::Renderer>(sdl_);
+    }
     void draw() {
-        if (!sdl_) {
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-            sdl_ = SDL_CreateSoftwareRenderer(surface_);
-            ASSERT_NE(sdl_, nullptr) << SDL_GetError();
-            renderer_ = std::make_unique<rt::Renderer>(sdl_);
-        }
+        makeRenderer();
         world().setScreen(64, 64);
         renderer_->drawWorld(world());
         SDL_RenderFlush(sdl_);
@@ -149,6 +151,11 @@ public:
     rt::Renderer& renderer() {
         if (!renderer_) draw();
         return *renderer_;
+    }
+    // Decodes one more picture ahead of its use (rt::Renderer::loadAhead).
+    bool loadAhead() {
+        makeRenderer();
+        return renderer_->loadAhead(world());
     }
     long drawCalls() const { return renderer_->drawCalls(); }
     const std::filesystem::path& dir() const { return dir_; }
@@ -429,6 +436,34 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "sprites/test/gone.png", 1.0f, 0.5f}),
     caseName);
+
+TEST(Render, PicturesDecodedAheadDrawTheSameAndAreNotDecodedTwice) {
+    // The fixture's seven pictures and one that does not decode.
+    std::string corrupt("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x08\x08\x06\0\0\0garbage", 36);
+    struct Case {
+        const char* name;
+        bool drawFirst;
+        int steps;  // calls of loadAhead that found a picture to decode
+    };
+    for (const Case c : {Case{"ahead of every draw", false, 8}, Case{"after a first draw", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        RenderWorld w;
+        w.file("sprites/test/gone.png", corrupt);
+        w.start(spriteObject("a", "\"position\": [-2, 0]", "\"sprite\": \"test/red\"") + "," +
+                spriteObject("b", "\"position\": [2, 0]", "\"sprite\": \"test/halves\"") + "," +
+                spriteObject("c", "\"position\": [0, -2]", "\"sprite\": \"test/gone\""));
+        if (c.drawFirst) w.draw();
+        int steps = 0;
+        while (w.loadAhead() && steps < 100) ++steps;
+        EXPECT_EQ(steps, c.steps) << "one picture per call, none drawn already";
+        EXPECT_FALSE(w.loadAhead());
+        w.draw();
+        EXPECT_EQ(w.at(-2, 0), kRed);
+        EXPECT_EQ(w.at(2.25f, 0), kRed);
+        EXPECT_EQ(w.at(2.75f, 0), kGreen);
+        EXPECT_EQ(w.logLinesAbout("sprites/test/gone.png"), 1) << "a picture that cannot be read is reported once";
+    }
+}
 
 TEST(Render, UnknownSortingLayerIsNamedOnceAndDrawnInDefault) {
     RenderWorld w;

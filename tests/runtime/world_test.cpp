@@ -329,7 +329,8 @@ TEST_F(WorldTest, ObjectsKeptAcrossLoadsSurviveAndTheRestGo) {
 TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
     w.addScene("One", R"({"objects": [{"name": "Old"}]})");
     w.addScene("Two", R"({"objects": [{"name": "New"}]})");
-    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Background}) {
+    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Sliced,
+                      rt::SceneManager::LoadMode::Background}) {
         w.loadContent(mode);
         ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
         EXPECT_EQ(w.scenes().loadAsync("Nowhere"), nullptr);
@@ -353,6 +354,67 @@ TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
         EXPECT_TRUE(load->done());
         EXPECT_TRUE(w.world().findByName("New"));
         EXPECT_FALSE(w.world().findByName("Old"));
+    }
+}
+
+TEST_F(WorldTest, SteppedLoadTakesThreeFramesWhicheverStageFails) {
+    // The parse is spread over the frames, but a load shows the same progress and ends
+    // on the same frame whether it succeeds or which stage of it fails.
+    w.addScene("One", R"({"objects": [{"name": "Old"}]})");
+    w.addScene("Two", R"({"objects": [{"name": "New"}]})");
+    w.addScene("BadJson", R"({"objects": [)");
+    w.addScene("UnknownClass", R"({"objects": [{"name": "X", "components": [{"class": "NoSuchClass"}]}]})");
+    w.addScene("Missing", R"({"objects": []})");
+    w.loadContent();
+    std::filesystem::remove(w.dir() / "scenes" / "Missing.json");
+    struct Case {
+        const char* scene;
+        const char* problem;  // in the error line; empty: loads
+    };
+    const Case cases[] = {
+        {"Two", ""}, {"BadJson", "BadJson.json"}, {"UnknownClass", "NoSuchClass"}, {"Missing", "Missing.json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+        w.world().log().clear();
+        auto load = w.scenes().loadAsync(c.scene);
+        ASSERT_NE(load, nullptr);
+        w.frames(1);
+        EXPECT_EQ(load->progress(), 0.3f);
+        w.frames(1);
+        EXPECT_EQ(load->progress(), 0.6f);
+        EXPECT_FALSE(w.world().log().hasErrors()) << "problems are told when the load ends";
+        w.frames(1);
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(load->done());
+            EXPECT_TRUE(w.world().findByName("New"));
+            continue;
+        }
+        EXPECT_FALSE(load->done());
+        EXPECT_TRUE(w.world().findByName("Old")) << "a failed load keeps the scene";
+        bool told = false;
+        for (const rt::Log::Line& line : w.world().log().lines())
+            told = told || (line.level == rt::Log::Level::Error && line.text.find(c.problem) != std::string::npos);
+        EXPECT_TRUE(told) << "an error names " << c.problem;
+    }
+}
+
+TEST_F(WorldTest, SlicedLoadOfABrokenSceneFailsAndKeepsTheScene) {
+    w.addScene("One", R"({"objects": [{"name": "Old"}]})");
+    w.addScene("BadJson", R"({"objects": [)");
+    w.addScene("UnknownClass", R"({"objects": [{"name": "X", "components": [{"class": "NoSuchClass"}]}]})");
+    w.loadContent(rt::SceneManager::LoadMode::Sliced);
+    for (const char* scene : {"BadJson", "UnknownClass"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+        w.world().log().clear();
+        auto load = w.scenes().loadAsync(scene);
+        ASSERT_NE(load, nullptr);
+        w.frames(10);
+        EXPECT_FALSE(load->done());
+        EXPECT_LT(load->progress(), 0.9f);
+        EXPECT_TRUE(w.world().findByName("Old"));
+        EXPECT_TRUE(w.world().log().hasErrors());
     }
 }
 
