@@ -1,5 +1,7 @@
 #include "runtime/audio/Audio.h"
 
+#include <algorithm>
+
 #include "runtime/core/World.h"
 
 namespace rt {
@@ -8,6 +10,15 @@ void Audio::record(SoundRecord r) {
     // Bounded like the log: a long soak run must not grow without limit.
     constexpr size_t kMaxRecords = 100000;
     if (played_.size() < kMaxRecords) played_.push_back(std::move(r));
+}
+
+void Audio::setGains(float effects, float music) {
+    effects = std::clamp(effects, 0.0f, 1.0f);
+    music = std::clamp(music, 0.0f, 1.0f);
+    if (effects == effectsGain_ && music == musicGain_) return;
+    effectsGain_ = effects;
+    musicGain_ = music;
+    if (backend_) backend_->setGains(effects, music);
 }
 
 void SoundPlayer::describe(ClassInfo<SoundPlayer>& c) {

@@ -28,13 +28,20 @@ public:
     virtual void playOneShot(const std::string& clip, float volume) = 0;
     virtual void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) = 0;
     virtual void stop(uint64_t channelKey) = 0;
+    // The player's volumes for the two groups (music: the streamed tracks; effects: every
+    // other sound), 0 to 1, over the volumes the game gives each sound. They apply at
+    // once to what is playing as well.
+    virtual void setGains(float effects, float music) = 0;
 };
 
 // It runs in no stage: sounds play from the hooks that ask for them.
 class Audio : public System {
 public:
     Audio() : System("audio", {}) {}
-    void setBackend(AudioBackend* backend) { backend_ = backend; }
+    void setBackend(AudioBackend* backend) {
+        backend_ = backend;
+        if (backend_) backend_->setGains(effectsGain_, musicGain_);
+    }
     AudioBackend* backend() const { return backend_; }
     const std::vector<SoundRecord>& played() const { return played_; }
     // The record is for headless runs and tests; the game in a window turns it off so
@@ -44,8 +51,16 @@ public:
     void record(SoundRecord r);
     void clearRecord() { played_.clear(); }
 
+    // The player's volume settings, 0 to 1 (clamped), passed to the backend at once and
+    // to every backend set later; 1 and 1 leave every sound as the game plays it.
+    void setGains(float effects, float music);
+    float effectsGain() const { return effectsGain_; }
+    float musicGain() const { return musicGain_; }
+
 private:
     AudioBackend* backend_ = nullptr;
+    float effectsGain_ = 1.0f;
+    float musicGain_ = 1.0f;
     bool recording_ = true;
     std::vector<SoundRecord> played_;
 };

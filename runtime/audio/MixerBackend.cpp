@@ -108,7 +108,8 @@ int MixerBackend::freeChannel() {
 
 void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop) {
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixerVolume(volume));
+    volume_[channel] = volume;
+    Mix_Volume(channel, mixerVolume(volume * effectsGain_));
     if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) return;
     owner_[channel] = owner;
     startedAt_[channel] = ++starts_;
@@ -116,7 +117,8 @@ void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float vo
 
 void MixerBackend::startMusic(uint64_t owner, const Clip& clip, float volume, bool loop) {
     Mix_HaltMusic();
-    Mix_VolumeMusic(mixerVolume(volume));
+    musicVolume_ = volume;
+    Mix_VolumeMusic(mixerVolume(volume * musicGain_));
     if (Mix_PlayMusic(clip.music, loop ? -1 : 0) == 0) musicOwner_ = owner;
 }
 
@@ -141,6 +143,14 @@ void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float 
     if (channel < 0) return;
     start(channel, channelKey, clip, volume, loop);
     voices_[channelKey] = channel;
+}
+
+void MixerBackend::setGains(float effects, float music) {
+    effectsGain_ = effects;
+    musicGain_ = music;
+    if (!open_) return;
+    for (int c = 0; c < kChannels; ++c) Mix_Volume(c, mixerVolume(volume_[c] * effects));
+    Mix_VolumeMusic(mixerVolume(musicVolume_ * music));
 }
 
 void MixerBackend::stop(uint64_t channelKey) {

@@ -62,6 +62,7 @@ public:
     void playOneShot(const std::string& clip, float volume) override;
     void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) override;
     void stop(uint64_t channelKey) override;
+    void setGains(float effects, float music) override;
 
 private:
     // A loaded clip: a sound in memory or a streamed track; both null when it failed.
@@ -88,6 +89,10 @@ private:
     std::array<uint64_t, kChannels> startedAt_{};
     uint64_t starts_ = 0;
     uint64_t musicOwner_ = kOneShot;
+    // The volume the game gave each voice, before the player's group gains.
+    std::array<float, kChannels> volume_{};
+    float musicVolume_ = 0;
+    float effectsGain_ = 1, musicGain_ = 1;
     std::optional<Limiter> limiter_;  // runs on the audio thread, in the mixer's post-mix
 };
 
