@@ -15,7 +15,8 @@ namespace {
 
 bool interactable(const Component& c) {
     if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    return dynamic_cast<const Toggle*>(&c) || dynamic_cast<const Slider*>(&c);
+    if (auto* s = dynamic_cast<const Slider*>(&c)) return s->interactable;
+    return dynamic_cast<const Toggle*>(&c) != nullptr;
 }
 
 // Where a slider's value sits along it, 0 to 1.
@@ -70,11 +71,7 @@ constexpr NavKey kNavKeys[] = {
     {"Return", 0, 0}, {"Keypad Enter", 0, 0}, {"Space", 0, 0}, {"Pad A", 0, 0},
 };
 
-bool focusable(const Component& c) {
-    if (!c.alive()) return false;
-    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    return dynamic_cast<const Toggle*>(&c) != nullptr;
-}
+bool focusable(const Component& c) { return c.alive() && interactable(c); }
 
 Vec2 centre(RectF r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
@@ -297,8 +294,13 @@ void UiSystem::navigate() {
     if (layer) {
         findTargets(*layer);
         refocus(*layer);
-        for (const NavKey& k : kNavKeys)
-            if ((k.dx || k.dy) && input.keyPressed(k.name)) moveFocus(k.dx, k.dy);
+        auto* slider = dynamic_cast<Slider*>(focus_.getBase());
+        for (const NavKey& k : kNavKeys) {
+            if ((!k.dx && !k.dy) || !input.keyPressed(k.name)) continue;
+            // Sideways keys move a focused slider; up and down leave it.
+            if (slider && k.dx) slider->nudge(k.dx);
+            else moveFocus(k.dx, k.dy);
+        }
     } else {
         focusLayer_ = {};
         focus_ = {};

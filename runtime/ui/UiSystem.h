@@ -10,8 +10,9 @@
 // Keys and gamepads work the layers marked navigable (Canvas::navigable). The topmost
 // one shown takes the keys, and after every frame its focus follows the keys pressed in
 // it: Left, Right, Up and Down (also A, D, W, S, and "Pad Left"... that the gamepads'
-// d-pads and sticks hold, runtime/host/Devices.h) move it to the nearest usable Button
-// or Toggle that way, by their screen rectangles; Return, Keypad Enter, Space and
+// d-pads and sticks hold, runtime/host/Devices.h) move it to the nearest usable Button,
+// Toggle or Slider that way, by their screen rectangles (on a Slider, Left and Right move
+// its value a step instead); Return, Keypad Enter, Space and
 // "Pad A" press the focused button when they go down and click it (flip the toggle) when
 // the last of them comes up. Only widgets that are active, usable and centred on the
 // screen count, so a panel slid off the screen is skipped. The focus starts on the
@@ -76,7 +77,7 @@ public:
 
     // A navigable layer is shown, so keys are the interface's (see the top).
     bool takesKeys();
-    // The Button or Toggle with the key focus, or none.
+    // The Button, Toggle or Slider with the key focus, or none.
     Component* focused() const { return focus_.getBase(); }
     // The Input keys that work navigable layers (see the top).
     static std::vector<std::string_view> keyNames();
