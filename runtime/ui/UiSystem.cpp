@@ -220,9 +220,17 @@ void UiSystem::setFocus(const Target& t) {
 
 void UiSystem::refocus(const Canvas& layer) {
     if (focusLayer_.getBase() != &layer) {
+        // A layer shown over another keeps the one below's focus for its return (a
+        // settings screen over a menu).
+        ComponentRefBase back;
+        for (const Remembered& r : remembered_)
+            if (r.layer.getBase() == &layer) back = r.focus;
+        std::erase_if(remembered_, [&](const Remembered& r) { return !r.layer.getBase() || r.layer.getBase() == &layer; });
+        if (focusLayer_.getBase() && focus_.getBase()) remembered_.push_back({focusLayer_, focus_});
         focusLayer_ = layer.selfRef();
         focus_ = {};
         focusSeen_ = false;
+        if (const Target* t = target(back.getBase())) setFocus(*t);
     }
     if (const Target* t = target(focus_.getBase())) return setFocus(*t);
     focus_ = {};

@@ -16,7 +16,8 @@
 // "Pad A" press the focused button when they go down and click it (flip the toggle) when
 // the last of them comes up. Only widgets that are active, usable and centred on the
 // screen count, so a panel slid off the screen is skipped. The focus starts on the
-// layer's firstFocus, or its first widget, and when its widget is switched off it moves
+// layer's firstFocus, or its first widget (on where it was, when the layer comes back
+// from under one shown over it), and when its widget is switched off it moves
 // to the one nearest to where it was. It is framed only while the player uses keys or a
 // gamepad. While a layer takes the keys the devices' axes read 0 (Input) and the jump
 // keys leave the jump control alone, so a menu over a level does not move the hero.
@@ -161,6 +162,12 @@ private:
     std::vector<Item> items_;
     std::vector<Pointer> pointers_;
     std::vector<Target> targets_;
+    // The focus a layer had when another took the keys over it.
+    struct Remembered {
+        ComponentRefBase layer;
+        ComponentRefBase focus;
+    };
+    std::vector<Remembered> remembered_;
     ComponentRefBase focusLayer_;  // the layer the focus belongs to
     ComponentRefBase focus_;
     RectF focusRect_;              // where the focus was last seen
