@@ -64,6 +64,7 @@
 #include "game/levels/select/LevelsTest.h"
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
+#include "game/pause/SettingsPanel.h"
 #include "game/player/FireButtonIcon.h"
 #include "game/player/HealthBare.h"
 #include "game/player/PlayerScript.h"
@@ -164,6 +165,7 @@ void registerGameClasses(rt::Registry& r) {
     // pause/
     RT_REGISTER(r, GameOver);
     RT_REGISTER(r, PauseGame);
+    RT_REGISTER(r, SettingsPanel);
     // player/
     RT_REGISTER(r, PlayerScript);
     RT_REGISTER(r, HealthBare);

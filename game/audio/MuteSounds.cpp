@@ -6,6 +6,7 @@
 
 // Any value but 0 and 1 leaves every player as it is.
 void MuteSounds::onFrame() {
+    world().audio().setGains(1 - store().getFloat(key::effectsAttenuation), 1 - store().getFloat(key::musicAttenuation));
     world().allObjects(objects_);
     const float mute = store().getFloat(key::Mute);
     if (mute != 0 && mute != 1) return;

@@ -90,6 +90,14 @@ inline constexpr std::string_view LayerWeight = "LayerWeight";
 inline constexpr std::string_view ads_nmb = "ads_nmb";
 inline constexpr std::string_view SolderDied = "SolderDied";
 
+// The settings screen's keys, all floats whose missing value (0) is the game as it
+// always played: how far each volume is turned down (0 full, 1 silent), and switches
+// that are on at exactly 1.
+inline constexpr std::string_view musicAttenuation = "settings.musicAttenuation";
+inline constexpr std::string_view effectsAttenuation = "settings.effectsAttenuation";
+inline constexpr std::string_view holdToFire = "settings.holdToFire";
+inline constexpr std::string_view reducedFlashing = "settings.reducedFlashing";
+
 // Unlock keys: exactly 1 opens level n. Level 1 has none; the last level's flag still
 // writes "Level15".
 inline constexpr int kFirstLocked = 2;

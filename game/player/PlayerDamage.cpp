@@ -14,6 +14,7 @@
 #include "game/levels/DiamondScript.h"
 #include "game/player/PlayerScript.h"
 #include "runtime/store/Store.h"
+#include "runtime/store/Store.h"
 
 namespace {
 // An enemy's health after a stomp: the walking bomb tells it from a death by shots.
@@ -120,20 +121,31 @@ void PlayerScript::showSprites(bool shown) {
     for (auto& r : sptRder) r->setVisible(shown);
 }
 
+// Half transparent keeps him in sight for players whom a vanishing hero troubles; his
+// sprites are opaque, so shown again means alpha 1.
+void PlayerScript::blinkOff(bool off) {
+    if (store().getFloat(key::reducedFlashing) != 1) {
+        for (auto& r : sptRder) r->color.a = 1;
+        return showSprites(!off);
+    }
+    showSprites(true);
+    for (auto& r : sptRder) r->color.a = off ? 0.5f : 1.0f;
+}
+
 void PlayerScript::Imortal() {
     if (!imortal) return;
     imortaTime += deltaTime();
     blinkTime += deltaTime();
     myAnimator->setLayerWeight(4, 1);
     // Blink: about 0.07 s hidden, 0.07 s shown.
-    if (blinkTime < 0.07f) showSprites(false);
-    else if (blinkTime < 0.14f) showSprites(true);
+    if (blinkTime < 0.07f) blinkOff(true);
+    else if (blinkTime < 0.14f) blinkOff(false);
     else blinkTime = 0;
     if (imortaTime > 0.55f) myAnimator->setLayerWeight(4, 0);
     if (imortaTime > 2.5f) {
         imortal = false;
         imortaTime = 0;
         blinkTime = 0;
-        showSprites(true);
+        blinkOff(false);
     }
 }

@@ -56,6 +56,7 @@ void PlayerScript::describe(rt::ClassInfo<PlayerScript>& c) {
     c.method("BStopMove", &PlayerScript::BStopMove);
     c.method("BJump", &PlayerScript::BJump);
     c.method("BAttack", &PlayerScript::BAttack);
+    c.method("BStopAttack", &PlayerScript::BStopAttack);
     c.method("ResetValeus", &PlayerScript::ResetValeus);
     c.method("FireRPG", &PlayerScript::FireRPG);
     c.method("FireBullet", &PlayerScript::FireBullet);
@@ -169,9 +170,11 @@ void PlayerScript::HandelInput() {
     fireTimer += deltaTime();
     if (input().keyPressed(input::B)) {
         RpgInHand->setActive(false);
-        BAttack();
+        holdTime_ = 0;
+        attack();
         return;
     }
+    if (store().getFloat(key::holdToFire) == 1) repeatHeldFire();
     // The rocket shows in the launcher from 0.2 s before the next one may leave.
     RpgInHand->setActive(rpgNumber >= 1 && myAnimator->layerWeight(3) == 1 && fireTimer >= fireGape - 0.2f);
 }
@@ -205,6 +208,21 @@ struct PlayerScript::Weapon {
 };
 
 void PlayerScript::BAttack() {
+    fireButtonHeld_ = true;
+    holdTime_ = 0;
+    attack();
+}
+
+void PlayerScript::repeatHeldFire() {
+    if (!fireButtonHeld_ && !input().keyHeld(input::B)) return;
+    holdTime_ += deltaTime();
+    if (holdTime_ < kHoldRepeatSeconds) return;
+    holdTime_ -= kHoldRepeatSeconds;
+    RpgInHand->setActive(false);
+    attack();
+}
+
+void PlayerScript::attack() {
     if (swordTimer > fireGape && healt > 0 && swordRangeLeft && !facingRight) {
         myAnimator->setTrigger(param::sword);
         swordTimer = 0;

@@ -1,0 +1,45 @@
+#include "game/pause/SettingsPanel.h"
+
+#include "game/frame/Vocabulary.h"
+#include "runtime/store/Store.h"
+
+void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
+    c.setting("panel", &SettingsPanel::panel).required().describe("the settings screen, shown by Open");
+    c.setting("opener", &SettingsPanel::opener).required().describe("the screen Open hides and Close shows again");
+    c.setting("musicSlider", &SettingsPanel::musicSlider).required();
+    c.setting("effectsSlider", &SettingsPanel::effectsSlider).required();
+    c.setting("holdToFireSwitch", &SettingsPanel::holdToFireSwitch).required();
+    c.setting("reducedFlashingSwitch", &SettingsPanel::reducedFlashingSwitch).required();
+    c.method("Open", &SettingsPanel::Open);
+    c.method("Close", &SettingsPanel::Close);
+    c.method("MusicVolume", &SettingsPanel::MusicVolume);
+    c.method("EffectsVolume", &SettingsPanel::EffectsVolume);
+    c.method("HoldToFire", &SettingsPanel::HoldToFire);
+    c.method("ReducedFlashing", &SettingsPanel::ReducedFlashing);
+}
+
+void SettingsPanel::onBegin() { showStored(); }
+
+void SettingsPanel::showStored() {
+    const rt::Store& s = store();
+    musicSlider->value_ = 1 - s.getFloat(key::musicAttenuation);
+    effectsSlider->value_ = 1 - s.getFloat(key::effectsAttenuation);
+    holdToFireSwitch->isOn_ = s.getFloat(key::holdToFire) == 1;
+    reducedFlashingSwitch->isOn_ = s.getFloat(key::reducedFlashing) == 1;
+}
+
+void SettingsPanel::Open() {
+    showStored();
+    opener->setActive(false);
+    panel->setActive(true);
+}
+
+void SettingsPanel::Close() {
+    panel->setActive(false);
+    opener->setActive(true);
+}
+
+void SettingsPanel::MusicVolume(float volume) { store().setFloat(key::musicAttenuation, 1 - volume); }
+void SettingsPanel::EffectsVolume(float volume) { store().setFloat(key::effectsAttenuation, 1 - volume); }
+void SettingsPanel::HoldToFire(bool on) { store().setFloat(key::holdToFire, on ? 1.0f : 0.0f); }
+void SettingsPanel::ReducedFlashing(bool on) { store().setFloat(key::reducedFlashing, on ? 1.0f : 0.0f); }
