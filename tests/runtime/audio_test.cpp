@@ -148,6 +148,39 @@ TEST_F(MixerTest, MusicStreamsOnTheMusicVoice) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// The player's two volumes scale what plays now and what starts later, each on its
+// own group: the streamed track for music, every channel for effects.
+TEST_F(MixerTest, TheMusicAndEffectsVolumesScaleTheirOwnVoicesAtOnce) {
+    writeFile(tw.dir() / "music" / "Theme.ogg", silentWav(5));
+    rt::Audio& audio = tw.world().audio();
+    backend->play(7, "Theme", 0.5f, true);
+    backend->playOneShot("A_01", 1.0f);
+    backend->play(9, "A_01", 0.5f, true);
+
+    audio.setGains(0.5f, 0.25f);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}));
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 8);
+    backend->playOneShot("A_01", 0.5f);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}))
+        << "a sound started later is scaled too";
+
+    audio.setGains(2.0f, -1.0f);  // held to 0 to 1
+    EXPECT_FLOAT_EQ(audio.effectsGain(), 1);
+    EXPECT_FLOAT_EQ(audio.musicGain(), 0);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME}))
+        << "back to the volumes the game gave";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+
+    // A backend set later starts at the volumes already chosen.
+    tw.world().audio().setBackend(nullptr);
+    backend.reset();
+    audio.setGains(0.5f, 1.0f);
+    backend = std::make_unique<rt::MixerBackend>(tw.world());
+    audio.setBackend(backend.get());
+    backend->playOneShot("A_01", 1.0f);
+    EXPECT_EQ(busyChannelVolumes(), std::vector<int>{MIX_MAX_VOLUME / 2});
+}
+
 TEST(MixerWithoutDevice, SaysSoOnceAndStaysSilent) {
     TestWorld tw{[](rt::Registry&) {}, "mixer-none"};
     tw.world().setContent(&tw.content());
