@@ -107,6 +107,16 @@ inline constexpr std::array<std::string_view, scene::kLevels> kUnlockKeys = {
 };
 // The key that opens level n, 2 to 15.
 constexpr std::string_view unlock(int n) { return kUnlockKeys.at(n - kFirstLocked); }
+
+// Written by a goal flag when the player reaches it: exactly 1 marks level n finished
+// on the level select, and the seconds the level took are for the result screen.
+inline constexpr std::array<std::string_view, scene::kLevels> kFinishedKeys = {
+    "finished.Game1", "finished.Game2",  "finished.Game3",  "finished.Game4",  "finished.Game5",
+    "finished.Game6", "finished.Game7",  "finished.Game8",  "finished.Game9",  "finished.Game10",
+    "finished.Game11", "finished.Game12", "finished.Game13", "finished.Game14",
+};
+constexpr std::string_view finished(int n) { return kFinishedKeys.at(n - 1); }
+inline constexpr std::string_view levelSeconds = "result.levelSeconds";
 }  // namespace key
 
 // Animator parameters.
