@@ -30,6 +30,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreenManager.h"
 #include "game/levels/MenuScript.h"
+#include "game/levels/ResultDetails.h"
 #include "game/levels/Scoor.h"
 #include "game/levels/ScorsScript.h"
 #include "game/levels/Time_Script.h"
@@ -146,6 +147,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Coin_Script);
     RT_REGISTER(r, Scoor);
     RT_REGISTER(r, MenuScript);
+    RT_REGISTER(r, ResultDetails);
     RT_REGISTER(r, ScorsScript);
     RT_REGISTER(r, Level2_Unlocked);
     RT_REGISTER(r, Level3);
