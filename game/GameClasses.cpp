@@ -49,6 +49,7 @@
 #include "game/levels/flags/Flag13.h"
 #include "game/levels/flags/Flag14.h"
 #include "game/levels/select/All_LevelsSelector.h"
+#include "game/levels/select/FinishedMark.h"
 #include "game/levels/select/Level10.h"
 #include "game/levels/select/Level11.h"
 #include "game/levels/select/Level12.h"
@@ -163,6 +164,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Level13);
     RT_REGISTER(r, Level14);
     RT_REGISTER(r, All_LevelsSelector);
+    RT_REGISTER(r, FinishedMark);
     RT_REGISTER(r, LevelsTest);
     // pause/
     RT_REGISTER(r, GameOver);

@@ -354,7 +354,12 @@ def level_card(n, scenes):
                  rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(28, 0), size=(-56, 0))),
         ]),
     ]
-    components = [rect(position=((n - 1) * CARD_SPACING, 0), size=(320, 440))]
+    # Finished levels wear a star on their picture's corner.
+    children.append(obj(p + "_finished", f"Level {n} Finished", [
+        rect(position=(120, 180), size=(96, 96)), {"class": "Image", "sprite": "ui/result_star", "preserveAspect": True}],
+        active=False))
+    components = [rect(position=((n - 1) * CARD_SPACING, 0), size=(320, 440)),
+                  {"class": "FinishedMark", "level": n, "mark": p + "_finished"}]
     if n in LOCK_CLASS:
         components.append({"class": LOCK_CLASS[n], "LockedSprite": p + "_locked", "levelsprite": p + "_open",
                            "Button": p + "_play"})
