@@ -4,6 +4,7 @@
 // (set by the window) plays the same calls through the speakers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,16 @@ struct SoundRecord {
     std::string sound;  // the name the game asked for
     std::string clip;
     float volume = 1.0f;
+    float pan = 0.0f;  // -1 the left edge of the screen, 0 its middle, 1 the right edge
 };
 
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // channelKey identifies the sound player, so play() can restart its own voice.
-    virtual void playOneShot(const std::string& clip, float volume) = 0;
+    // pan: where the sound's source is across the screen, -1 (left edge) to 1 (right);
+    // a streamed track (music) is never panned.
+    virtual void playOneShot(const std::string& clip, float volume, float pan = 0.0f) = 0;
     virtual void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) = 0;
     virtual void stop(uint64_t channelKey) = 0;
     // The player's volumes for the two groups (music: the streamed tracks; effects: every
@@ -57,10 +61,18 @@ public:
     float effectsGain() const { return effectsGain_; }
     float musicGain() const { return musicGain_; }
 
+    // Where a world position is across the screen, -1 (left edge) to 1 (right), held to
+    // that range; 0 while nothing tells (no screen, no camera). The host sets how, from
+    // the cameras, which this layer does not see.
+    using Panner = std::function<float(Vec2 worldPosition)>;
+    void setPanner(Panner panner) { panner_ = std::move(panner); }
+    float panAt(Vec2 worldPosition) const;
+
 private:
     AudioBackend* backend_ = nullptr;
     float effectsGain_ = 1.0f;
     float musicGain_ = 1.0f;
+    Panner panner_;
     bool recording_ = true;
     std::vector<SoundRecord> played_;
 };
@@ -72,9 +84,11 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool e);
     // Plays the clip over whatever is playing, at volume times the player's volume.
-    // A disabled player is silent. bank and sound name the request for the record.
+    // A disabled player is silent. bank and sound name the request for the record; a
+    // source (the thing that made the sound, wherever the player itself sits) pans it
+    // by where it is on the screen, none plays it in the middle.
     void playOneShot(const ClipRef& clip, float volumeScale = 1.0f, std::string_view bank = {},
-                     std::string_view sound = {});
+                     std::string_view sound = {}, const GameObject* source = nullptr);
     // Starts the assigned clip from the beginning.
     void play();
     void stop();

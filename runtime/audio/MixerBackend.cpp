@@ -106,10 +106,18 @@ int MixerBackend::freeChannel() {
     return oldest;
 }
 
-void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop) {
+MixerBackend::Gains MixerBackend::panGains(float pan) {
+    float p = std::clamp(pan, -1.0f, 1.0f) * kPanDepth;
+    return {std::min(1.0f, 1 - p), std::min(1.0f, 1 + p)};
+}
+
+void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop, float pan) {
     Mix_HaltChannel(channel);
     volume_[channel] = volume;
     Mix_Volume(channel, mixerVolume(volume * effectsGain_));
+    // Both at full unregisters the effect: an unpanned sound costs nothing more.
+    Gains g = panGains(pan);
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(g.left * 255)), static_cast<Uint8>(std::lround(g.right * 255)));
     if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) return;
     owner_[channel] = owner;
     startedAt_[channel] = ++starts_;
@@ -122,13 +130,13 @@ void MixerBackend::startMusic(uint64_t owner, const Clip& clip, float volume, bo
     if (Mix_PlayMusic(clip.music, loop ? -1 : 0) == 0) musicOwner_ = owner;
 }
 
-void MixerBackend::playOneShot(const std::string& clipName, float volume) {
+void MixerBackend::playOneShot(const std::string& clipName, float volume, float pan) {
     if (!open_) return;
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(kOneShot, clip, volume, false);
     if (!clip.chunk) return;
     int channel = freeChannel();
-    if (channel >= 0) start(channel, kOneShot, clip, volume, false);
+    if (channel >= 0) start(channel, kOneShot, clip, volume, false, pan);
 }
 
 void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float volume, bool loop) {

@@ -5,8 +5,9 @@
 // into memory; music tracks (over a minute long) are streamed from their file instead,
 // through the mixer's single music voice, so a track playing replaces the one before.
 //
-// One-shots take a free channel and never cut off what plays; with every channel busy
-// the oldest one-shot makes room. Each sound player gets a channel of its own, so its
+// One-shots take a free channel and never cut off what plays, panned by where their
+// source is across the screen (the music track stays in the middle); with every
+// channel busy the oldest one-shot makes room. Each sound player gets a channel of its own, so its
 // play() restarts its own sound and stop() silences only that.
 //
 // Headroom: every voice, effect or music, plays at kVoiceGain of its volume, so the
@@ -59,7 +60,16 @@ public:
     // False when no audio device could be opened: everything is silent.
     bool ready() const { return open_; }
 
-    void playOneShot(const std::string& clip, float volume) override;
+    void playOneShot(const std::string& clip, float volume, float pan = 0.0f) override;
+
+    // Panning: a sound at the screen's edge keeps 40 % in the far ear, so it is placed
+    // without being lost to one side on headphones. In the middle both ears get it whole,
+    // as an unpanned sound; toward one side only the far ear falls off.
+    static constexpr float kPanDepth = 0.6f;
+    struct Gains {
+        float left, right;
+    };
+    static Gains panGains(float pan);
     void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) override;
     void stop(uint64_t channelKey) override;
     void setGains(float effects, float music) override;
@@ -75,7 +85,7 @@ private:
     const Clip& load(const std::string& name);
     // A channel to start a sound on, or -1 when every channel belongs to a sound player.
     int freeChannel();
-    void start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop);
+    void start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop, float pan = 0.0f);
     void startMusic(uint64_t owner, const Clip& clip, float volume, bool loop);
 
     World& world_;
