@@ -113,7 +113,7 @@ void PlayerScript::HandleMovement(float horizontal, float vertical) {
     myAnimator->setFloat(param::updown, myRigidbody->velocity().y);
     if (vertical > 0 && isGrounded) {
         myRigidbody->addForce({0, jumpForce});
-        AudioManager::PlaySound(world(), sound::jump);
+        AudioManager::PlaySoundAt(world(), sound::jump, object());
     }
     // The velocity follows the input either way; steering only decides the animation.
     myRigidbody->setVelocity({movementSpeed * horizontal, myRigidbody->velocity().y});
@@ -193,7 +193,7 @@ void PlayerScript::BJump() {
     if (!isGrounded || healt <= 0) return;
     myAnimator->setFloat(param::updown, 1);
     myRigidbody->addForce({0, jumpForce});
-    AudioManager::PlaySound(world(), sound::jump);
+    AudioManager::PlaySoundAt(world(), sound::jump, object());
 }
 
 // --- attacks ---
@@ -201,7 +201,7 @@ void PlayerScript::BJump() {
 struct PlayerScript::Weapon {
     int layer;
     rt::Prefab PlayerScript::*shot;
-    void (*sound)(rt::World&, std::string_view);
+    void (*sound)(rt::World&, std::string_view, const rt::GameObject&);
     std::string_view soundName;
     rt::Vec3 offsetRight;
     rt::Vec3 offsetLeft;
@@ -242,23 +242,23 @@ void PlayerScript::attack() {
 void PlayerScript::FireRPG(int) {
     fire({3,
           &PlayerScript::RpgPrefab,
-          &AudioPickUp::PlaySound,
+          &AudioPickUp::PlaySoundAt,
           sound::rpgrelees,
           {1.65f, 0.1f, 0},
           {-1.65f, 0.125f, 0}});
 }
 
 void PlayerScript::FireBullet(int) {
-    fire({2, &PlayerScript::BulletPrefab, &AudioManager::PlaySound, sound::gun_2, {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
+    fire({2, &PlayerScript::BulletPrefab, &AudioManager::PlaySoundAt, sound::gun_2, {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
 }
 
 void PlayerScript::FireBullet1(int) {
-    fire({1, &PlayerScript::BulletPrefab1, &AudioManager::PlaySound, sound::gun_1, {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
+    fire({1, &PlayerScript::BulletPrefab1, &AudioManager::PlaySoundAt, sound::gun_1, {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
 }
 
 void PlayerScript::fire(const Weapon& w) {
     if (myAnimator->layerWeight(w.layer) != 1) return;
-    w.sound(world(), w.soundName);
+    w.sound(world(), w.soundName, object());
     rt::Vec3 p = RPGNozel->position();
     rt::ObjectRef shot = facingRight ? spawn(this->*w.shot, p + w.offsetRight, {0, 0, 0})
                                      : spawn(this->*w.shot, p + w.offsetLeft, {0, 0, 180});
