@@ -68,6 +68,7 @@
 #include "game/pause/PauseGame.h"
 #include "game/pause/SettingsPanel.h"
 #include "game/player/FireButtonIcon.h"
+#include "game/player/TouchControlsLook.h"
 #include "game/player/HealthBare.h"
 #include "game/player/PlayerScript.h"
 #include "game/projectiles/Bullet.h"
@@ -174,6 +175,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, PlayerScript);
     RT_REGISTER(r, HealthBare);
     RT_REGISTER(r, FireButtonIcon);
+    RT_REGISTER(r, TouchControlsLook);
     // projectiles/
     RT_REGISTER(r, Bullet);
     RT_REGISTER(r, BulletScript);

@@ -97,6 +97,11 @@ inline constexpr std::string_view musicAttenuation = "settings.musicAttenuation"
 inline constexpr std::string_view effectsAttenuation = "settings.effectsAttenuation";
 inline constexpr std::string_view holdToFire = "settings.holdToFire";
 inline constexpr std::string_view reducedFlashing = "settings.reducedFlashing";
+// The on-screen controls: their size and opacity as offsets from the level's own look,
+// and 1 for the left-handed mirror image.
+inline constexpr std::string_view touchSizeOffset = "settings.touchSizeOffset";
+inline constexpr std::string_view touchOpacityOffset = "settings.touchOpacityOffset";
+inline constexpr std::string_view leftHanded = "settings.leftHanded";
 
 // Unlock keys: exactly 1 opens level n. Level 1 has none; the last level's flag still
 // writes "Level15".

@@ -10,12 +10,18 @@ void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
     c.setting("effectsSlider", &SettingsPanel::effectsSlider).required();
     c.setting("holdToFireSwitch", &SettingsPanel::holdToFireSwitch).required();
     c.setting("reducedFlashingSwitch", &SettingsPanel::reducedFlashingSwitch).required();
+    c.setting("touchSizeSlider", &SettingsPanel::touchSizeSlider).required();
+    c.setting("touchOpacitySlider", &SettingsPanel::touchOpacitySlider).required();
+    c.setting("leftHandedSwitch", &SettingsPanel::leftHandedSwitch).required();
     c.method("Open", &SettingsPanel::Open);
     c.method("Close", &SettingsPanel::Close);
     c.method("MusicVolume", &SettingsPanel::MusicVolume);
     c.method("EffectsVolume", &SettingsPanel::EffectsVolume);
     c.method("HoldToFire", &SettingsPanel::HoldToFire);
     c.method("ReducedFlashing", &SettingsPanel::ReducedFlashing);
+    c.method("TouchSize", &SettingsPanel::TouchSize);
+    c.method("TouchOpacity", &SettingsPanel::TouchOpacity);
+    c.method("LeftHanded", &SettingsPanel::LeftHanded);
 }
 
 void SettingsPanel::onBegin() { showStored(); }
@@ -26,6 +32,9 @@ void SettingsPanel::showStored() {
     effectsSlider->value_ = 1 - s.getFloat(key::effectsAttenuation);
     holdToFireSwitch->isOn_ = s.getFloat(key::holdToFire) == 1;
     reducedFlashingSwitch->isOn_ = s.getFloat(key::reducedFlashing) == 1;
+    touchSizeSlider->value_ = s.getFloat(key::touchSizeOffset);
+    touchOpacitySlider->value_ = s.getFloat(key::touchOpacityOffset);
+    leftHandedSwitch->isOn_ = s.getFloat(key::leftHanded) == 1;
 }
 
 void SettingsPanel::Open() {
@@ -43,3 +52,6 @@ void SettingsPanel::MusicVolume(float volume) { store().setFloat(key::musicAtten
 void SettingsPanel::EffectsVolume(float volume) { store().setFloat(key::effectsAttenuation, 1 - volume); }
 void SettingsPanel::HoldToFire(bool on) { store().setFloat(key::holdToFire, on ? 1.0f : 0.0f); }
 void SettingsPanel::ReducedFlashing(bool on) { store().setFloat(key::reducedFlashing, on ? 1.0f : 0.0f); }
+void SettingsPanel::TouchSize(float offset) { store().setFloat(key::touchSizeOffset, offset); }
+void SettingsPanel::TouchOpacity(float offset) { store().setFloat(key::touchOpacityOffset, offset); }
+void SettingsPanel::LeftHanded(bool on) { store().setFloat(key::leftHanded, on ? 1.0f : 0.0f); }

@@ -3,6 +3,7 @@
 // once and is there again after the game is started anew.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "game/frame/Vocabulary.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/store/Store.h"
+#include "runtime/ui/Layers.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace {
@@ -88,6 +90,19 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
         keys.tap("Return");
         EXPECT_FLOAT_EQ(play.store().getFloat(key::reducedFlashing), 1);
         keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Touch Size");
+        keys.tap("Right");
+        keys.tap("Right");
+        EXPECT_NEAR(play.store().getFloat(key::touchSizeOffset), 0.1f, 1e-5) << "5 % a step";
+        keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Touch Opacity");
+        keys.tap("Left");
+        EXPECT_NEAR(play.store().getFloat(key::touchOpacityOffset), -0.1f, 1e-5);
+        keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Left Handed");
+        keys.tap("Return");
+        EXPECT_FLOAT_EQ(play.store().getFloat(key::leftHanded), 1);
+        keys.tap("Down");
         EXPECT_EQ(keys.focused(), "Settings Back");
 
         ASSERT_TRUE(play.world().system<rt::UiSystem>().clickPauseControl()) << "the pause keys go back";
@@ -109,6 +124,9 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
     EXPECT_FLOAT_EQ(sliderValue(play, "Effects Volume"), 0);
     EXPECT_TRUE(switchOn(play, "Hold To Fire"));
     EXPECT_TRUE(switchOn(play, "Reduced Flashing"));
+    EXPECT_NEAR(sliderValue(play, "Touch Size"), 0.1f, 1e-5);
+    EXPECT_NEAR(sliderValue(play, "Touch Opacity"), -0.1f, 1e-5);
+    EXPECT_TRUE(switchOn(play, "Left Handed"));
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".bak");
 }
@@ -142,6 +160,59 @@ TEST(Settings, ThePauseScreenOpensThemAndBackReturnsToIt) {
     EXPECT_EQ(play.world().timeScale(), 0);
     play.click("Resume Button");
     EXPECT_EQ(play.world().timeScale(), 1);
+}
+
+// The on-screen controls follow their settings in the next frame: as made by default,
+// larger with their gaps, more or less see-through (the fire icon keeps its own tint,
+// which tells the weapon), and mirrored for the left hand.
+TEST(Settings, TheTouchControlsFollowSizeOpacityAndHand) {
+    Play play;
+    play.start("Game1");
+    play.frames(2);
+    auto& ui = play.world().system<rt::UiSystem>();
+    auto rectOf = [&](const char* name) { return ui.rectOf(*play.named(name)); };
+    auto alphaOf = [&](const char* name) { return play.named(name)->getComponent<rt::Button>()->tint.a; };
+    const char* controls[] = {"Left Button", "Right Button", "Attack Button", "Jump Button"};
+    std::vector<rt::RectF> made;
+    for (const char* c : controls) made.push_back(rectOf(c));
+    const float width = static_cast<float>(play.world().screen().width);
+    const float iconAlpha = play.named("Attack Icon")->getComponent<rt::Image>()->tint.a;
+    EXPECT_FLOAT_EQ(alphaOf("Jump Button"), 0.6f);
+
+    play.store().setFloat(key::touchSizeOffset, 0.5f);
+    play.store().setFloat(key::touchOpacityOffset, 0.4f);
+    play.frames(1);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(controls[i]);
+        rt::RectF r = rectOf(controls[i]);
+        EXPECT_NEAR(r.w, made[i].w * 1.5f, 0.5f);
+        EXPECT_NEAR(r.h, made[i].h * 1.5f, 0.5f);
+        EXPECT_FLOAT_EQ(alphaOf(controls[i]), 1.0f);
+    }
+    EXPECT_LT(rectOf("Left Button").x + rectOf("Left Button").w, rectOf("Right Button").x) << "apart still";
+    EXPECT_FLOAT_EQ(play.named("Attack Icon")->getComponent<rt::Image>()->tint.a, iconAlpha);
+
+    play.store().setFloat(key::touchSizeOffset, 0);
+    play.store().setFloat(key::touchOpacityOffset, -0.4f);
+    play.store().setFloat(key::leftHanded, 1);
+    play.frames(1);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(controls[i]);
+        rt::RectF r = rectOf(controls[i]);
+        EXPECT_NEAR(r.x, width - (made[i].x + made[i].w), 0.5f) << "the mirror image";
+        EXPECT_NEAR(r.y, made[i].y, 0.5f);
+        EXPECT_NEAR(alphaOf(controls[i]), 0.2f, 1e-6);
+    }
+
+    play.store().setFloat(key::touchOpacityOffset, 0);
+    play.store().setFloat(key::leftHanded, 0);
+    play.frames(1);
+    for (size_t i = 0; i < 4; ++i) {
+        rt::RectF r = rectOf(controls[i]);
+        EXPECT_NEAR(r.x, made[i].x, 1e-3) << controls[i] << ": back as made";
+        EXPECT_NEAR(r.w, made[i].w, 1e-3) << controls[i];
+        EXPECT_FLOAT_EQ(alphaOf(controls[i]), 0.6f);
+    }
 }
 
 }  // namespace

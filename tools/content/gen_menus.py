@@ -118,11 +118,18 @@ def loading_manager(menu_panel):
             "text": "loading_percent", "slider": "loading_bar"}
 
 
-SETTINGS_ROWS = [  # id, object name, label, widget kind, SettingsPanel method and field
-    ("music_volume", "Music Volume", "MUSIC", "slider", "MusicVolume", "musicSlider"),
-    ("effects_volume", "Effects Volume", "EFFECTS", "slider", "EffectsVolume", "effectsSlider"),
-    ("hold_to_fire", "Hold To Fire", "HOLD TO FIRE", "switch", "HoldToFire", "holdToFireSwitch"),
-    ("reduced_flashing", "Reduced Flashing", "REDUCED FLASHING", "switch", "ReducedFlashing", "reducedFlashingSwitch"),
+# id, object name, label, widget (a slider's range and step, or a switch), SettingsPanel
+# method and field. The controls' sliders hold offsets from their own look (0: as made;
+# TouchControlsLook's ranges), so their steps make 5 % of size and 0.1 of opacity; the
+# volumes start full.
+SETTINGS_ROWS = [
+    ("music_volume", "Music Volume", "MUSIC", (0, 1, 0.1), "MusicVolume", "musicSlider"),
+    ("effects_volume", "Effects Volume", "EFFECTS", (0, 1, 0.1), "EffectsVolume", "effectsSlider"),
+    ("hold_to_fire", "Hold To Fire", "HOLD TO FIRE", None, "HoldToFire", "holdToFireSwitch"),
+    ("reduced_flashing", "Reduced Flashing", "REDUCED FLASHING", None, "ReducedFlashing", "reducedFlashingSwitch"),
+    ("touch_size", "Touch Size", "BUTTON SIZE", (-0.25, 0.5, 1 / 15), "TouchSize", "touchSizeSlider"),
+    ("touch_opacity", "Touch Opacity", "BUTTON OPACITY", (-0.4, 0.4, 0.125), "TouchOpacity", "touchOpacitySlider"),
+    ("left_handed", "Left Handed", "LEFT-HANDED", None, "LeftHanded", "leftHandedSwitch"),
 ]
 
 
@@ -135,14 +142,15 @@ def settings_screen(opener, order, sounds="sounds"):
     names the scene's SoundButton for the click sound; a level has none."""
     rows, panel = [], {"class": "SettingsPanel", "panel": "settings_screen", "opener": opener}
     for i, (id_, name, label, kind, method, field) in enumerate(SETTINGS_ROWS):
-        y = 150 - 105 * i
+        y = 300 - 88 * i
         rows.append(text(id_ + "_label", name + " Label", label, 44, BROWN,
-                         rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(-400, y), size=(420, 60)), align=0))
+                         rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(-400, y), size=(440, 60)), align=0))
         binding = {"target": "settings", "call": "SettingsPanel." + method, "passValue": True}
-        if kind == "slider":
+        if kind:
+            low, high, step = kind
             widget = {"class": "Slider", "trackSprite": "ui/slider_track", "fillSprite": "ui/slider_fill",
-                      "knobSprite": "ui/slider_knob", "value": 1, "minValue": 0, "maxValue": 1, "step": 0.1,
-                      "onChanged": binding}
+                      "knobSprite": "ui/slider_knob", "value": 1 if low == 0 else 0, "minValue": low, "maxValue": high,
+                      "step": step, "onChanged": binding}
             size = (340, 44)
         else:
             widget = {"class": "Toggle", "onSprite": "ui/toggle_on", "offSprite": "ui/toggle_off", "isOn": False,
@@ -154,13 +162,13 @@ def settings_screen(opener, order, sounds="sounds"):
     layer = obj("settings_screen", "Settings Screen",
                 [{"class": "Canvas", "order": order, "navigable": True, "firstFocus": SETTINGS_ROWS[0][0]}], [
         obj("settings_shade", "Settings Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.55]}]),
-        obj("settings_body", "Settings Panel", [rect(size=(940, 760)), {"class": "Image", "sprite": "ui/panel"}], [
+        obj("settings_body", "Settings Panel", [rect(size=(940, 960)), {"class": "Image", "sprite": "ui/panel"}], [
             text("settings_title", "Settings Title", "SETTINGS", 64, BROWN,
-                 rect(anchor=(0.5, 1), position=(0, -40), size=(800, 76))),
+                 rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
             *rows,
             # Esc, a gamepad's Start and a phone's back key close it too.
             button("settings_back", "Settings Back", "BACK", "ui/arrow_left",
-                   rect(anchor=(0.5, 0), position=(0, 50), size=(360, 96), padding=12),
+                   rect(anchor=(0.5, 0), position=(0, 40), size=(360, 96), padding=12),
                    call("settings", "SettingsPanel.Close"), pauseControl=True),
         ]),
     ], layer="UI", active=False)
