@@ -333,7 +333,9 @@ void UiSystem::follow(Component& widget, Vec2 p) {
     if (!slider) return;
     RectF r = rectOf(widget.object());
     float f = r.w > 0 ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+    float before = slider->value();
     slider->setValue(slider->minValue + f * (slider->maxValue - slider->minValue));
+    if (slider->value() != before) worked(*slider, WidgetUse::Slide);
 }
 
 std::vector<UiSystem::Pointer>::iterator UiSystem::findPointer(int64_t id) {

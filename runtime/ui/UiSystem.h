@@ -84,10 +84,10 @@ public:
     static std::vector<std::string_view> keyNames();
 
     // What the player did to a widget, in the input script's words (press, release,
-    // click, toggle).
-    enum class WidgetUse { Press, Release, Click, Flip };
+    // click, toggle, slide: the slider has its new value).
+    enum class WidgetUse { Press, Release, Click, Flip, Slide };
     // Told whenever a pointer, or a device's own key (pause, jump: runtime/host/Devices.h),
-    // works a Button or Toggle: all that replaying the player's keys and axes would not
+    // works a Button, Toggle or Slider: all that replaying the player's keys and axes would not
     // repeat. Presses of the focus by keys are not told; they follow from the keys. A
     // recorder of the player's input listens here.
     void observeWidgets(std::function<void(const Component& widget, WidgetUse use)> observer) {
