@@ -1,5 +1,7 @@
 #include "game/pause/SettingsPanel.h"
 
+#include <algorithm>
+
 #include "game/frame/Vocabulary.h"
 #include "runtime/store/Store.h"
 
@@ -26,14 +28,19 @@ void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
 
 void SettingsPanel::onBegin() { showStored(); }
 
+namespace {
+// Held to the slider's range: a store edited by hand shows its nearest setting.
+void show(rt::Slider& slider, float value) { slider.value_ = std::clamp(value, slider.minValue, slider.maxValue); }
+}  // namespace
+
 void SettingsPanel::showStored() {
     const rt::Store& s = store();
-    musicSlider->value_ = 1 - s.getFloat(key::musicAttenuation);
-    effectsSlider->value_ = 1 - s.getFloat(key::effectsAttenuation);
+    show(*musicSlider, 1 - s.getFloat(key::musicAttenuation));
+    show(*effectsSlider, 1 - s.getFloat(key::effectsAttenuation));
     holdToFireSwitch->isOn_ = s.getFloat(key::holdToFire) == 1;
     reducedFlashingSwitch->isOn_ = s.getFloat(key::reducedFlashing) == 1;
-    touchSizeSlider->value_ = s.getFloat(key::touchSizeOffset);
-    touchOpacitySlider->value_ = s.getFloat(key::touchOpacityOffset);
+    show(*touchSizeSlider, s.getFloat(key::touchSizeOffset));
+    show(*touchOpacitySlider, s.getFloat(key::touchOpacityOffset));
     leftHandedSwitch->isOn_ = s.getFloat(key::leftHanded) == 1;
 }
 
