@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -116,6 +117,27 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
            },
            "window size (1280x720); headless: the screen the scene sees (1920x1080)")
         ->type_name("WxH")
+        ->group(run);
+    app.add_option_function<std::string>(
+           "--safe-area",
+           [&line](const std::string& v) {
+               std::array<float, 4> insets{};
+               size_t start = 0;
+               for (size_t i = 0; i < insets.size(); ++i) {
+                   size_t comma = v.find(',', start);
+                   if ((i + 1 < insets.size()) == (comma == std::string::npos))
+                       throw CLI::ValidationError("--safe-area", "'" + v + "' is not L,T,R,B: four numbers of pixels");
+                   std::string part = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                   insets[i] = finiteNumber<float>("--safe-area", part);
+                   if (insets[i] < 0)
+                       throw CLI::ValidationError("--safe-area", "'" + part + "' is below 0: insets are 0 or more pixels");
+                   start = comma + 1;
+               }
+               line.safeArea = insets;
+           },
+           "pixels the interface keeps clear at the left, top, right and bottom edges, as a notch or rounded "
+           "corners need (0,0,0,0)")
+        ->type_name("L,T,R,B")
         ->group(run);
     app.add_option("--input", line.inputFile, "play an input script (docs/headless-runner.md)")
         ->type_name("FILE")

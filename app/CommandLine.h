@@ -2,6 +2,7 @@
 // declaration both reads the arguments and prints --help.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -25,6 +26,7 @@ struct CommandLine {
     double dt = 1.0 / 60.0;  // seconds per frame
     uint64_t seed = 1;
     int width = 0, height = 0;  // --window; 0 when not given
+    std::array<float, 4> safeArea{};  // --safe-area: left, top, right, bottom in pixels
 
     std::string inputFile;
     std::string recordFile;

@@ -1,4 +1,5 @@
-// The game in a window: a resizable, high-DPI aware window with vsync, the frame loop
+// The game in a window: a resizable, high-DPI aware window with vsync (paced to the
+// display's refresh by sleeping where vsync is not real), the frame loop
 // on real time, the world drawn by the sprite renderer and the interface layers over it
 // at the window's size in pixels, touches and clicks to the interface, keyboards and
 // gamepads into Input, sound through the mixer, and the progress store written whenever
@@ -23,6 +24,7 @@
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
+#include "runtime/host/FramePacer.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/host/Devices.h"
@@ -79,6 +81,25 @@ std::string recordingHeader(const PlayOptions& o, const std::string& scene, int 
     return s.str();
 }
 
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Paces to the refresh of the display the window is on; the software renderer's
+// presents never wait for it.
+std::unique_ptr<rt::FramePacer> makePacer(SDL_Window* window, SDL_Renderer* sdl) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    double refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    SDL_RendererInfo info{};
+    bool vsync = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                 !(info.flags & SDL_RENDERER_SOFTWARE);
+    rt::FramePacer::Clock clock;
+    clock.now = secondsNow;
+    clock.sleep = [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); };
+    return std::make_unique<rt::FramePacer>(refresh, vsync, std::move(clock));
+}
+
 bool readScript(const std::string& file, rt::InputScript& script) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -109,6 +130,8 @@ struct WindowGame::Session {
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
     std::unique_ptr<rt::FrameDriver> driver;
+    std::unique_ptr<rt::FramePacer> pacer;  // none in a browser, which paces the frames itself
+    bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
     rt::World::Screen startScreen;
     Uint64 last = 0;
     std::FILE* frameLog = nullptr;
@@ -157,6 +180,7 @@ bool WindowGame::open() {
     SDL_GetRendererOutputSize(s.sdl, &pixelsWide, &pixelsHigh);
     rt::World& world = engine.world();
     world.setScreen(pixelsWide, pixelsHigh);
+    world.setSafeArea(options.safeArea);
     s.first = options.scene;
     if (s.first.empty() && !engine.content().scenes().empty()) s.first = engine.content().scenes().front().name;
     if (!engine.scenes().loadNow(world, s.first)) return false;
@@ -165,14 +189,19 @@ bool WindowGame::open() {
     s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
     world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
     if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.frameTime);
-    s.sound = std::make_unique<rt::MixerBackend>(world);
+    s.sound = std::make_unique<rt::MixerBackend>(world, false);  // opened once the first picture is up
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs
     s.devices = std::make_unique<rt::Devices>(world, [&engine] { engine.saveNow(); });
     if (!options.recordFile.empty()) s.recorder.emplace(world, kGameKeys);
 
     rt::FrameDriver::Platform platform;
-    platform.nextEvent = [](SDL_Event& ev) { return SDL_PollEvent(&ev) != 0; };
+    platform.nextEvent = [&s](SDL_Event& ev) {
+        if (SDL_PollEvent(&ev) == 0) return false;
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+            s.redraw = true;
+        return true;
+    };
     // The drawable size in pixels, which on high-DPI screens exceeds the window's.
     platform.screen = [sdl = s.sdl] {
         int w = 0, h = 0;
@@ -192,12 +221,23 @@ bool WindowGame::open() {
         return dt;
     };
     platform.present = [&s] {
-        // The picture is saved before it is shown: afterwards the back buffer is undefined.
-        if (s.options.frames > 0 && s.driver->frames() >= s.options.frames && !s.options.screenshot.empty() &&
-            !saveScreenshot(s.sdl, s.options.screenshot))
-            s.status = 1;
-        SDL_RenderPresent(s.sdl);
+        bool shot = s.options.frames > 0 && s.driver->frames() >= s.options.frames && !s.options.screenshot.empty();
+        // A frame that draws just what the last one drew is not drawn or shown again.
+        bool shown = s.renderer->show(s.redraw || shot);
+        s.redraw = false;
+        if (shown) {
+            // The picture is saved before it is shown: afterwards the back buffer is undefined.
+            if (shot && !saveScreenshot(s.sdl, s.options.screenshot)) s.status = 1;
+            SDL_RenderPresent(s.sdl);
+        }
+        if (s.pacer) s.pacer->presented(shown);
+        s.sound->open();
     };
+#ifndef __EMSCRIPTEN__
+    // A browser keeps only the picture of the frame it was just given: it draws every one.
+    s.renderer->setHeldBack(true);
+    s.pacer = makePacer(s.window, s.sdl);
+#endif
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
     s.driver->setFrameTime(options.frameTime, s.replayable);
     if (options.frames > 0) s.driver->stopAfter(options.frames);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/World.h"
+
 namespace rt {
 class Registry;
 }
@@ -18,6 +20,7 @@ struct PlayOptions {
     int frames = 0;         // above 0: quit after this many frames
     std::string screenshot; // with frames: save the last frame's picture here (PNG)
     int width = 1280, height = 720;  // the window's size at the start
+    rt::World::Insets safeArea;      // pixels the interface keeps clear at each edge
     // Writes the player's input as a script that the headless runner replays to the
     // same state (runtime/host/InputRecorder.h).
     std::string recordFile;

@@ -70,6 +70,7 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     h.seed = line.seed;
     h.screenWidth = line.width;
     h.screenHeight = line.height;
+    h.safeArea = {line.safeArea[0], line.safeArea[1], line.safeArea[2], line.safeArea[3]};
     h.inputFile = line.inputFile;
     h.recordFile = line.recordFile;
     h.untilScene = line.untilScene;
@@ -105,6 +106,7 @@ int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) 
         p.width = line.width;
         p.height = line.height;
     }
+    p.safeArea = {line.safeArea[0], line.safeArea[1], line.safeArea[2], line.safeArea[3]};
     p.recordFile = line.recordFile;
     p.inputFile = line.inputFile;
     p.frameTime = line.dt;

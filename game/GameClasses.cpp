@@ -67,6 +67,7 @@
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
 #include "game/pause/SettingsPanel.h"
+#include "game/pause/TurnPhoneHint.h"
 #include "game/player/FireButtonIcon.h"
 #include "game/player/TouchControlsLook.h"
 #include "game/player/HealthBare.h"
@@ -171,6 +172,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, GameOver);
     RT_REGISTER(r, PauseGame);
     RT_REGISTER(r, SettingsPanel);
+    RT_REGISTER(r, TurnPhoneHint);
     // player/
     RT_REGISTER(r, PlayerScript);
     RT_REGISTER(r, HealthBare);

@@ -3,14 +3,9 @@
 // and the music and effects volumes of the settings screen to the whole game's sound.
 #pragma once
 
-#include <vector>
-
 #include "runtime/core/World.h"
 
 class MuteSounds : public rt::Component {
 public:
     void onFrame();
-
-private:
-    std::vector<rt::ObjectRef> objects_;  // kept to spare an allocation per frame
 };

@@ -7,6 +7,24 @@
 
 namespace rt {
 
+namespace {
+
+struct SoundPlayerList : WorldState {
+    explicit SoundPlayerList(World&) {}
+    std::vector<SoundPlayer*> players;
+};
+
+}  // namespace
+
+const std::vector<SoundPlayer*>& soundPlayers(World& world) { return world.state<SoundPlayerList>().players; }
+
+void SoundPlayer::attach() { world().state<SoundPlayerList>().players.push_back(this); }
+
+void SoundPlayer::detach() {
+    stop();
+    std::erase(world().state<SoundPlayerList>().players, this);
+}
+
 void Audio::record(SoundRecord r) {
     // Bounded like the log: a long soak run must not grow without limit.
     constexpr size_t kMaxRecords = 100000;

@@ -101,7 +101,13 @@ public:
     bool loop = false;
 
 protected:
-    void detach() override { stop(); }
+    void attach() override;
+    void detach() override;
 };
+
+// Every sound player of the world, live or not yet freed, in the order they were made;
+// the world keeps the list as players are made and destroyed, so a walk over the sound
+// players need not visit every object.
+const std::vector<SoundPlayer*>& soundPlayers(World& world);
 
 }  // namespace rt

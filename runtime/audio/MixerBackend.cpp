@@ -30,7 +30,16 @@ void SDLCALL limitOutput(void* limiter, Uint8* stream, int bytes) {
 
 }  // namespace
 
-MixerBackend::MixerBackend(World& world) : world_(world), content_(world.content()), log_(world.log()) {
+MixerBackend::MixerBackend(World& world, bool openNow)
+    : world_(world), content_(world.content()), log_(world.log()) {
+    if (openNow) open();
+}
+
+void MixerBackend::open() {
+    if (asked_) return;
+    asked_ = true;
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.warn(std::string("sound: no audio device (") + SDL_GetError() + "); the game plays silently");
         return;
@@ -51,6 +60,11 @@ MixerBackend::MixerBackend(World& world) : world_(world), content_(world.content
     limiter_.emplace(kVoiceGain, kCeiling, kReleaseSeconds, frequency);
     Mix_SetPostMix(limitOutput, &*limiter_);
     open_ = true;
+    for (const Waiting& w : waiting) {
+        if (w.kind == Waiting::Kind::OneShot) playOneShot(w.clip, w.volume, w.pan);
+        else if (w.kind == Waiting::Kind::Play) play(w.channelKey, w.clip, w.volume, w.loop);
+        else stop(w.channelKey);
+    }
 }
 
 MixerBackend::~MixerBackend() {
@@ -131,6 +145,8 @@ void MixerBackend::startMusic(uint64_t owner, const Clip& clip, float volume, bo
 }
 
 void MixerBackend::playOneShot(const std::string& clipName, float volume, float pan) {
+    if (!asked_ && waiting_.size() < kMaxWaiting)
+        waiting_.push_back({Waiting::Kind::OneShot, kOneShot, clipName, volume, false, pan});
     if (!open_) return;
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(kOneShot, clip, volume, false);
@@ -140,6 +156,7 @@ void MixerBackend::playOneShot(const std::string& clipName, float volume, float 
 }
 
 void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float volume, bool loop) {
+    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Play, channelKey, clipName, volume, loop, 0});
     if (!open_) return;
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(channelKey, clip, volume, loop);
@@ -162,6 +179,7 @@ void MixerBackend::setGains(float effects, float music) {
 }
 
 void MixerBackend::stop(uint64_t channelKey) {
+    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Stop, channelKey, {}, 0, false, 0});
     if (!open_) return;
     if (musicOwner_ == channelKey) {
         Mix_HaltMusic();

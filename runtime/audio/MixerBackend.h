@@ -19,6 +19,9 @@
 //
 // With no audio device the backend says so once and stays silent; a clip that is
 // missing or cannot be read is reported once, naming the file, and plays as silence.
+//
+// Opening the device can take a tenth of a second, so the window opens it after its
+// first picture is up: until then the calls wait, in order, and play when it opens.
 #pragma once
 
 #include <array>
@@ -26,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/audio/Audio.h"
 #include "runtime/audio/Limiter.h"
@@ -52,12 +56,15 @@ public:
 
     // Reads clips through the world's content folder and reports to its log; build it
     // after the engine has booted. It unhooks itself from the world's audio when it goes.
-    explicit MixerBackend(World& world);
+    // With `openNow` false the device opens at open(), and calls made before wait for it.
+    explicit MixerBackend(World& world, bool openNow = true);
     ~MixerBackend() override;
     MixerBackend(const MixerBackend&) = delete;
     MixerBackend& operator=(const MixerBackend&) = delete;
 
-    // False when no audio device could be opened: everything is silent.
+    // Opens the audio device (once) and plays what waited for it.
+    void open();
+    // False when no audio device could be opened (or it is not open yet).
     bool ready() const { return open_; }
 
     void playOneShot(const std::string& clip, float volume, float pan = 0.0f) override;
@@ -81,6 +88,16 @@ private:
         Mix_Music* music = nullptr;
     };
     static constexpr uint64_t kOneShot = 0;  // sound player keys are never 0
+    // A call made before the device was opened.
+    struct Waiting {
+        enum class Kind { OneShot, Play, Stop } kind;
+        uint64_t channelKey;
+        std::string clip;
+        float volume;
+        bool loop;
+        float pan;
+    };
+    static constexpr size_t kMaxWaiting = 256;  // a frame's worth; more are dropped
 
     const Clip& load(const std::string& name);
     // A channel to start a sound on, or -1 when every channel belongs to a sound player.
@@ -92,6 +109,8 @@ private:
     const Content& content_;
     Log& log_;
     bool open_ = false;
+    bool asked_ = false;  // open() was called
+    std::vector<Waiting> waiting_;
     std::unordered_map<std::string, Clip> clips_;
     std::unordered_map<uint64_t, int> voices_;  // sound player -> its channel
     // Who started what is on each channel, and when (a count), to find the oldest one-shot.

@@ -348,8 +348,7 @@ T& World::addComponent(GameObject& object) {
 template <class T>
 Ref<T> GameObject::getComponent() const {
     for (Component* c : components_)
-        if (c->alive())
-            if (dynamic_cast<T*>(c)) return Ref<T>(c->selfRef());
+        if (c->alive() && c->classInfo().isA<T>(*c)) return Ref<T>(c->selfRef());
     return {};
 }
 

@@ -49,6 +49,7 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     engine.world().system<TestAds>().setFrameTime(options.dt);
     if (options.screenWidth > 0 && options.screenHeight > 0)
         engine.world().setScreen(options.screenWidth, options.screenHeight);
+    engine.world().setSafeArea(options.safeArea);
     if (!engine.scenes().loadNow(engine.world(), options.scene))
         return fail("the scene '" + options.scene + "' could not be started");
 

@@ -43,7 +43,7 @@ Collider* Physics::colliderOf(uint64_t key) const {
 void Physics::attachBodies(const std::vector<GameObject*>& created) {
     for (GameObject* o : created)
         for (Component* c : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(c); rb && rb->alive()) rb->create();
+            if (auto* rb = componentCast<RigidBody>(c); rb && rb->alive()) rb->create();
 }
 
 template <class F>

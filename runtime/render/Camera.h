@@ -35,6 +35,7 @@ public:
 
 protected:
     void attach() override;
+    void detach() override;
 
 private:
     int steps_ = 0;        // World::stepCount() when current_ was taken
@@ -47,6 +48,8 @@ private:
 Vec2 drawnPosition(GameObject& cameraObject);
 
 // Every live camera on an active object, by depth (equal depths: the first made first).
+// The world keeps its cameras in a list as they are made and destroyed, so this walks
+// the cameras alone, not every object.
 void activeCameras(World& world, std::vector<Camera*>& out);
 
 }  // namespace rt

@@ -14,9 +14,9 @@ namespace rt {
 namespace {
 
 bool interactable(const Component& c) {
-    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    if (auto* s = dynamic_cast<const Slider*>(&c)) return s->interactable;
-    return dynamic_cast<const Toggle*>(&c) != nullptr;
+    if (auto* b = componentCast<Button>(&c)) return b->interactable;
+    if (auto* s = componentCast<Slider>(&c)) return s->interactable;
+    return componentCast<Toggle>(&c) != nullptr;
 }
 
 // Where a slider's value sits along it, 0 to 1.
@@ -83,18 +83,18 @@ float gap(RectF a, RectF b) {
 }
 
 void drawWidget(Painter& painter, SpriteCatalog& sprites, const Component& c, RectF r, float scale) {
-    if (auto* image = dynamic_cast<const Image*>(&c)) {
+    if (auto* image = componentCast<Image>(&c)) {
         drawImage(painter, sprites, *image, r);
-    } else if (auto* text = dynamic_cast<const Text*>(&c)) {
+    } else if (auto* text = componentCast<Text>(&c)) {
         if (!text->text().empty()) painter.text(text->text(), r, text->size * scale, text->align, text->color);
-    } else if (auto* button = dynamic_cast<const Button*>(&c)) {
+    } else if (auto* button = componentCast<Button>(&c)) {
         const std::string& sprite =
             button->pressed() && !button->pressedSprite.empty() ? button->pressedSprite : button->sprite;
         if (!sprite.empty()) painter.image(sprite, r, button->tint);
-    } else if (auto* toggle = dynamic_cast<const Toggle*>(&c)) {
+    } else if (auto* toggle = componentCast<Toggle>(&c)) {
         const std::string& sprite = toggle->isOn() ? toggle->onSprite : toggle->offSprite;
         if (!sprite.empty()) painter.image(sprite, r);
-    } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
+    } else if (auto* slider = componentCast<Slider>(&c)) {
         drawSlider(painter, *slider, r);
     }
 }
@@ -115,20 +115,40 @@ RectF UiSystem::screenRect() const {
     return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
-RectF UiSystem::rectOf(const GameObject& object) const {
-    float scale = 1;
-    return rectOf(object, scale);
+RectF UiSystem::safeRect() const {
+    RectF s = screenRect();
+    const World::Insets& in = world_.safeArea();
+    return {s.x + in.left, s.y + in.top, std::max(0.0f, s.w - in.left - in.right),
+            std::max(0.0f, s.h - in.top - in.bottom)};
 }
 
-RectF UiSystem::rectOf(const GameObject& object, float& scale) const {
+float UiSystem::scaleOf(const Canvas& layer) const {
+    return layer.scale(safeRect().w, static_cast<float>(world_.screen().height));
+}
+
+RectF UiSystem::rectOf(const GameObject& object) const {
+    float scale = 1;
+    RectF safe;
+    return rectOf(object, scale, safe);
+}
+
+RectF UiSystem::rectOf(const GameObject& object, float& scale, RectF& safe) const {
     Ref<Canvas> canvas = object.getComponent<Canvas>();
     if (canvas || !object.parent()) {
-        if (canvas) scale = canvas->scale(world_.screen().height);
+        if (canvas) scale = scaleOf(*canvas);
+        safe = safeRect();
         return screenRect();
     }
-    RectF parent = rectOf(*object.parent(), scale);
+    RectF parentSafe;
+    RectF parent = rectOf(*object.parent(), scale, parentSafe);
     Ref<UiRect> r = object.getComponent<UiRect>();
-    return r ? r->place(parent, scale) : parent;
+    if (!r) {
+        safe = parentSafe;
+        return parent;
+    }
+    RectF rect = r->place(parent, parentSafe, scale);
+    safe = r->safeInside(rect, parentSafe);
+    return rect;
 }
 
 void UiSystem::collect() {
@@ -142,16 +162,21 @@ void UiSystem::collect() {
     items_.clear();
     for (const Ref<Canvas>& canvas : layers_)
         if (canvas->shown())
-            collectTree(canvas->object(), screenRect(), canvas->scale(world_.screen().height), *canvas);
+            collectTree(canvas->object(), screenRect(), safeRect(), scaleOf(*canvas), *canvas);
 }
 
-void UiSystem::collectTree(GameObject& object, RectF rect, float scale, const Canvas& layer) {
+void UiSystem::collectTree(GameObject& object, RectF rect, RectF safe, float scale, const Canvas& layer) {
     items_.push_back({&object, rect, scale, &layer});
     for (GameObject* child : object.children()) {
         // A layer inside a layer draws in its own turn.
         if (!child->activeInHierarchy() || child->getComponent<Canvas>()) continue;
         Ref<UiRect> r = child->getComponent<UiRect>();
-        collectTree(*child, r ? r->place(rect, scale) : rect, scale, layer);
+        if (!r) {
+            collectTree(*child, rect, safe, scale, layer);
+            continue;
+        }
+        RectF childRect = r->place(rect, safe, scale);
+        collectTree(*child, childRect, r->safeInside(childRect, safe), scale, layer);
     }
 }
 
@@ -282,7 +307,7 @@ void UiSystem::pressKeys(bool taken) {
     if (down && taken && !pressing_) {
         pressing_ = true;
         pressed_ = focus_;
-        if (auto* button = dynamic_cast<Button*>(focus_.getBase())) button->press();
+        if (auto* button = componentCast<Button>(focus_.getBase())) button->press();
     }
     // Pressed and let go within one frame, the press and the click come together.
     if (pressing_ && !held) {
@@ -290,8 +315,8 @@ void UiSystem::pressKeys(bool taken) {
         Component* widget = pressed_.getBase();
         pressed_ = {};
         bool over = widget && widget == focus_.getBase();
-        if (auto* button = dynamic_cast<Button*>(widget)) button->lift(over);
-        else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) toggle->flip();
+        if (auto* button = componentCast<Button>(widget)) button->lift(over);
+        else if (auto* toggle = componentCast<Toggle>(widget); toggle && over) toggle->flip();
     }
 }
 
@@ -302,7 +327,7 @@ void UiSystem::navigate() {
     if (layer) {
         findTargets(*layer);
         refocus(*layer);
-        auto* slider = dynamic_cast<Slider*>(focus_.getBase());
+        auto* slider = componentCast<Slider>(focus_.getBase());
         for (const NavKey& k : kNavKeys) {
             if ((!k.dx && !k.dy) || !input.keyPressed(k.name)) continue;
             // Sideways keys move a focused slider; up and down leave it.
@@ -329,7 +354,7 @@ Component* UiSystem::widgetAt(Vec2 p) {
 }
 
 void UiSystem::follow(Component& widget, Vec2 p) {
-    auto* slider = dynamic_cast<Slider*>(&widget);
+    auto* slider = componentCast<Slider>(&widget);
     if (!slider) return;
     RectF r = rectOf(widget.object());
     float f = r.w > 0 ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
@@ -344,7 +369,7 @@ std::vector<UiSystem::Pointer>::iterator UiSystem::findPointer(int64_t id) {
 
 void UiSystem::finish(const Pointer& pointer, bool over) {
     Component* widget = pointer.widget.getBase();
-    if (auto* button = dynamic_cast<Button*>(widget)) {
+    if (auto* button = componentCast<Button>(widget)) {
         // Another finger on the same button keeps it held.
         bool held = std::any_of(pointers_.begin(), pointers_.end(),
                                 [&](const Pointer& p) { return p.widget == pointer.widget; });
@@ -352,7 +377,7 @@ void UiSystem::finish(const Pointer& pointer, bool over) {
             worked(*button, over ? WidgetUse::Click : WidgetUse::Release);
             button->lift(over);
         }
-    } else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) {
+    } else if (auto* toggle = componentCast<Toggle>(widget); toggle && over) {
         worked(*toggle, WidgetUse::Flip);
         toggle->flip();
     }
@@ -370,7 +395,7 @@ bool UiSystem::pointerDown(int64_t id, float x, float y) {
     world_.input().setLastDevice(Input::Device::Touch);
     if (!widget) return false;
     pointers_.push_back({id, widget->selfRef()});
-    if (auto* button = dynamic_cast<Button*>(widget)) {
+    if (auto* button = componentCast<Button>(widget)) {
         worked(*button, WidgetUse::Press);
         button->press();
     }

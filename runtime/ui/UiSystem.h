@@ -130,11 +130,16 @@ private:
     };
 
     RectF screenRect() const;
-    // Also sets `scale` to the pixels per reference pixel of the object's layer.
-    RectF rectOf(const GameObject& object, float& scale) const;
+    // The screen inside the safe area's insets.
+    RectF safeRect() const;
+    // Pixels per reference pixel of a layer on this screen.
+    float scaleOf(const Canvas& layer) const;
+    // Also sets `scale` to the pixels per reference pixel of the object's layer and
+    // `safe` to the part of the rectangle inside the safe area.
+    RectF rectOf(const GameObject& object, float& scale, RectF& safe) const;
     // Fills items_ with every object of the shown layers, in drawing order.
     void collect();
-    void collectTree(GameObject& object, RectF rect, float scale, const Canvas& layer);
+    void collectTree(GameObject& object, RectF rect, RectF safe, float scale, const Canvas& layer);
     // Collects, and returns the topmost shown navigable layer.
     const Canvas* keyLayer();
     // After every frame: the keys of the frame move and press the focus.

@@ -88,7 +88,7 @@ ComponentRefBase findButton(World& world, bool (*wanted)(const Button&)) {
     for (GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (Component* c : o->components()) {
-            auto* button = dynamic_cast<Button*>(c);
+            auto* button = componentCast<Button>(c);
             if (button && button->alive() && wanted(*button)) return button->selfRef();
         }
     }

@@ -3,6 +3,7 @@
 // the option and the value.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -53,6 +54,7 @@ TEST_F(CommandLineTest, NoArgumentsPlaysWithTheDefaults) {
     EXPECT_EQ(p.line.seed, defaults.seed);
     EXPECT_EQ(p.line.width, 0);
     EXPECT_EQ(p.line.height, 0);
+    EXPECT_EQ(p.line.safeArea, (std::array<float, 4>{})) << "a desktop keeps no margin";
     EXPECT_TRUE(p.line.jumps.empty());
 }
 
@@ -60,7 +62,7 @@ TEST_F(CommandLineTest, EveryOptionReachesItsField) {
     Parsed p = parse({"--headless", "--scene", "Game3", "--frames", "30000", "--dt", "0.02", "--seed",
                       "18446744073709551615", "--window", "1280x720", "--input", "in.txt", "--record", "out.txt",
                       "--store", "save.json", "--dump", "-", "--until", "GameWin", "--autoplay", "--jump", "12.5,-3",
-                      "--jump", "40", "--content", "elsewhere", "--screenshot", "shot.png"});
+                      "--jump", "40", "--content", "elsewhere", "--screenshot", "shot.png", "--safe-area", "80,0,44.5,21"});
     ASSERT_FALSE(p.exit) << p.err;
     const mirage::CommandLine& l = p.line;
     EXPECT_EQ(l.mode, mirage::Mode::Headless);
@@ -80,6 +82,7 @@ TEST_F(CommandLineTest, EveryOptionReachesItsField) {
     EXPECT_EQ(l.jumps, (std::vector<float>{12.5f, -3.0f, 40.0f})) << "commas and repeats both add positions";
     EXPECT_EQ(l.contentDir, "elsewhere");
     EXPECT_EQ(l.screenshot, "shot.png");
+    EXPECT_EQ(l.safeArea, (std::array<float, 4>{80, 0, 44.5f, 21}));
 }
 
 TEST_F(CommandLineTest, ARepeatedOptionKeepsItsLastValue) {
@@ -152,6 +155,12 @@ TEST_F(CommandLineTest, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {{"--window", "1280x"}, "--window: '1280x' is not WIDTHxHEIGHT"},
         {{"--window", "0x720"}, "--window: '0x720' is not WIDTHxHEIGHT"},
         {{"--window", "1280x720x2"}, "--window: '1280x720x2' is not WIDTHxHEIGHT"},
+        {{"--safe-area", "80,0,80"}, "--safe-area: '80,0,80' is not L,T,R,B"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area: '1,2,3,4,5' is not L,T,R,B"},
+        {{"--safe-area", "0,-8,0,0"}, "--safe-area: '-8' is below 0"},
+        {{"--safe-area", "0,0,inf,0"}, "--safe-area: 'inf' is not a finite number"},
+        {{"--safe-area", "0,,0,0"}, "--safe-area: '' is not a number"},
+        {{"--safe-area", "0;0;0;0"}, "--safe-area: '0;0;0;0' is not L,T,R,B"},
         {{"--autoplay", "--jump", "3,nan"}, "--jump: 'nan' is not a finite number"},
         {{"--autoplay", "--jump", "3,,4"}, "--jump: '' is not a number"},
         {{"--autoplay", "--jump", "3,"}, "--jump: '' is not a number"},
@@ -203,7 +212,7 @@ TEST_F(CommandLineTest, HelpListsEveryOptionAndExitsWithZero) {
         EXPECT_EQ(*p.exit, 0);
         EXPECT_TRUE(p.err.empty()) << p.err;
         for (const char* option : {"--classes", "--systems", "--validate", "--tiled-types", "--headless", "--content", "--store",
-                                   "--scene", "--frames", "--dt", "--seed", "--window", "--input", "--record",
+                                   "--scene", "--frames", "--dt", "--seed", "--window", "--safe-area", "--input", "--record",
                                    "--screenshot", "--frame-log", "--until", "--dump", "--autoplay", "--jump", "MIRAGE_CONTENT",
                                    "MIRAGE_STORE"})
             EXPECT_NE(p.out.find(option), std::string::npos) << option << " is missing from the help";

@@ -194,6 +194,22 @@ TEST(MixerPanning, TheFarEarFallsOffToFortyPercentAtTheEdge) {
     }
 }
 
+TEST_F(MixerTest, CallsBeforeALateOpenWaitAndPlayInOrderWhenItOpens) {
+    backend.reset();
+    backend = std::make_unique<rt::MixerBackend>(tw.world(), false);
+    EXPECT_FALSE(backend->ready());
+    backend->play(7, "A_01", 0.5f, true);
+    backend->playOneShot("A_01", 1.0f);
+    backend->play(8, "A_01", 0.25f, false);
+    backend->stop(8);
+    EXPECT_FALSE(backend->ready()) << "nothing plays before the device opens";
+    backend->open();
+    ASSERT_TRUE(backend->ready());
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{64, 128})) << "the stopped player's sound does not start";
+    backend->open();
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{64, 128})) << "opened once; nothing plays twice";
+}
+
 TEST(MixerWithoutDevice, SaysSoOnceAndStaysSilent) {
     TestWorld tw{[](rt::Registry&) {}, "mixer-none"};
     tw.world().setContent(&tw.content());

@@ -146,6 +146,10 @@ public:
         SDL_RenderFlush(sdl_);
     }
     void flush() { SDL_RenderFlush(sdl_); }
+    rt::Renderer& renderer() {
+        if (!renderer_) draw();
+        return *renderer_;
+    }
     long drawCalls() const { return renderer_->drawCalls(); }
     const std::filesystem::path& dir() const { return dir_; }
     rt::SdlPainter& painter() {
@@ -316,6 +320,54 @@ TEST(Render, TintMultipliesAndItsAlphaBlendsOverWhatIsBelow) {
     EXPECT_NEAR(c.r, 128, 2);
     EXPECT_EQ(c.g, 0);
     EXPECT_NEAR(c.b, 127, 2);
+}
+
+TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
+    RenderWorld w;
+    w.start(spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/red\""));
+    rt::Renderer& r = w.renderer();
+    EXPECT_TRUE(r.show(false)) << "drawing at once: every frame is worth showing";
+    r.setHeldBack(true);
+    rt::GameObject& s = w.named("s");
+    auto frame = [&] {
+        w.draw();
+        bool drew = r.show(false);
+        w.flush();
+        return drew;
+    };
+    s.setPosition({2, 0, 0});
+    long calls = r.drawCalls();
+    w.draw();
+    EXPECT_EQ(w.at(2, 0), kBlack) << "held back, nothing is drawn before show()";
+    EXPECT_EQ(r.drawCalls(), calls) << "held back, nothing is counted before show()";
+    EXPECT_TRUE(r.show(false));
+    EXPECT_EQ(r.drawCalls() - calls, 2) << "shown: the background and the sprite reach SDL";
+    w.flush();
+    EXPECT_EQ(w.at(2, 0), kRed);
+    EXPECT_EQ(w.at(0, 0), kBlack);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    } steps[] = {
+        {"the same picture", [] {}, false},
+        {"the same again", [] {}, false},
+        {"moved", [&] { s.setPosition({0, 0, 0}); }, true},
+        {"still", [] {}, false},
+        {"tinted only", [&] { s.getComponent<rt::SpriteRenderer>()->color = {1, 1, 1, 0.5f}; }, true},
+        {"hidden", [&] { s.setActive(false); }, true},
+        {"hidden still", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        long before = r.drawCalls();
+        EXPECT_EQ(frame(), step.drawn) << step.what;
+        EXPECT_EQ(r.drawCalls() != before, step.drawn) << step.what << ": only calls that reach SDL count";
+    }
+    EXPECT_EQ(w.at(0, 0), kBlack);
+    w.draw();
+    EXPECT_TRUE(r.show(true)) << "forced: the window was exposed";
 }
 
 TEST(Render, CamerasDrawInDepthOrderOverEachOther) {
@@ -516,24 +568,29 @@ TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
 }
 
 // The window's frame log reports this count per frame: every SDL call that draws counts
-// once, whoever makes it, and culled sprites count nothing.
+// once, whoever makes it, and culled sprites count nothing. The test camera's background
+// is opaque, so it covers the screen and the clear under it is not made.
 TEST(Render, DrawCallsCountEveryClearFillAndCopy) {
     struct Case {
         const char* name;
         std::string objects;
         std::function<void(rt::SdlPainter&)> paint;
         long calls;
+        bool testCamera = true;
     };
     const std::vector<Case> cases = {
-        {"clear and background", "", nullptr, 2},
+        {"an opaque background alone", "", nullptr, 1},
+        {"a see-through background over the clear",
+         R"({"name": "Glass", "components": [{"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 0, 0.5]}]})",
+         nullptr, 2, false},
         {"two sprites in view, one out of it",
          spriteObject("a", "\"position\": [0, 0]", R"("sprite": "test/red")") + "," +
              spriteObject("b", "\"position\": [1, 1]", R"("sprite": "test/blue")") + "," +
              spriteObject("far", "\"position\": [100, 0]", R"("sprite": "test/red")"),
-         nullptr, 4},
+         nullptr, 1 + 2},
         {"a tiled sprite, one call a tile",
          spriteObject("ground", "\"position\": [0, 0]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [2.5, 1])"),
-         nullptr, 5},
+         nullptr, 1 + 3},
         {"interface: a fill, an image and two glyphs", "",
          [](rt::SdlPainter& p) {
              p.fill({0, 0, 10, 10}, {1, 0, 0, 1});
@@ -544,7 +601,7 @@ TEST(Render, DrawCallsCountEveryClearFillAndCopy) {
     };
     for (const Case& c : cases) {
         RenderWorld w;
-        w.start(c.objects);
+        w.start(c.objects, c.testCamera);
         if (c.paint) {
             rt::SdlPainter& painter = w.painter();  // draws the world once first
             long before = w.drawCalls();

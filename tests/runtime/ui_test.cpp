@@ -174,6 +174,45 @@ TEST_F(Ui, ANarrowPlacementHoldsBelowItsScreenRatio) {
     }
 }
 
+// The safe area holds what is anchored, while shades stretch over the whole screen and
+// pass it on to what lies on them; a card sliding off keeps its label on it. A layer
+// that needs 1440 reference pixels across shrinks on an upright screen to keep them.
+TEST_F(Ui, AnchoredPiecesKeepInsideTheSafeAreaAndUprightScreensKeepTheWidth) {
+    build(R"({"id": "hud", "components": [{"class": "Canvas", "minReferenceWidth": 1440}], "children": [
+      {"id": "corner", "components": [{"class": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "position": [-20, -20], "size": [100, 100]}]},
+      {"id": "shade", "components": [{"class": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}],
+       "children": [{"id": "onShade", "components": [{"class": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+         "pivot": [0, 0], "size": [100, 100]}]}]},
+      {"id": "card", "position": [-2000, 0], "components": [{"class": "UiRect", "size": [400, 400]}],
+       "children": [{"id": "label", "components": [{"class": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+         "pivot": [0, 0.5], "size": [50, 50]}]}]}]})");
+    struct Case {
+        const char* screen;
+        int width, height;
+        rt::World::Insets insets;
+        rt::RectF corner, onShade;
+    } cases[] = {
+        {"16:9", 1920, 1080, {}, {1800, 20, 100, 100}, {0, 980, 100, 100}},
+        {"16:9 with a notch each side and a home bar", 1920, 1080, {80, 0, 80, 40}, {1720, 20, 100, 100},
+         {80, 940, 100, 100}},
+        {"upright: half size, 1440 across", 720, 1560, {}, {660, 10, 50, 50}, {0, 1510, 50, 50}},
+        {"upright with a notch on top", 720, 1560, {0, 80, 0, 60}, {660, 90, 50, 50}, {0, 1450, 50, 50}},
+        {"19.5:9 with notches", 1560, 720, {80, 0, 80, 0}, {1400, 13.333f, 66.667f, 66.667f}, {80, 653.333f, 66.667f, 66.667f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        w.world().setScreen(c.width, c.height);
+        w.world().setSafeArea(c.insets);
+        EXPECT_TRUE(near(rect("corner"), c.corner));
+        EXPECT_TRUE(near(rect("shade"), {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}))
+            << "a shade covers the notch too";
+        EXPECT_TRUE(near(rect("onShade"), c.onShade));
+        rt::RectF card = rect("card"), label = rect("label");
+        EXPECT_NEAR(label.x, card.x, 0.01f) << "the label stays on the card sliding off";
+    }
+}
+
 TEST_F(Ui, ChildrenLayOutInTheirParentAndMoveWithItsLocalPosition) {
     build(R"({"id": "menu", "components": [{"class": "Canvas", "referenceHeight": 540}], "children": [
       {"id": "panel", "position": [0, -300], "components": [{"class": "UiRect", "size": [600, 400]}], "children": [

@@ -75,9 +75,15 @@ public:
     int after = 0;
 };
 
+// A component class with a registered subclass, to find either by the other.
+class Shape : public rt::Component {};
+class Square : public Shape {};
+
 void addClasses(rt::Registry& r) {
     r.add<Recorder>("Recorder");
     r.add<HalfDone>("HalfDone");
+    r.add<Shape>("Shape");
+    r.add<Square>("Square");
 }
 
 std::vector<std::string> only(const std::string& prefix) {
@@ -220,6 +226,38 @@ TEST_F(WorldTest, DestroyingOneComponentKeepsTheObject) {
     w.frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"b.step", "b.frame"}));
     EXPECT_EQ(a.components().size(), 1u);
+}
+
+TEST_F(WorldTest, ComponentsAreFoundByTheirOwnClassOrAClassTheyDeriveFrom) {
+    w.build(R"({"objects": [
+      {"name": "Sq", "components": [{"class": "Recorder"}, {"class": "Square"}]},
+      {"name": "Sh", "components": [{"class": "Shape"}, {"class": "Square"}]},
+      {"name": "Body", "components": [{"class": "CircleCollider"}, {"class": "BoxCollider"}]}
+    ]})");
+    auto componentAt = [this](const char* object, size_t i) { return w.named(object).components()[i]; };
+    // Asked in an order where an answer kept for the wrong class would show: a square is
+    // a shape, a plain shape is not a square.
+    struct Case {
+        const char* object;
+        rt::Component* found;
+        rt::Component* expected;
+    } cases[] = {
+        {"Sq: a shape is the square", w.named("Sq").getComponent<Shape>().get(), componentAt("Sq", 1)},
+        {"Sh: a square is the second", w.named("Sh").getComponent<Square>().get(), componentAt("Sh", 1)},
+        {"Sh: a shape is the first", w.named("Sh").getComponent<Shape>().get(), componentAt("Sh", 0)},
+        {"Sq: no shape of another kind", w.named("Sq").getComponent<HalfDone>().get(), nullptr},
+        {"Body: a collider is the circle", w.named("Body").getComponent<rt::Collider>().get(), componentAt("Body", 0)},
+        {"Body: the box", w.named("Body").getComponent<rt::BoxCollider>().get(), componentAt("Body", 1)},
+        {"Body: a body of its own is not one of them", w.named("Body").getComponent<Shape>().get(), nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.object;
+    EXPECT_EQ(rt::componentCast<Square>(componentAt("Sh", 0)), nullptr);
+    EXPECT_EQ(rt::componentCast<Shape>(componentAt("Sq", 1)), componentAt("Sq", 1));
+    EXPECT_EQ(rt::componentCast<Shape>(componentAt("Sq", 0)), nullptr);
+
+    // A destroyed component is passed over for the next one of the class.
+    w.world().destroyComponent(*componentAt("Body", 0));
+    EXPECT_EQ(w.named("Body").getComponent<rt::Collider>().get(), componentAt("Body", 1));
 }
 
 TEST_F(WorldTest, AFailedLookupEndsOnlyThatHook) {

@@ -13,6 +13,7 @@
 #include "runtime/RuntimeClasses.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/host/Headless.h"
+#include "runtime/input/Input.h"
 #include "runtime/render/RecordingPainter.h"
 #include "runtime/ui/UiSystem.h"
 #include "scenarios/Play.h"
@@ -183,18 +184,70 @@ TEST(RunnerPage, TheExampleScriptJumpsInALevel) {
 
 namespace {
 
-// The level's HUD and touch controls at the screen shapes players have, from 4:3 to
-// 21:9, read from the headless dump's screen rectangles: every piece on the screen, the
-// clock and the counters on their plates, and no two pieces over each other.
-TEST(HudLayout, NoTwoPiecesOverlapFrom4x3To21x9) {
+struct Shape {
+    int width = 0, height = 0;
+    rt::World::Insets notch = {};  // the safe area's insets
+};
+
+// The screen shapes players have: landscape from 4:3 to 21:9 at 640 x 360 to 3840 x 2160,
+// upright phones from 720 x 1560 down to 360 x 640, and phones with a notch.
+const Shape kShapes[] = {
+    {1024, 768}, {2048, 1536}, {1280, 800}, {1920, 1200}, {1280, 720}, {1560, 720}, {1680, 720}, {640, 360},
+    {2560, 1080}, {3840, 2160}, {720, 1560}, {390, 844}, {360, 640},
+    {1560, 720, {80, 0, 80, 0}}, {844, 390, {47, 0, 47, 21}}, {720, 1560, {0, 80, 0, 60}},
+};
+
+// A scene run headless on a screen: each interface element's rectangle by its name (the
+// first of a name), the active ones and all of them.
+struct Laid {
+    std::map<std::string, rt::RectF> active, all;
+    rt::RectF safe;
+};
+
+Laid layOut(const char* scene, const Shape& shape, int frames) {
     rt::Registry registry;
     rt::registerRuntimeClasses(registry);
     registerGameClasses(registry);
-    struct Size {
-        int width, height;
-    };
-    const Size sizes[] = {{1024, 768}, {2048, 1536}, {1280, 800}, {1920, 1200}, {1280, 720},
-                          {1560, 720}, {1680, 720}, {640, 360}, {2560, 1080}};
+    rt::HeadlessOptions o;
+    o.contentDir = MIRAGE_TEST_CONTENT_DIR;
+    o.scene = scene;
+    o.frames = frames;
+    o.screenWidth = shape.width;
+    o.screenHeight = shape.height;
+    o.safeArea = shape.notch;
+    o.echoLog = false;
+    rt::HeadlessResult r = rt::runHeadless(registry, o);
+    EXPECT_EQ(r.exitCode, 0) << r.error;
+    Laid laid;
+    for (const auto& object : r.dump["objects"])
+        if (object.contains("screenRect")) {
+            const auto& v = object["screenRect"];
+            rt::RectF rect{v[0], v[1], v[2], v[3]};
+            laid.all.emplace(object["name"], rect);
+            if (object["activeInHierarchy"]) laid.active.emplace(object["name"], rect);
+        }
+    const rt::World::Insets& n = shape.notch;
+    laid.safe = {n.left, n.top, shape.width - n.left - n.right, shape.height - n.top - n.bottom};
+    return laid;
+}
+
+std::string shapeName(const Shape& s) {
+    std::string name = std::to_string(s.width) + " x " + std::to_string(s.height);
+    if (s.notch.left + s.notch.top + s.notch.right + s.notch.bottom > 0)
+        name += " with insets " + std::to_string(int(s.notch.left)) + "," + std::to_string(int(s.notch.top)) + "," +
+                std::to_string(int(s.notch.right)) + "," + std::to_string(int(s.notch.bottom));
+    return name;
+}
+
+bool apart(rt::RectF a, rt::RectF b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+}
+
+// The level's HUD and touch controls on every shape, read from the headless dump's
+// screen rectangles: every piece inside the safe area, the clock and the counters on
+// their plates, and no two pieces over each other; the pause and death panels and
+// their buttons whole inside it too.
+TEST(HudLayout, NoTwoPiecesOverlapOnAnyScreenShape) {
     // Each piece with what lies on it.
     const std::vector<std::pair<std::string, std::vector<std::string>>> pieces = {
         {"Clock Plate", {"Clock"}}, {"Counters Plate", {"Coin Display", "Diamond Display"}},
@@ -202,38 +255,105 @@ TEST(HudLayout, NoTwoPiecesOverlapFrom4x3To21x9) {
         {"Left Button", {}},        {"Right Button", {}},
         {"Attack Button", {}},      {"Jump Button", {}},
     };
-    for (const Size& size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
-        rt::HeadlessOptions o;
-        o.contentDir = MIRAGE_TEST_CONTENT_DIR;
-        o.scene = "Game1";
-        o.frames = 3;
-        o.screenWidth = size.width;
-        o.screenHeight = size.height;
-        o.echoLog = false;
-        rt::HeadlessResult r = rt::runHeadless(registry, o);
-        ASSERT_EQ(r.exitCode, 0) << r.error;
-        std::map<std::string, rt::RectF> rects;
-        for (const auto& object : r.dump["objects"])
-            if (object.contains("screenRect") && object["activeInHierarchy"] && !rects.count(object["name"])) {
-                const auto& v = object["screenRect"];
-                rects[object["name"]] = {v[0], v[1], v[2], v[3]};
-            }
-        const rt::RectF screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    const char* panels[] = {"Paused Panel",  "Resume Button",   "Restart Level Button", "Pause Menu Button",
+                            "You Fell Panel", "Continue Button", "Restart Button",       "Menu Button"};
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shapeName(shape));
+        Laid laid = layOut("Game1", shape, 3);
+        auto& rects = laid.active;
         for (const auto& [name, onIt] : pieces) {
             ASSERT_TRUE(rects.count(name)) << name;
-            EXPECT_TRUE(inside(rects[name], screen)) << name << " is cut off";
+            EXPECT_TRUE(inside(rects[name], laid.safe)) << name << " is cut off or under the notch";
             for (const std::string& part : onIt) {
                 ASSERT_TRUE(rects.count(part)) << part;
                 EXPECT_TRUE(inside(rects[part], rects[name])) << part << " is off " << name;
             }
         }
         for (size_t i = 0; i < pieces.size(); ++i)
-            for (size_t j = i + 1; j < pieces.size(); ++j) {
-                rt::RectF a = rects[pieces[i].first], b = rects[pieces[j].first];
-                bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-                EXPECT_TRUE(apart) << pieces[i].first << " overlaps " << pieces[j].first;
+            for (size_t j = i + 1; j < pieces.size(); ++j)
+                EXPECT_TRUE(apart(rects[pieces[i].first], rects[pieces[j].first]))
+                    << pieces[i].first << " overlaps " << pieces[j].first;
+        // Hidden until the player pauses or falls, laid out all the same.
+        for (const char* name : panels) {
+            ASSERT_TRUE(laid.all.count(name)) << name;
+            EXPECT_TRUE(inside(laid.all[name], laid.safe)) << name << " is cut off";
+        }
+    }
+}
+
+// Every menu's buttons lie whole in the safe area on every shape, and none is over
+// another.
+TEST(HudLayout, EveryMenuButtonIsOnTheScreen) {
+    struct Menu {
+        const char* scene;
+        int frames;  // until everything has slid in
+        std::vector<std::string> buttons;
+    };
+    const Menu menus[] = {
+        {"Menu", 30, {"Play", "Levels", "Sound", "Quit"}},
+        {"LevelSelect", 30, {"Back", "Next Level", "Level 1", "Level 1 Open"}},
+        {"GameWin", 600, {"Replay", "Menu", "Next"}},
+        {"Credit_Scene", 30, {"Menu", "Credits Panel"}},
+    };
+    for (const Menu& menu : menus)
+        for (const Shape& shape : kShapes) {
+            SCOPED_TRACE(std::string(menu.scene) + " at " + shapeName(shape));
+            Laid laid = layOut(menu.scene, shape, menu.frames);
+            for (size_t i = 0; i < menu.buttons.size(); ++i) {
+                const std::string& name = menu.buttons[i];
+                ASSERT_TRUE(laid.active.count(name)) << name;
+                EXPECT_TRUE(inside(laid.active[name], laid.safe)) << name << " is cut off";
+                for (size_t j = i + 1; j < menu.buttons.size(); ++j)
+                    EXPECT_TRUE(apart(laid.active[name], laid.active[menu.buttons[j]]))
+                        << name << " overlaps " << menu.buttons[j];
             }
+        }
+}
+
+
+// Upright on a touch screen the level waits behind the hint over its pause screen;
+// turned back, the hint goes and the pause screen stays for the player. Keys upright and
+// touch sideways play on.
+TEST(TurnPhoneHint, PausesAnUprightTouchScreenOnly) {
+    struct Case {
+        const char* what;
+        int width, height;
+        bool touch, hint;
+    };
+    const Case cases[] = {
+        {"upright, touched", 720, 1560, true, true},
+        {"upright, keys", 720, 1560, false, false},
+        {"sideways, touched", 1560, 720, true, false},
+        {"square, touched", 800, 800, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play play;
+        play.world().setScreen(c.width, c.height);
+        play.start("Game1");
+        play.frames(5);
+        rt::UiSystem& ui = play.world().system<rt::UiSystem>();
+        if (c.touch) {
+            // A tap on the sky, away from every control.
+            ui.pointerDown(1, c.width / 2.0f, c.height * 0.4f);
+            ui.pointerUp(1, c.width / 2.0f, c.height * 0.4f);
+        } else {
+            play.world().input().setLastDevice(rt::Input::Device::Keyboard);
+        }
+        play.frames(3);
+        bool paused = play.named("Paused Screen") && play.world().timeScale() == 0;
+        EXPECT_EQ(play.named("Turn Phone Screen") != nullptr, c.hint);
+        EXPECT_EQ(paused, c.hint);
+        if (!c.hint) continue;
+        play.click("Resume Button");  // a tap through the hint would land on the shade
+        play.frames(2);
+        EXPECT_EQ(play.world().timeScale(), 0) << "the level waits while the phone is upright";
+        play.world().setScreen(c.height, c.width);
+        play.frames(2);
+        EXPECT_FALSE(play.named("Turn Phone Screen")) << "turned back, the hint goes";
+        EXPECT_TRUE(play.named("Paused Screen")) << "and the player resumes";
+        play.click("Resume Button");
+        EXPECT_EQ(play.world().timeScale(), 1);
     }
 }
 

@@ -33,6 +33,11 @@ SHADOW = [0.3, 0.14, 0.05, 0.75]
 CREAM = [1, 0.95, 0.82, 1]
 
 
+# The reference pixels across that every menu layer needs, the loading screen's 820-wide
+# panel with a margin: an upright screen narrower than that shows the layers smaller.
+UPRIGHT_WIDTH = 880
+SETTINGS_WIDTH = 1000       # the settings screen's 940-wide panel with a margin
+
 def scene_names():
     with open(os.path.join(repo.CONTENT, "scenes.json")) as f:
         return {s["name"] for s in json.load(f)["scenes"]}
@@ -99,7 +104,7 @@ def button(id_, name, label, icon, r, on_click, on_press=None, label_size=48, **
 
 def loading_layer():
     """The loading screen: shown by the LoadingScreenManager while the next scene loads."""
-    return obj("loading", "Loading Screen", [{"class": "Canvas", "order": 50}], [
+    return obj("loading", "Loading Screen", [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 50}], [
         obj("loading_shade", "Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.6]}]),
         obj("loading_panel", "Panel", [rect(size=(820, 300)), {"class": "Image", "sprite": "ui/panel_dark"}], [
             *shadowed_title("loading_title", "LOADING", 72, dict(anchor=(0.5, 1), position=(0, -36), size=(700, 84))),
@@ -160,7 +165,8 @@ def settings_screen(opener, order, sounds="sounds"):
                                                   padding=16), widget]))
         panel[field] = id_
     layer = obj("settings_screen", "Settings Screen",
-                [{"class": "Canvas", "order": order, "navigable": True, "firstFocus": SETTINGS_ROWS[0][0]}], [
+                [{"class": "Canvas", "minReferenceWidth": SETTINGS_WIDTH, "order": order, "navigable": True,
+                  "firstFocus": SETTINGS_ROWS[0][0]}], [
         obj("settings_shade", "Settings Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.55]}]),
         obj("settings_body", "Settings Panel", [rect(size=(940, 960)), {"class": "Image", "sprite": "ui/panel"}], [
             text("settings_title", "Settings Title", "SETTINGS", 64, BROWN,
@@ -294,7 +300,8 @@ def menu_scene():
     sound_icon = buttons[2]["children"][0]
     sound_icon["components"].append({"class": "SoundIcon", "soundSprite": "ui/icon_sound_on",
                                      "mutedSprite": "ui/icon_sound_off"})
-    ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "btn_play"}], [
+    ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 10,
+                                         "navigable": True, "firstFocus": "btn_play"}], [
         obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
                              {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
         obj("menu_panel", "Menu Panel", children=[
@@ -401,7 +408,7 @@ def level_select_scene(scenes):
              [level_card(n, scenes) for n in range(1, LEVELS + 1)])])
     # Keys start on the next-level arrow: the middle card changes, the arrows stay.
     ui = obj("select_ui", "Level Select Screen",
-             [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "arrow_right"}], [
+             [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 10, "navigable": True, "firstFocus": "arrow_right"}], [
         obj("select_panel", "Level Select Panel", children=[
             *shadowed_title("select_title", "SELECT LEVEL", 72, dict(anchor=(0.5, 1), position=(0, -150), size=(1000, 96))),
             # The arrows first: the cards gliding past them in a slide go over, not under.
@@ -432,7 +439,7 @@ def credit_scene():
         rows += [text(f"role{i}", role.title(), role, 32, BROWN, rect(anchor=(0.5, 1), position=(0, top), size=(520, 40))),
                  text(f"who{i}", role.title() + " Credit", who, 44, DARK_BROWN,
                       rect(anchor=(0.5, 1), position=(0, top - 38), size=(520, 52)))]
-    ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "order": 10, "navigable": True}], [
+    ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 10, "navigable": True}], [
         *shadowed_title("thanks", "THANKS FOR PLAYING!", 60, dict(anchor=(0.5, 1), position=(0, -48), size=(1400, 96))),
         # Dark on the sky: the clouds behind it are as light as cream.
         text("subtitle", "Subtitle", "You crossed every dune.", 40, DARK_BROWN,
