@@ -30,6 +30,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreenManager.h"
 #include "game/levels/MenuScript.h"
+#include "game/levels/ResultDetails.h"
 #include "game/levels/Scoor.h"
 #include "game/levels/ScorsScript.h"
 #include "game/levels/Time_Script.h"
@@ -48,6 +49,7 @@
 #include "game/levels/flags/Flag13.h"
 #include "game/levels/flags/Flag14.h"
 #include "game/levels/select/All_LevelsSelector.h"
+#include "game/levels/select/FinishedMark.h"
 #include "game/levels/select/Level10.h"
 #include "game/levels/select/Level11.h"
 #include "game/levels/select/Level12.h"
@@ -64,8 +66,10 @@
 #include "game/levels/select/LevelsTest.h"
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
+#include "game/pause/SettingsPanel.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "game/player/FireButtonIcon.h"
+#include "game/player/TouchControlsLook.h"
 #include "game/player/HealthBare.h"
 #include "game/player/PlayerScript.h"
 #include "game/projectiles/Bullet.h"
@@ -146,6 +150,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Coin_Script);
     RT_REGISTER(r, Scoor);
     RT_REGISTER(r, MenuScript);
+    RT_REGISTER(r, ResultDetails);
     RT_REGISTER(r, ScorsScript);
     RT_REGISTER(r, Level2_Unlocked);
     RT_REGISTER(r, Level3);
@@ -161,15 +166,18 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Level13);
     RT_REGISTER(r, Level14);
     RT_REGISTER(r, All_LevelsSelector);
+    RT_REGISTER(r, FinishedMark);
     RT_REGISTER(r, LevelsTest);
     // pause/
     RT_REGISTER(r, GameOver);
     RT_REGISTER(r, PauseGame);
+    RT_REGISTER(r, SettingsPanel);
     RT_REGISTER(r, TurnPhoneHint);
     // player/
     RT_REGISTER(r, PlayerScript);
     RT_REGISTER(r, HealthBare);
     RT_REGISTER(r, FireButtonIcon);
+    RT_REGISTER(r, TouchControlsLook);
     // projectiles/
     RT_REGISTER(r, Bullet);
     RT_REGISTER(r, BulletScript);

@@ -22,3 +22,7 @@ void AudioManager::onBegin() { soundbank::load(*this, soundbank::stateOf<AudioMa
 void AudioManager::PlaySound(rt::World& world, std::string_view clip) {
     soundbank::play(soundbank::stateOf<AudioManager>(world), kSounds, clip, "AudioManager");
 }
+
+void AudioManager::PlaySoundAt(rt::World& world, std::string_view clip, const rt::GameObject& source) {
+    soundbank::play(soundbank::stateOf<AudioManager>(world), kSounds, clip, "AudioManager", &source);
+}

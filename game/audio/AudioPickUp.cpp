@@ -21,3 +21,7 @@ void AudioPickUp::onBegin() { soundbank::load(*this, soundbank::stateOf<AudioPic
 void AudioPickUp::PlaySound(rt::World& world, std::string_view clip) {
     soundbank::play(soundbank::stateOf<AudioPickUp>(world), kSounds, clip, "AudioPickUp");
 }
+
+void AudioPickUp::PlaySoundAt(rt::World& world, std::string_view clip, const rt::GameObject& source) {
+    soundbank::play(soundbank::stateOf<AudioPickUp>(world), kSounds, clip, "AudioPickUp", &source);
+}

@@ -19,3 +19,7 @@ void EnemySounds::onBegin() { soundbank::load(*this, soundbank::stateOf<EnemySou
 void EnemySounds::PlaySound(rt::World& world, std::string_view clip) {
     soundbank::play(soundbank::stateOf<EnemySounds>(world), kSounds, clip, "EnemySounds");
 }
+
+void EnemySounds::PlaySoundAt(rt::World& world, std::string_view clip, const rt::GameObject& source) {
+    soundbank::play(soundbank::stateOf<EnemySounds>(world), kSounds, clip, "EnemySounds", &source);
+}

@@ -8,6 +8,7 @@
 // The world's list of sound players stands in for a walk over every object: a player
 // counts when its object is active and it is the object's first live sound player.
 void MuteSounds::onFrame() {
+    world().audio().setGains(1 - store().getFloat(key::effectsAttenuation), 1 - store().getFloat(key::musicAttenuation));
     const float mute = store().getFloat(key::Mute);
     if (mute != 0 && mute != 1) return;
     for (rt::SoundPlayer* player : rt::soundPlayers(world())) {

@@ -50,7 +50,9 @@ void load(rt::Component& bank, State& state, std::span<const Slot> slots);
 
 // PlaySound: silent when the bank has no enabled sound player or the name is not in its
 // table (exact, case-sensitive); otherwise sets the player's volume to the row's and
-// plays the clip once over whatever is playing.
-void play(State& state, std::span<const Row> rows, std::string_view sound, std::string_view bankName);
+// plays the clip once over whatever is playing, panned by where `source` is on the
+// screen (none: in the middle).
+void play(State& state, std::span<const Row> rows, std::string_view sound, std::string_view bankName,
+          const rt::GameObject* source = nullptr);
 
 }  // namespace soundbank

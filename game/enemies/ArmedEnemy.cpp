@@ -65,7 +65,7 @@ void ArmedEnemy::burstCycle() {
         myAnimator->setBool(param::close, true);
         if (wepenTimer < wepenDuration - kFiringPart) {
             FireBullet(0);
-            if (!kind_.shotSound.empty()) EnemySounds::PlaySound(world(), kind_.shotSound);
+            if (!kind_.shotSound.empty()) EnemySounds::PlaySoundAt(world(), kind_.shotSound, object());
         }
     } else if (wepenTimer < kCycleUnits * wepenDuration) {
         myAnimator->setBool(param::close, false);
@@ -158,7 +158,7 @@ void ArmedEnemy::rocketTurn(const rt::GameObject& rocket) {
 void ArmedEnemy::fallDead(bool& deathsound, std::string_view sound) {
     myAnimator->setTrigger(param::dead);
     if (deathsound) {
-        EnemySounds::PlaySound(world(), sound);
+        EnemySounds::PlaySoundAt(world(), sound, object());
         deathsound = false;
     }
 }

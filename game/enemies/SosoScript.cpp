@@ -38,7 +38,7 @@ void SosoScript::onSensorEnter(rt::Collider& other) {
     if (turnOrTakeHit(other) && health <= 0 && healthcheck == 20) {
         myAnimator->setBool(param::jumpdead, true);
         myRigidbody->addForce(acceleration);
-        EnemySounds::PlaySound(world(), sound::soso);
+        EnemySounds::PlaySoundAt(world(), sound::soso, object());
     }
 }
 
@@ -46,7 +46,7 @@ void SosoScript::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& o = contact.other();
     if (o.compareTag(tag::Player)) {
         if (o.position().y - object().position().y > kStompHeight) getComponent<rt::Collider>()->setEnabled(false);
-        if (sound) EnemySounds::PlaySound(world(), sound::tb3ij);
+        if (sound) EnemySounds::PlaySoundAt(world(), sound::tb3ij, object());
         sound = false;
     }
     turnOnBump(o);

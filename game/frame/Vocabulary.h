@@ -90,6 +90,19 @@ inline constexpr std::string_view LayerWeight = "LayerWeight";
 inline constexpr std::string_view ads_nmb = "ads_nmb";
 inline constexpr std::string_view SolderDied = "SolderDied";
 
+// The settings screen's keys, all floats whose missing value (0) is the game as it
+// always played: how far each volume is turned down (0 full, 1 silent), and switches
+// that are on at exactly 1.
+inline constexpr std::string_view musicAttenuation = "settings.musicAttenuation";
+inline constexpr std::string_view effectsAttenuation = "settings.effectsAttenuation";
+inline constexpr std::string_view holdToFire = "settings.holdToFire";
+inline constexpr std::string_view reducedFlashing = "settings.reducedFlashing";
+// The on-screen controls: their size and opacity as offsets from the level's own look,
+// and 1 for the left-handed mirror image.
+inline constexpr std::string_view touchSizeOffset = "settings.touchSizeOffset";
+inline constexpr std::string_view touchOpacityOffset = "settings.touchOpacityOffset";
+inline constexpr std::string_view leftHanded = "settings.leftHanded";
+
 // Unlock keys: exactly 1 opens level n. Level 1 has none; the last level's flag still
 // writes "Level15".
 inline constexpr int kFirstLocked = 2;
@@ -99,6 +112,16 @@ inline constexpr std::array<std::string_view, scene::kLevels> kUnlockKeys = {
 };
 // The key that opens level n, 2 to 15.
 constexpr std::string_view unlock(int n) { return kUnlockKeys.at(n - kFirstLocked); }
+
+// Written by a goal flag when the player reaches it: exactly 1 marks level n finished
+// on the level select, and the seconds the level took are for the result screen.
+inline constexpr std::array<std::string_view, scene::kLevels> kFinishedKeys = {
+    "finished.Game1", "finished.Game2",  "finished.Game3",  "finished.Game4",  "finished.Game5",
+    "finished.Game6", "finished.Game7",  "finished.Game8",  "finished.Game9",  "finished.Game10",
+    "finished.Game11", "finished.Game12", "finished.Game13", "finished.Game14",
+};
+constexpr std::string_view finished(int n) { return kFinishedKeys.at(n - 1); }
+inline constexpr std::string_view levelSeconds = "result.levelSeconds";
 }  // namespace key
 
 // Animator parameters.

@@ -14,6 +14,7 @@
 #include "game/levels/DiamondScript.h"
 #include "game/player/PlayerScript.h"
 #include "runtime/store/Store.h"
+#include "runtime/store/Store.h"
 
 namespace {
 // An enemy's health after a stomp: the walking bomb tells it from a death by shots.
@@ -41,7 +42,7 @@ void PlayerScript::holdWeapon(int layer) {
 void PlayerScript::hurt(float damage) {
     imortal = true;
     healt -= damage;
-    if (healt > 0) AudioManager::PlaySound(world(), sound::hit);
+    if (healt > 0) AudioManager::PlaySoundAt(world(), sound::hit, object());
 }
 
 void PlayerScript::onSensorEnter(rt::Collider& other) {
@@ -49,15 +50,15 @@ void PlayerScript::onSensorEnter(rt::Collider& other) {
     const std::string& t = o.tag();
     // Weapons, kill zones and checkpoints work in every state.
     if (t == tag::Gun_00) {
-        AudioPickUp::PlaySound(world(), sound::gun_1);
+        AudioPickUp::PlaySoundAt(world(), sound::gun_1, object());
         holdWeapon(1);
         destroy(o);
     } else if (t == tag::Gun_11) {
-        AudioPickUp::PlaySound(world(), sound::gun_2);
+        AudioPickUp::PlaySoundAt(world(), sound::gun_2, object());
         holdWeapon(2);
         destroy(o);
     } else if (t == tag::Gun_22) {
-        AudioPickUp::PlaySound(world(), sound::rpg);
+        AudioPickUp::PlaySoundAt(world(), sound::rpg, object());
         holdWeapon(3);
         rpgNumber += 4;
         destroy(o);
@@ -73,19 +74,19 @@ void PlayerScript::onSensorEnter(rt::Collider& other) {
         healt -= damage;
         destroy(o);
         imortal = true;
-        if (healt > 0) AudioManager::PlaySound(world(), sound::hit);
+        if (healt > 0) AudioManager::PlaySoundAt(world(), sound::hit, object());
     } else if (t == tag::Smock) {
         hurt(7);
     } else if (t == tag::Coin) {
-        AudioPickUp::PlaySound(world(), sound::coin);
+        AudioPickUp::PlaySoundAt(world(), sound::coin, object());
         destroy(o);
         findWithTag(tag::CoinDisp)->getComponent<Coin_Score>()->coinScore += 1;
     } else if (t == tag::Diamond) {
-        AudioPickUp::PlaySound(world(), sound::diamond);
+        AudioPickUp::PlaySoundAt(world(), sound::diamond, object());
         destroy(o);
         findWithTag(tag::DmndDisp)->getComponent<DiamondScript>()->diamondScore += 1;
     } else if (t == tag::SHeart) {
-        AudioPickUp::PlaySound(world(), sound::SHeart);
+        AudioPickUp::PlaySoundAt(world(), sound::SHeart, object());
         destroy(o);
         if (healt <= 100) healt = std::min(healt + 10, 100.0f);
         if (healt > 100) healt = 100;
@@ -102,9 +103,9 @@ void PlayerScript::onContactEnter(const rt::Contact& contact) {
         for (int i = 0; i < contact.pointCount; ++i) {
             if (contact.points[i].normal.y >= 0.9f) {
                 enemyHealth = kStomped;
-                EnemySounds::PlaySound(world(), sound::tb3ij);
+                EnemySounds::PlaySoundAt(world(), sound::tb3ij, object());
             } else if (!imortal && healt > 0) {
-                AudioManager::PlaySound(world(), sound::hit);
+                AudioManager::PlaySoundAt(world(), sound::hit, object());
                 imortal = true;
                 healt -= 5;
             }
@@ -120,20 +121,31 @@ void PlayerScript::showSprites(bool shown) {
     for (auto& r : sptRder) r->setVisible(shown);
 }
 
+// Half transparent keeps him in sight for players whom a vanishing hero troubles; his
+// sprites are opaque, so shown again means alpha 1.
+void PlayerScript::blinkOff(bool off) {
+    if (store().getFloat(key::reducedFlashing) != 1) {
+        for (auto& r : sptRder) r->color.a = 1;
+        return showSprites(!off);
+    }
+    showSprites(true);
+    for (auto& r : sptRder) r->color.a = off ? 0.5f : 1.0f;
+}
+
 void PlayerScript::Imortal() {
     if (!imortal) return;
     imortaTime += deltaTime();
     blinkTime += deltaTime();
     myAnimator->setLayerWeight(4, 1);
     // Blink: about 0.07 s hidden, 0.07 s shown.
-    if (blinkTime < 0.07f) showSprites(false);
-    else if (blinkTime < 0.14f) showSprites(true);
+    if (blinkTime < 0.07f) blinkOff(true);
+    else if (blinkTime < 0.14f) blinkOff(false);
     else blinkTime = 0;
     if (imortaTime > 0.55f) myAnimator->setLayerWeight(4, 0);
     if (imortaTime > 2.5f) {
         imortal = false;
         imortaTime = 0;
         blinkTime = 0;
-        showSprites(true);
+        blinkOff(false);
     }
 }

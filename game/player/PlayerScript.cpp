@@ -56,6 +56,7 @@ void PlayerScript::describe(rt::ClassInfo<PlayerScript>& c) {
     c.method("BStopMove", &PlayerScript::BStopMove);
     c.method("BJump", &PlayerScript::BJump);
     c.method("BAttack", &PlayerScript::BAttack);
+    c.method("BStopAttack", &PlayerScript::BStopAttack);
     c.method("ResetValeus", &PlayerScript::ResetValeus);
     c.method("FireRPG", &PlayerScript::FireRPG);
     c.method("FireBullet", &PlayerScript::FireBullet);
@@ -112,7 +113,7 @@ void PlayerScript::HandleMovement(float horizontal, float vertical) {
     myAnimator->setFloat(param::updown, myRigidbody->velocity().y);
     if (vertical > 0 && isGrounded) {
         myRigidbody->addForce({0, jumpForce});
-        AudioManager::PlaySound(world(), sound::jump);
+        AudioManager::PlaySoundAt(world(), sound::jump, object());
     }
     // The velocity follows the input either way; steering only decides the animation.
     myRigidbody->setVelocity({movementSpeed * horizontal, myRigidbody->velocity().y});
@@ -169,9 +170,11 @@ void PlayerScript::HandelInput() {
     fireTimer += deltaTime();
     if (input().keyPressed(input::B)) {
         RpgInHand->setActive(false);
-        BAttack();
+        holdTime_ = 0;
+        attack();
         return;
     }
+    if (store().getFloat(key::holdToFire) == 1) repeatHeldFire();
     // The rocket shows in the launcher from 0.2 s before the next one may leave.
     RpgInHand->setActive(rpgNumber >= 1 && myAnimator->layerWeight(3) == 1 && fireTimer >= fireGape - 0.2f);
 }
@@ -190,7 +193,7 @@ void PlayerScript::BJump() {
     if (!isGrounded || healt <= 0) return;
     myAnimator->setFloat(param::updown, 1);
     myRigidbody->addForce({0, jumpForce});
-    AudioManager::PlaySound(world(), sound::jump);
+    AudioManager::PlaySoundAt(world(), sound::jump, object());
 }
 
 // --- attacks ---
@@ -198,13 +201,28 @@ void PlayerScript::BJump() {
 struct PlayerScript::Weapon {
     int layer;
     rt::Prefab PlayerScript::*shot;
-    void (*sound)(rt::World&, std::string_view);
+    void (*sound)(rt::World&, std::string_view, const rt::GameObject&);
     std::string_view soundName;
     rt::Vec3 offsetRight;
     rt::Vec3 offsetLeft;
 };
 
 void PlayerScript::BAttack() {
+    fireButtonHeld_ = true;
+    holdTime_ = 0;
+    attack();
+}
+
+void PlayerScript::repeatHeldFire() {
+    if (!fireButtonHeld_ && !input().keyHeld(input::B)) return;
+    holdTime_ += deltaTime();
+    if (holdTime_ < kHoldRepeatSeconds) return;
+    holdTime_ -= kHoldRepeatSeconds;
+    RpgInHand->setActive(false);
+    attack();
+}
+
+void PlayerScript::attack() {
     if (swordTimer > fireGape && healt > 0 && swordRangeLeft && !facingRight) {
         myAnimator->setTrigger(param::sword);
         swordTimer = 0;
@@ -224,23 +242,23 @@ void PlayerScript::BAttack() {
 void PlayerScript::FireRPG(int) {
     fire({3,
           &PlayerScript::RpgPrefab,
-          &AudioPickUp::PlaySound,
+          &AudioPickUp::PlaySoundAt,
           sound::rpgrelees,
           {1.65f, 0.1f, 0},
           {-1.65f, 0.125f, 0}});
 }
 
 void PlayerScript::FireBullet(int) {
-    fire({2, &PlayerScript::BulletPrefab, &AudioManager::PlaySound, sound::gun_2, {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
+    fire({2, &PlayerScript::BulletPrefab, &AudioManager::PlaySoundAt, sound::gun_2, {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
 }
 
 void PlayerScript::FireBullet1(int) {
-    fire({1, &PlayerScript::BulletPrefab1, &AudioManager::PlaySound, sound::gun_1, {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
+    fire({1, &PlayerScript::BulletPrefab1, &AudioManager::PlaySoundAt, sound::gun_1, {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
 }
 
 void PlayerScript::fire(const Weapon& w) {
     if (myAnimator->layerWeight(w.layer) != 1) return;
-    w.sound(world(), w.soundName);
+    w.sound(world(), w.soundName, object());
     rt::Vec3 p = RPGNozel->position();
     rt::ObjectRef shot = facingRight ? spawn(this->*w.shot, p + w.offsetRight, {0, 0, 0})
                                      : spawn(this->*w.shot, p + w.offsetLeft, {0, 0, 180});

@@ -30,7 +30,14 @@ public:
     void BStopMove();
     void BJump();
     void BAttack();
+    // The fire button is let go: a held fire control stops repeating.
+    void BStopAttack() { fireButtonHeld_ = false; }
     void ResetValeus() {}
+
+    // With the hold-to-fire setting on, a held fire control (a key, a gamepad button or
+    // the on-screen button) attacks again this often: 7 a second is what a quick thumb
+    // keeps up when tapping, so holding is no stronger than tapping fast, only easier.
+    static constexpr float kHoldRepeatSeconds = 1.0f / 7.0f;
 
     // The weapons; the argument is ignored.
     void FireRPG(int val);
@@ -85,6 +92,12 @@ private:
     // What the three Fire methods share: fire the weapon of `layer` from the muzzle.
     struct Weapon;
     void fire(const Weapon& w);
+    // BAttack's work, for every fire control.
+    void attack();
+    // Hold to fire: counts the held control's time toward the next repeat.
+    void repeatHeldFire();
+    // The hurt blink: hidden, or half transparent with the reduced-flashing setting.
+    void blinkOff(bool off);
 
     bool move = false;
     float imortaTime = 0;
@@ -95,4 +108,6 @@ private:
     float endstimer = 0;
     float addToxposition = 0;
     std::vector<rt::Collider*> hits_;  // reused by the ground check
+    bool fireButtonHeld_ = false;      // the on-screen fire button is down
+    float holdTime_ = 0;               // since the fire control went down or last repeated
 };

@@ -56,7 +56,7 @@ void MissileScripte::drop() {
     if (rt::GameObject* f = flame.get()) destroy(*f);
     myRigidbody->setGravityScale(kDroppedGravity);
     object().rotate({0, 0, kDropTilt});
-    EnemySounds::PlaySound(world(), sound::missile);
+    EnemySounds::PlaySoundAt(world(), sound::missile, object());
 }
 
 void MissileScripte::onSensorEnter(rt::Collider& other) {

@@ -24,7 +24,7 @@ void Spring::onContactEnter(const rt::Contact& contact) {
         myAnimator->setTrigger(param::dead);
         other.getComponent<PlayerScript>()->onplatform = true;
         other.getComponent<rt::RigidBody>()->addForce(acceleration);
-        AudioPickUp::PlaySound(world(), sound::spring);
+        AudioPickUp::PlaySoundAt(world(), sound::spring, object());
     }
 }
 

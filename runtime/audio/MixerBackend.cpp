@@ -61,7 +61,7 @@ void MixerBackend::open() {
     Mix_SetPostMix(limitOutput, &*limiter_);
     open_ = true;
     for (const Waiting& w : waiting) {
-        if (w.kind == Waiting::Kind::OneShot) playOneShot(w.clip, w.volume);
+        if (w.kind == Waiting::Kind::OneShot) playOneShot(w.clip, w.volume, w.pan);
         else if (w.kind == Waiting::Kind::Play) play(w.channelKey, w.clip, w.volume, w.loop);
         else stop(w.channelKey);
     }
@@ -120,9 +120,18 @@ int MixerBackend::freeChannel() {
     return oldest;
 }
 
-void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop) {
+MixerBackend::Gains MixerBackend::panGains(float pan) {
+    float p = std::clamp(pan, -1.0f, 1.0f) * kPanDepth;
+    return {std::min(1.0f, 1 - p), std::min(1.0f, 1 + p)};
+}
+
+void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop, float pan) {
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixerVolume(volume));
+    volume_[channel] = volume;
+    Mix_Volume(channel, mixerVolume(volume * effectsGain_));
+    // Both at full unregisters the effect: an unpanned sound costs nothing more.
+    Gains g = panGains(pan);
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(g.left * 255)), static_cast<Uint8>(std::lround(g.right * 255)));
     if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) return;
     owner_[channel] = owner;
     startedAt_[channel] = ++starts_;
@@ -130,22 +139,24 @@ void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float vo
 
 void MixerBackend::startMusic(uint64_t owner, const Clip& clip, float volume, bool loop) {
     Mix_HaltMusic();
-    Mix_VolumeMusic(mixerVolume(volume));
+    musicVolume_ = volume;
+    Mix_VolumeMusic(mixerVolume(volume * musicGain_));
     if (Mix_PlayMusic(clip.music, loop ? -1 : 0) == 0) musicOwner_ = owner;
 }
 
-void MixerBackend::playOneShot(const std::string& clipName, float volume) {
-    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::OneShot, kOneShot, clipName, volume, false});
+void MixerBackend::playOneShot(const std::string& clipName, float volume, float pan) {
+    if (!asked_ && waiting_.size() < kMaxWaiting)
+        waiting_.push_back({Waiting::Kind::OneShot, kOneShot, clipName, volume, false, pan});
     if (!open_) return;
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(kOneShot, clip, volume, false);
     if (!clip.chunk) return;
     int channel = freeChannel();
-    if (channel >= 0) start(channel, kOneShot, clip, volume, false);
+    if (channel >= 0) start(channel, kOneShot, clip, volume, false, pan);
 }
 
 void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float volume, bool loop) {
-    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Play, channelKey, clipName, volume, loop});
+    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Play, channelKey, clipName, volume, loop, 0});
     if (!open_) return;
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(channelKey, clip, volume, loop);
@@ -159,8 +170,16 @@ void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float 
     voices_[channelKey] = channel;
 }
 
+void MixerBackend::setGains(float effects, float music) {
+    effectsGain_ = effects;
+    musicGain_ = music;
+    if (!open_) return;
+    for (int c = 0; c < kChannels; ++c) Mix_Volume(c, mixerVolume(volume_[c] * effects));
+    Mix_VolumeMusic(mixerVolume(musicVolume_ * music));
+}
+
 void MixerBackend::stop(uint64_t channelKey) {
-    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Stop, channelKey, {}, 0, false});
+    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Stop, channelKey, {}, 0, false, 0});
     if (!open_) return;
     if (musicOwner_ == channelKey) {
         Mix_HaltMusic();

@@ -5,8 +5,9 @@
 // into memory; music tracks (over a minute long) are streamed from their file instead,
 // through the mixer's single music voice, so a track playing replaces the one before.
 //
-// One-shots take a free channel and never cut off what plays; with every channel busy
-// the oldest one-shot makes room. Each sound player gets a channel of its own, so its
+// One-shots take a free channel and never cut off what plays, panned by where their
+// source is across the screen (the music track stays in the middle); with every
+// channel busy the oldest one-shot makes room. Each sound player gets a channel of its own, so its
 // play() restarts its own sound and stop() silences only that.
 //
 // Headroom: every voice, effect or music, plays at kVoiceGain of its volume, so the
@@ -66,9 +67,19 @@ public:
     // False when no audio device could be opened (or it is not open yet).
     bool ready() const { return open_; }
 
-    void playOneShot(const std::string& clip, float volume) override;
+    void playOneShot(const std::string& clip, float volume, float pan = 0.0f) override;
+
+    // Panning: a sound at the screen's edge keeps 40 % in the far ear, so it is placed
+    // without being lost to one side on headphones. In the middle both ears get it whole,
+    // as an unpanned sound; toward one side only the far ear falls off.
+    static constexpr float kPanDepth = 0.6f;
+    struct Gains {
+        float left, right;
+    };
+    static Gains panGains(float pan);
     void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) override;
     void stop(uint64_t channelKey) override;
+    void setGains(float effects, float music) override;
 
 private:
     // A loaded clip: a sound in memory or a streamed track; both null when it failed.
@@ -84,13 +95,14 @@ private:
         std::string clip;
         float volume;
         bool loop;
+        float pan;
     };
     static constexpr size_t kMaxWaiting = 256;  // a frame's worth; more are dropped
 
     const Clip& load(const std::string& name);
     // A channel to start a sound on, or -1 when every channel belongs to a sound player.
     int freeChannel();
-    void start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop);
+    void start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop, float pan = 0.0f);
     void startMusic(uint64_t owner, const Clip& clip, float volume, bool loop);
 
     World& world_;
@@ -106,6 +118,10 @@ private:
     std::array<uint64_t, kChannels> startedAt_{};
     uint64_t starts_ = 0;
     uint64_t musicOwner_ = kOneShot;
+    // The volume the game gave each voice, before the player's group gains.
+    std::array<float, kChannels> volume_{};
+    float musicVolume_ = 0;
+    float effectsGain_ = 1, musicGain_ = 1;
     std::optional<Limiter> limiter_;  // runs on the audio thread, in the mixer's post-mix
 };
 

@@ -6,6 +6,7 @@
 #include "runtime/core/World.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
+#include "runtime/ui/Widgets.h"
 
 namespace rt {
 
@@ -23,6 +24,7 @@ const char* verb(UiSystem::WidgetUse use) {
         case UiSystem::WidgetUse::Release: return "release";
         case UiSystem::WidgetUse::Click: return "click";
         case UiSystem::WidgetUse::Flip: return "toggle";
+        case UiSystem::WidgetUse::Slide: return "slide";
     }
     return "click";
 }
@@ -42,7 +44,10 @@ InputRecorder::InputRecorder(World& world, std::vector<std::string> gameKeys)
         // in the world would take this one's commands.
         if (world_.findByName(o.name()).get() != &o)
             world_.log().warn("recording: the replay may not find '" + o.name() + "', another active object has that name");
-        add(verb(use), {o.name()});
+        if (auto* slider = dynamic_cast<const Slider*>(&widget); slider && use == UiSystem::WidgetUse::Slide)
+            add(verb(use), {o.name(), number(slider->value())});
+        else
+            add(verb(use), {o.name()});
     });
 }
 

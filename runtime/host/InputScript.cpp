@@ -36,7 +36,7 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle", "focus"};
+const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle", "slide", "focus"};
 }  // namespace
 
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
@@ -72,14 +72,15 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
         if (w.size() < 2 || !kVerbs.count(w[1])) return fail("unknown command '" + (w.size() > 1 ? w[1] : "") + "'");
         c.verb = w[1];
         c.args.assign(w.begin() + 2, w.end());
-        size_t need = c.verb == "axis" ? 2 : c.verb == "call" ? 2 : 1;
+        size_t need = c.verb == "axis" || c.verb == "call" || c.verb == "slide" ? 2 : 1;
         if (c.args.size() < need || (c.verb != "call" && c.args.size() > need))
             return fail("'" + c.verb + "' takes " + std::to_string(need) + " argument(s)");
-        if (c.verb == "axis") {
+        if (c.verb == "axis" || c.verb == "slide") {
             try {
                 (void)std::stof(c.args[1]);
             } catch (...) {
-                return fail("the axis value must be a number, got '" + c.args[1] + "'");
+                return fail("the " + std::string(c.verb == "axis" ? "axis" : "slider") + " value must be a number, got '" +
+                            c.args[1] + "'");
             }
         }
         if (c.verb == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
@@ -170,6 +171,9 @@ void InputScript::apply(World& world, int frame) {
             } else if (c.verb == "toggle") {
                 if (Ref<Toggle> t = target->getComponent<Toggle>()) t->flip();
                 else world.log().warn(where + "'" + c.args[0] + "' has no Toggle");
+            } else if (c.verb == "slide") {
+                if (Ref<Slider> s = target->getComponent<Slider>()) s->setValue(std::stof(c.args[1]));
+                else world.log().warn(where + "'" + c.args[0] + "' has no Slider");
             } else {
                 Ref<Button> button = target->getComponent<Button>();
                 if (!button) {

@@ -15,7 +15,8 @@ namespace {
 
 bool interactable(const Component& c) {
     if (auto* b = componentCast<Button>(&c)) return b->interactable;
-    return componentCast<Toggle>(&c) || componentCast<Slider>(&c);
+    if (auto* s = componentCast<Slider>(&c)) return s->interactable;
+    return componentCast<Toggle>(&c) != nullptr;
 }
 
 // Where a slider's value sits along it, 0 to 1.
@@ -70,11 +71,7 @@ constexpr NavKey kNavKeys[] = {
     {"Return", 0, 0}, {"Keypad Enter", 0, 0}, {"Space", 0, 0}, {"Pad A", 0, 0},
 };
 
-bool focusable(const Component& c) {
-    if (!c.alive()) return false;
-    if (auto* b = componentCast<Button>(&c)) return b->interactable;
-    return componentCast<Toggle>(&c) != nullptr;
-}
+bool focusable(const Component& c) { return c.alive() && interactable(c); }
 
 Vec2 centre(RectF r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
@@ -248,9 +245,17 @@ void UiSystem::setFocus(const Target& t) {
 
 void UiSystem::refocus(const Canvas& layer) {
     if (focusLayer_.getBase() != &layer) {
+        // A layer shown over another keeps the one below's focus for its return (a
+        // settings screen over a menu).
+        ComponentRefBase back;
+        for (const Remembered& r : remembered_)
+            if (r.layer.getBase() == &layer) back = r.focus;
+        std::erase_if(remembered_, [&](const Remembered& r) { return !r.layer.getBase() || r.layer.getBase() == &layer; });
+        if (focusLayer_.getBase() && focus_.getBase()) remembered_.push_back({focusLayer_, focus_});
         focusLayer_ = layer.selfRef();
         focus_ = {};
         focusSeen_ = false;
+        if (const Target* t = target(back.getBase())) setFocus(*t);
     }
     if (const Target* t = target(focus_.getBase())) return setFocus(*t);
     focus_ = {};
@@ -322,8 +327,13 @@ void UiSystem::navigate() {
     if (layer) {
         findTargets(*layer);
         refocus(*layer);
-        for (const NavKey& k : kNavKeys)
-            if ((k.dx || k.dy) && input.keyPressed(k.name)) moveFocus(k.dx, k.dy);
+        auto* slider = componentCast<Slider>(focus_.getBase());
+        for (const NavKey& k : kNavKeys) {
+            if ((!k.dx && !k.dy) || !input.keyPressed(k.name)) continue;
+            // Sideways keys move a focused slider; up and down leave it.
+            if (slider && k.dx) slider->nudge(k.dx);
+            else moveFocus(k.dx, k.dy);
+        }
     } else {
         focusLayer_ = {};
         focus_ = {};
@@ -348,7 +358,9 @@ void UiSystem::follow(Component& widget, Vec2 p) {
     if (!slider) return;
     RectF r = rectOf(widget.object());
     float f = r.w > 0 ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+    float before = slider->value();
     slider->setValue(slider->minValue + f * (slider->maxValue - slider->minValue));
+    if (slider->value() != before) worked(*slider, WidgetUse::Slide);
 }
 
 std::vector<UiSystem::Pointer>::iterator UiSystem::findPointer(int64_t id) {

@@ -10,12 +10,14 @@
 // Keys and gamepads work the layers marked navigable (Canvas::navigable). The topmost
 // one shown takes the keys, and after every frame its focus follows the keys pressed in
 // it: Left, Right, Up and Down (also A, D, W, S, and "Pad Left"... that the gamepads'
-// d-pads and sticks hold, runtime/host/Devices.h) move it to the nearest usable Button
-// or Toggle that way, by their screen rectangles; Return, Keypad Enter, Space and
+// d-pads and sticks hold, runtime/host/Devices.h) move it to the nearest usable Button,
+// Toggle or Slider that way, by their screen rectangles (on a Slider, Left and Right move
+// its value a step instead); Return, Keypad Enter, Space and
 // "Pad A" press the focused button when they go down and click it (flip the toggle) when
 // the last of them comes up. Only widgets that are active, usable and centred on the
 // screen count, so a panel slid off the screen is skipped. The focus starts on the
-// layer's firstFocus, or its first widget, and when its widget is switched off it moves
+// layer's firstFocus, or its first widget (on where it was, when the layer comes back
+// from under one shown over it), and when its widget is switched off it moves
 // to the one nearest to where it was. It is framed only while the player uses keys or a
 // gamepad. While a layer takes the keys the devices' axes read 0 (Input) and the jump
 // keys leave the jump control alone, so a menu over a level does not move the hero.
@@ -76,16 +78,16 @@ public:
 
     // A navigable layer is shown, so keys are the interface's (see the top).
     bool takesKeys();
-    // The Button or Toggle with the key focus, or none.
+    // The Button, Toggle or Slider with the key focus, or none.
     Component* focused() const { return focus_.getBase(); }
     // The Input keys that work navigable layers (see the top).
     static std::vector<std::string_view> keyNames();
 
     // What the player did to a widget, in the input script's words (press, release,
-    // click, toggle).
-    enum class WidgetUse { Press, Release, Click, Flip };
+    // click, toggle, slide: the slider has its new value).
+    enum class WidgetUse { Press, Release, Click, Flip, Slide };
     // Told whenever a pointer, or a device's own key (pause, jump: runtime/host/Devices.h),
-    // works a Button or Toggle: all that replaying the player's keys and axes would not
+    // works a Button, Toggle or Slider: all that replaying the player's keys and axes would not
     // repeat. Presses of the focus by keys are not told; they follow from the keys. A
     // recorder of the player's input listens here.
     void observeWidgets(std::function<void(const Component& widget, WidgetUse use)> observer) {
@@ -165,6 +167,12 @@ private:
     std::vector<Item> items_;
     std::vector<Pointer> pointers_;
     std::vector<Target> targets_;
+    // The focus a layer had when another took the keys over it.
+    struct Remembered {
+        ComponentRefBase layer;
+        ComponentRefBase focus;
+    };
+    std::vector<Remembered> remembered_;
     ComponentRefBase focusLayer_;  // the layer the focus belongs to
     ComponentRefBase focus_;
     RectF focusRect_;              // where the focus was last seen

@@ -17,12 +17,21 @@ void Slider::describe(ClassInfo<Slider>& c) {
     c.setting("value", &Slider::value_);
     c.setting("minValue", &Slider::minValue);
     c.setting("maxValue", &Slider::maxValue);
+    c.setting("step", &Slider::step).describe("of the range, per press of Left or Right while it has the key focus");
+    c.setting("interactable", &Slider::interactable).describe("false: a display that fingers and keys leave alone");
+    c.setting("onChanged", &Slider::onChanged).describe("called with the new value");
     c.setting("trackSprite", &Slider::trackSprite).describe("the whole rectangle");
     c.setting("fillSprite", &Slider::fillSprite).describe("from the left edge to the value");
     c.setting("knobSprite", &Slider::knobSprite).describe("a square as high as the slider, centred on the value");
 }
 
-void Slider::setValue(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::setValue(float v) {
+    v = std::clamp(v, minValue, maxValue);
+    if (v == value_) return;
+    value_ = v;
+    Arg value = v;
+    if (onChanged) world().invoke(onChanged, onChanged.passValue ? &value : nullptr);
+}
 
 void Toggle::describe(ClassInfo<Toggle>& c) {
     c.setting("isOn", &Toggle::isOn_);

@@ -148,6 +148,52 @@ TEST_F(MixerTest, MusicStreamsOnTheMusicVoice) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// The player's two volumes scale what plays now and what starts later, each on its
+// own group: the streamed track for music, every channel for effects.
+TEST_F(MixerTest, TheMusicAndEffectsVolumesScaleTheirOwnVoicesAtOnce) {
+    writeFile(tw.dir() / "music" / "Theme.ogg", silentWav(5));
+    rt::Audio& audio = tw.world().audio();
+    backend->play(7, "Theme", 0.5f, true);
+    backend->playOneShot("A_01", 1.0f);
+    backend->play(9, "A_01", 0.5f, true);
+
+    audio.setGains(0.5f, 0.25f);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}));
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 8);
+    backend->playOneShot("A_01", 0.5f);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}))
+        << "a sound started later is scaled too";
+
+    audio.setGains(2.0f, -1.0f);  // held to 0 to 1
+    EXPECT_FLOAT_EQ(audio.effectsGain(), 1);
+    EXPECT_FLOAT_EQ(audio.musicGain(), 0);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME}))
+        << "back to the volumes the game gave";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+
+    // A backend set later starts at the volumes already chosen.
+    tw.world().audio().setBackend(nullptr);
+    backend.reset();
+    audio.setGains(0.5f, 1.0f);
+    backend = std::make_unique<rt::MixerBackend>(tw.world());
+    audio.setBackend(backend.get());
+    backend->playOneShot("A_01", 1.0f);
+    EXPECT_EQ(busyChannelVolumes(), std::vector<int>{MIX_MAX_VOLUME / 2});
+}
+
+// The balance of a panned sound: the near ear keeps it whole, the far one falls off to
+// 40 % at the screen's edge, and an unpanned sound is as loud as ever in both.
+TEST(MixerPanning, TheFarEarFallsOffToFortyPercentAtTheEdge) {
+    struct Case {
+        float pan, left, right;
+    } cases[] = {{0, 1, 1}, {1, 0.4f, 1}, {-1, 1, 0.4f}, {0.5f, 0.7f, 1}, {-0.25f, 1, 0.85f}, {3, 0.4f, 1}};
+    for (const Case& c : cases) {
+        rt::MixerBackend::Gains g = rt::MixerBackend::panGains(c.pan);
+        EXPECT_NEAR(g.left, c.left, 1e-6) << c.pan;
+        EXPECT_NEAR(g.right, c.right, 1e-6) << c.pan;
+    }
+}
+
 TEST_F(MixerTest, CallsBeforeALateOpenWaitAndPlayInOrderWhenItOpens) {
     backend.reset();
     backend = std::make_unique<rt::MixerBackend>(tw.world(), false);
@@ -308,6 +354,52 @@ TEST(MixerOffline, StackedSoundsNeverReachFullScale) {
     ASSERT_GT(samples, static_cast<size_t>(frequency * channels)) << "at least a second was mixed";
     EXPECT_EQ(fullScale, 0u) << "of " << samples << " samples";
     EXPECT_GT(peak, 0.5) << "the stack is still loud";
+}
+
+// Panning through the whole mixer, offline: a tone from the left edge of the screen
+// comes out of the left channel whole and of the right at 40 %.
+TEST(MixerOffline, ASoundFromTheLeftEdgeIsLouderOnTheLeft) {
+    TestWorld tw{[](rt::Registry&) {}, "mixer-pan"};
+    tw.world().setContent(&tw.content());
+    writeFile(tw.dir() / "sounds" / "A_01.wav", toneWav(1, 440, 0.5));
+    const std::string out = (tw.dir() / "pan.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    Uint16 format = 0;
+    {
+        rt::MixerBackend backend(tw.world());
+        ASSERT_TRUE(backend.ready());
+        int frequency = 0, channels = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        ASSERT_EQ(channels, 2);
+        backend.playOneShot("A_01", 1.0f, -1.0f);
+        SDL_Delay(300);
+    }
+    SDL_Quit();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::ifstream in(out, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    double energy[2] = {0, 0};
+    auto sample = [&](size_t i) -> double {
+        if (format == AUDIO_F32SYS) {
+            float v;
+            std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
+            return v;
+        }
+        int16_t v;
+        std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
+        return v / 32768.0;
+    };
+    const size_t size = format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
+    ASSERT_TRUE(format == AUDIO_F32SYS || format == AUDIO_S16SYS);
+    for (size_t i = 0; i + 1 < bytes.size() / size; i += 2) {
+        energy[0] += sample(i) * sample(i);
+        energy[1] += sample(i + 1) * sample(i + 1);
+    }
+    ASSERT_GT(energy[0], 0);
+    EXPECT_NEAR(std::sqrt(energy[1] / energy[0]), 0.4, 0.02) << "the right channel's level against the left's";
 }
 
 }  // namespace

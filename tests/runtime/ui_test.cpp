@@ -38,8 +38,10 @@ public:
     static void describe(rt::ClassInfo<Recorder>& c) {
         c.method("Note", &Recorder::note);
         c.method("Switch", &Recorder::switched);
+        c.method("Level", &Recorder::level);
     }
     void note(const std::string& what) { calls.push_back(what); }
+    void level(float v) { calls.push_back("level " + std::to_string(std::lround(v * 100)) + "%"); }
     void switched(bool on) { calls.push_back(on ? "on" : "off"); }
 };
 
@@ -371,6 +373,21 @@ TEST_F(Ui, ASliderFollowsItsFinger) {
     EXPECT_FLOAT_EQ(s.value(), 2);
 }
 
+TEST_F(Ui, ASliderCallsOnChangedWithItsValueAndADisplayOneIgnoresFingers) {
+    build(std::string(kControls) + R"({"id": "volume", "components": [{"class": "UiRect", "position": [0, 0],
+      "size": [800, 40]}, {"class": "Slider", "value": 1,
+      "onChanged": {"target": "rec", "call": "Recorder.Level", "passValue": true}}]},
+      {"id": "bar", "components": [{"class": "UiRect", "position": [0, -200], "size": [800, 40]},
+        {"class": "Slider", "interactable": false, "value": 0.5}]}]})");
+    ui().pointerDown(1, 760, 540);  // a quarter along
+    ui().pointerMove(1, 760, 600);  // no change: no call
+    ui().pointerMove(1, 1160, 540);
+    ui().pointerUp(1, 1160, 540);
+    EXPECT_EQ(calls, (std::vector<std::string>{"level 25%", "level 75%"}));
+    EXPECT_FALSE(ui().pointerDown(2, 760, 740)) << "the display is not the interface's";
+    EXPECT_FLOAT_EQ(widget<rt::Slider>("bar").value(), 0.5f);
+}
+
 // --- showing and hiding layers ---
 
 TEST_F(Ui, TouchControlsHideWhileThePlayerUsesKeysOrAGamepad) {
@@ -679,6 +696,52 @@ TEST_F(Keys, APressKeyFlipsTheFocusedToggle) {
     hold("Return", false);
     tap("Space");
     EXPECT_EQ(calls, (std::vector<std::string>{"on", "off"}));
+}
+
+// Up and Down reach a slider like any widget; Left and Right then move it a step,
+// held at the ends, and the new value goes to onChanged.
+TEST_F(Keys, SidewaysKeysMoveAFocusedSliderByItsStep) {
+    build(R"({"id": "menu", "components": [{"class": "Canvas", "navigable": true}], "children": [)" + at("top", 0, 200) +
+          R"(, {"id": "volume", "components": [{"class": "UiRect", "size": [600, 40]},
+          {"class": "Slider", "value": 0.8, "step": 0.25,
+           "onChanged": {"target": "rec", "call": "Recorder.Level", "passValue": true}}]},)" +
+          at("bottom", 0, -200) + "]}");
+    w.frames(1);
+    ASSERT_EQ(focused(), "top");
+    tap("Down");
+    EXPECT_EQ(focused(), "volume");
+    for (const char* key : {"Right", "Right", "Left", "A", "Pad Left", "Pad Left", "Left", "D"}) tap(key);
+    EXPECT_EQ(focused(), "volume") << "sideways keys stay on it";
+    EXPECT_EQ(calls, (std::vector<std::string>{"level 100%", "level 75%", "level 50%", "level 25%", "level 0%",
+                                               "level 25%"}))
+        << "the second Right and the last Left are at an end";
+    calls.clear();
+    tap("Return");
+    EXPECT_TRUE(calls.empty()) << "a press key does nothing to it";
+    tap("Down");
+    EXPECT_EQ(focused(), "bottom");
+}
+
+// A layer shown over another (a settings screen over a menu) gives the focus back where
+// the player left it, not to the one below's first widget.
+TEST_F(Keys, ALayerOverAnotherGivesTheFocusBackWhereItWas) {
+    build(menuLayer() + R"(, {"id": "dialog", "active": false,
+        "components": [{"class": "Canvas", "order": 2, "navigable": true}], "children": [)" + at("ok", 0, 0) + "]}");
+    w.frames(1);
+    tap("Left");
+    ASSERT_EQ(focused(), "left");
+    object("dialog").setActive(true);
+    w.frames(1);
+    EXPECT_EQ(focused(), "ok");
+    object("dialog").setActive(false);
+    w.frames(1);
+    EXPECT_EQ(focused(), "left");
+    // Hidden and shown again on its own, a layer starts over.
+    object("menu").setActive(false);
+    w.frames(1);
+    object("menu").setActive(true);
+    w.frames(1);
+    EXPECT_EQ(focused(), "mid");
 }
 
 TEST_F(Keys, TheTopmostNavigableLayerTakesTheKeys) {

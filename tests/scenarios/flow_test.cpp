@@ -111,6 +111,8 @@ TEST(GameFlow, TheMenusWorkByKeysAlone) {
     EXPECT_EQ(focused(), "Resume Button");
     EXPECT_TRUE(input.keysToInterface()) << "the arrows are the pause screen's";
     tap("Down");
+    EXPECT_EQ(focused(), "Settings Button");
+    tap("Down");
     tap("Down");
     EXPECT_EQ(focused(), "Pause Menu Button");
     tap("Return");

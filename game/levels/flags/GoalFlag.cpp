@@ -16,6 +16,7 @@ void setSectionActive(const rt::ObjectRef& section, bool active) {
 }  // namespace
 
 void GoalFlag::recordLevel() {
+    startedAt_ = timeSinceStart();
     store().setString(key::CurLevel, level_.scene);
     store().setFloat(key::lastLevel, level_.stripPosition);
     myAnimator = object().getComponentInChildren<rt::Animator>();
@@ -30,6 +31,12 @@ void GoalFlag::onSensorEnter(rt::Collider& other) {
     if (!other.object().compareTag(tag::Player)) return;
     myAnimator->setBool(param::EndLevel1, true);
     store().setFloat(level_.unlockKey, 1);
+    if (!reached_) {
+        reached_ = true;
+        for (int n = 1; n <= scene::kLevels; ++n)
+            if (scene::level(n) == level_.scene) store().setFloat(key::finished(n), 1);
+        store().setFloat(key::levelSeconds, timeSinceStart() - startedAt_);
+    }
     healthcanvas->setActive(false);
     canvas->setActive(false);
     if (rt::ObjectRef music = findByName(objname::Music)) destroy(music);
