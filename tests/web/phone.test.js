@@ -209,6 +209,13 @@ describe('on a phone', { timeout: 600000 }, () => {
     assert.deepEqual(s.store, kept, 'after a reload at once');
     // Once IndexedDB has it, the copy held for the reload is gone: none left to go stale.
     await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
+    // A held copy that fails its checksum is dropped and never written over the progress.
+    await page.evaluate(() => localStorage.setItem('mirage-held-progress',
+      JSON.stringify({ generation: 99, bytes: 'MIRAGE-STORE 1 00000000 3\n{}\n' })));
+    await page.reload();
+    s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu past a damaged held copy');
+    assert.deepEqual(s.store, kept, 'a damaged held copy changes nothing');
+    await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
 
     await browser.close();
     browser = await S.launch(profile);
