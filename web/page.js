@@ -55,6 +55,8 @@
     call('mirage_focus', 0);
     pageFocus = false;
     call('mirage_sync_store');
+    // The copy to IndexedDB may not finish before the page is gone: hold one that cannot miss.
+    if (ready && typeof Module.mirageHoldProgress === 'function') Module.mirageHoldProgress();
   });
   window.addEventListener('pageshow', (e) => { if (e.persisted) tellFocus(); });
 

@@ -176,7 +176,7 @@ describe('on a phone', { timeout: 600000 }, () => {
     }
   }
 
-  it('progress survives a hidden and closed tab, a reload and a browser restart', async () => {
+  it('progress survives a hidden and closed tab, a reload, a reload at once and a browser restart', async () => {
     // From the pause, the level again from its start, where coins lie on flat sand.
     await tap(at(LEVEL, 'btn_restart2'));
     await S.waitForState(page, (st) => st.timeScale === 1 && st.x < 0 && st.store.Coines === 0, 'level 1 restarted', 60000);
@@ -199,6 +199,23 @@ describe('on a phone', { timeout: 600000 }, () => {
     await page.reload();
     s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload');
     assert.deepEqual(s.store, kept, 'after a reload');
+
+    // Playing on, then a reload at once, well inside the save delay.
+    await tap(at('scenes/Menu.json', 'btn_play'));
+    await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 once more', 60000);
+    kept = await runForACoin();
+    await page.reload();
+    s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload at once');
+    assert.deepEqual(s.store, kept, 'after a reload at once');
+    // Once IndexedDB has it, the copy held for the reload is gone: none left to go stale.
+    await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
+    // A held copy that fails its checksum is dropped and never written over the progress.
+    await page.evaluate(() => localStorage.setItem('mirage-held-progress',
+      JSON.stringify({ generation: 99, bytes: 'MIRAGE-STORE 1 00000000 3\n{}\n' })));
+    await page.reload();
+    s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu past a damaged held copy');
+    assert.deepEqual(s.store, kept, 'a damaged held copy changes nothing');
+    await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
 
     await browser.close();
     browser = await S.launch(profile);

@@ -3,6 +3,14 @@
 // the game calls it after every write-out of its progress (runtime/platform/WebPlatform.cpp,
 // which names the same folder). Where IndexedDB is unavailable (some private modes, a
 // full quota) the game plays on with progress in memory and says so once.
+//
+// A copy to IndexedDB takes a while, and a reload or a closed tab ends the page before
+// it is done. So when the page goes away (Module.mirageHoldProgress(), from the page's
+// pagehide), the progress file also goes into localStorage, which writes at once: a held
+// copy with a generation number. Until it is gone, every write-out renews it, so it is
+// never older than the folder. A copy to IndexedDB that started after the held copy's
+// generation and succeeded removes it. A held copy still there at the next start holds
+// what IndexedDB missed: it goes back into the folder before the game reads it.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var folder = '/save';
@@ -15,6 +23,8 @@ Module.preRun.push(function () {
   function reason(e) {
     return e && e.message ? e.message : String(e);
   }
+  var file = folder + '/progress.save'; // app/Play.cpp names it
+  var heldKey = 'mirage-held-progress';
   FS.mkdir(folder);
   // IDBFS stops the whole module when the browser has no IndexedDB at all: ask first.
   var hasIndexedDB = false;
@@ -35,6 +45,7 @@ Module.preRun.push(function () {
   try {
     FS.syncfs(true, function (e) {
       if (e) notKept(reason(e));
+      else bringBackHeld();
       removeRunDependency('mirage-save-folder');
     });
   } catch (e) {
@@ -42,27 +53,188 @@ Module.preRun.push(function () {
     removeRunDependency('mirage-save-folder');
   }
 
+  // Bytes as a string of char codes 0-255, the form localStorage keeps.
+  function bytesToText(bytes) {
+    var parts = [];
+    for (var i = 0; i < bytes.length; i += 8192)
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)));
+    return parts.join('');
+  }
+  function textToBytes(text) {
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+  function readFile(path) {
+    try {
+      return FS.readFile(path);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Whether the bytes are a whole progress file: the header line
+  // "MIRAGE-STORE <version> <crc32 in hex> <length>" and a payload that matches it
+  // (runtime/store/StoreFile.cpp).
+  var crcTable = null;
+  function crc32(bytes, from) {
+    if (!crcTable) {
+      crcTable = new Uint32Array(256);
+      for (var n = 0; n < 256; ++n) {
+        var c = n;
+        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    var crc = 0xffffffff;
+    for (var i = from; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  }
+  function isProgressFile(bytes) {
+    var newline = bytes.indexOf(10);
+    if (newline < 0 || newline > 64) return false;
+    var header = /^MIRAGE-STORE 1 ([0-9a-f]{8}) ([0-9]+)$/.exec(bytesToText(bytes.subarray(0, newline)));
+    return !!header && Number(header[2]) === bytes.length - newline - 1 &&
+      parseInt(header[1], 16) === crc32(bytes, newline + 1);
+  }
+
+  var storage = null;
+  try {
+    storage = window.localStorage;
+    storage.getItem(heldKey);
+  } catch (e) {
+    storage = null; // no localStorage: nothing is held, as before
+  }
+  function readHeld() {
+    if (!storage) return null;
+    try {
+      var held = JSON.parse(storage.getItem(heldKey));
+      if (held && typeof held.generation === 'number' && typeof held.bytes === 'string') return held;
+    } catch (e) {}
+    return null;
+  }
+  function dropHeld() {
+    holding = false;
+    try {
+      storage.removeItem(heldKey);
+    } catch (e) {}
+  }
+
+  var generation = 0; // of the newest held copy this page made or found
+  var holding = false; // a held copy of this page's progress is in localStorage
+  var written = 0, synced = 0; // write-outs so far; those a finished copy to IndexedDB covers
+
+  function hold() {
+    var bytes = storage && readFile(file);
+    if (!bytes) return;
+    try {
+      storage.setItem(heldKey, JSON.stringify({ generation: generation + 1, bytes: bytesToText(bytes) }));
+      generation += 1;
+      holding = true;
+    } catch (e) {
+      // localStorage full or refused: the copy to IndexedDB is all there is, as before.
+    }
+  }
+
+  // The store's own way (runtime/store/Store.cpp): the new file as a temp file, renamed
+  // over the old one; a good old file becomes the backup, an unreadable one is kept
+  // beside it under a free name and the backup stays.
+  function writeBack(bytes, current) {
+    var tmp = file + '.tmp';
+    var aside = null;
+    if (current && isProgressFile(current)) {
+      aside = file + '.bak';
+    } else if (current) {
+      for (var n = 0; n < 1000 && !aside; ++n) {
+        var name = file + '.unreadable' + (n > 0 ? '.' + n : '');
+        if (!FS.analyzePath(name).exists) aside = name;
+      }
+      if (!aside) throw new Error("no free name to keep the unreadable file '" + file + "'");
+    }
+    FS.writeFile(tmp, bytes);
+    try {
+      if (aside) FS.rename(file, aside);
+      FS.rename(tmp, file);
+    } catch (e) {
+      try {
+        FS.unlink(tmp);
+      } catch (e2) {}
+      throw e;
+    }
+  }
+
+  function bringBackHeld() {
+    var held = readHeld();
+    if (!held) return;
+    generation = Math.max(generation, held.generation);
+    var bytes = textToBytes(held.bytes);
+    var current = readFile(file);
+    // IndexedDB has it after all, or the copy is damaged: the folder stays as it is.
+    if ((current && sameBytes(current, bytes)) || !isProgressFile(bytes)) {
+      dropHeld();
+      return;
+    }
+    try {
+      writeBack(bytes, current);
+    } catch (e) {
+      // The held copy stays for the next start; the game reads the folder as it is.
+      err("could not bring back the progress kept when the page last closed: " + reason(e));
+      return;
+    }
+    holding = true;
+    written += 1;
+    sync();
+  }
+
   // One copy at a time; a request during a copy makes one more copy afterwards.
   var copying = false, again = false;
-  Module.mirageKeepProgress = function () {
+  function sync() {
     if (!kept) return;
     if (copying) {
       again = true;
       return;
     }
     copying = true;
+    var startGeneration = generation, startWritten = written;
     try {
       FS.syncfs(false, function (e) {
         copying = false;
-        if (e) notKept(reason(e));
-        else if (again) {
+        if (e) {
+          notKept(reason(e));
+          return;
+        }
+        synced = Math.max(synced, startWritten);
+        if (holding) {
+          var held = readHeld();
+          if (!held || held.generation <= startGeneration) dropHeld();
+        }
+        if (again) {
           again = false;
-          Module.mirageKeepProgress();
+          sync();
         }
       });
     } catch (e) {
       copying = false;
       notKept(reason(e));
     }
+  }
+
+  Module.mirageKeepProgress = function () {
+    if (!kept) return;
+    written += 1;
+    if (holding) hold();
+    sync();
+  };
+
+  // The page is going away; the game has just written out its progress.
+  Module.mirageHoldProgress = function () {
+    if (!kept || written === synced) return; // IndexedDB has every write-out already
+    hold();
+    if (holding) sync();
   };
 });
