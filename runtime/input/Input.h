@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,26 @@ public:
     bool keysToInterface() const { return keysToInterface_; }
     void setKeysToInterface(bool taken) { keysToInterface_ = taken; }
 
+    // A settings screen waits for the player's next key or gamepad button: the devices
+    // answer with its SDL name instead of using it, or with "" when the player gives up.
+    enum class Capture { None, Key, Button };
+    void startCapture(Capture what) {
+        capture_ = what;
+        captured_.reset();
+    }
+    void stopCapture() { capture_ = Capture::None; }
+    Capture capturing() const { return capture_; }
+    void answerCapture(std::string name) {
+        capture_ = Capture::None;
+        captured_ = std::move(name);
+    }
+    // The answer, taken once; nothing while the wait goes on.
+    std::optional<std::string> takeCaptured() {
+        std::optional<std::string> answer = std::move(captured_);
+        captured_.reset();
+        return answer;
+    }
+
 private:
     struct StringHash {
         using is_transparent = void;
@@ -63,6 +84,8 @@ private:
     std::function<void(std::string_view, bool)> keyObserver_;
     Device lastDevice_ = Device::None;
     bool keysToInterface_ = false;
+    Capture capture_ = Capture::None;
+    std::optional<std::string> captured_;
 };
 
 }  // namespace rt
