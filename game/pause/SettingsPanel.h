@@ -16,6 +16,9 @@ public:
 
     void Open();
     void Close();
+    // The controls' own screen, over this one, and back.
+    void OpenControls();
+    void CloseControls();
     // Slider values 0 to 1; switches on or off.
     void MusicVolume(float volume);
     void EffectsVolume(float volume);
@@ -28,6 +31,7 @@ public:
 
     rt::ObjectRef panel;   // the settings screen, hidden until Open
     rt::ObjectRef opener;  // the screen it was opened from
+    rt::ObjectRef controlsPanel;  // the keys and gamepad buttons (ControlBinding rows)
     rt::Ref<rt::Slider> musicSlider;
     rt::Ref<rt::Slider> effectsSlider;
     rt::Ref<rt::Toggle> holdToFireSwitch;
