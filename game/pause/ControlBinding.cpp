@@ -25,7 +25,7 @@ std::string ControlBinding::storeKey() const {
 
 void ControlBinding::Capture() {
     waiting_ = true;
-    input().startCapture(gamepad ? rt::Input::Capture::Button : rt::Input::Capture::Key);
+    wait_ = input().startCapture(gamepad ? rt::Input::Capture::Button : rt::Input::Capture::Key);
 }
 
 void ControlBinding::ResetAll() {
@@ -37,10 +37,10 @@ void ControlBinding::ResetAll() {
 
 void ControlBinding::onFrame() {
     if (waiting_) {
-        if (std::optional<std::string> answer = input().takeCaptured()) {
+        if (std::optional<std::string> answer = input().takeCaptured(wait_)) {
             waiting_ = false;
             if (!answer->empty()) store().setString(storeKey(), *answer);
-        } else if (input().capturing() == rt::Input::Capture::None) {
+        } else if (!input().waiting(wait_)) {
             waiting_ = false;  // another row took the wait over, or the screen closed
         }
     }

@@ -29,5 +29,6 @@ private:
     std::string storeKey() const;
 
     bool waiting_ = false;
+    int wait_ = 0;  // the input's number for the wait
     std::string shown_;  // the label's text, rebuilt only when it changes
 };

@@ -52,10 +52,12 @@ public:
 
     // A settings screen waits for the player's next key or gamepad button: the devices
     // answer with its SDL name instead of using it, or with "" when the player gives up.
+    // A new wait replaces the one before; its number claims the answer.
     enum class Capture { None, Key, Button };
-    void startCapture(Capture what) {
+    int startCapture(Capture what) {
         capture_ = what;
         captured_.reset();
+        return ++captureNumber_;
     }
     void stopCapture() { capture_ = Capture::None; }
     Capture capturing() const { return capture_; }
@@ -63,8 +65,12 @@ public:
         capture_ = Capture::None;
         captured_ = std::move(name);
     }
-    // The answer, taken once; nothing while the wait goes on.
-    std::optional<std::string> takeCaptured() {
+    // False once the wait was answered, stopped or replaced by a newer one.
+    bool waiting(int number) const { return number == captureNumber_ && capture_ != Capture::None; }
+    // The answer to the wait `number`, taken once; nothing while it goes on, or when it
+    // was another's.
+    std::optional<std::string> takeCaptured(int number) {
+        if (number != captureNumber_) return std::nullopt;
         std::optional<std::string> answer = std::move(captured_);
         captured_.reset();
         return answer;
@@ -85,6 +91,7 @@ private:
     Device lastDevice_ = Device::None;
     bool keysToInterface_ = false;
     Capture capture_ = Capture::None;
+    int captureNumber_ = 0;
     std::optional<std::string> captured_;
 };
 

@@ -570,24 +570,27 @@ TEST_F(BindingsTest, AnUnknownNameKeepsTheDefaultWithOneWarning) {
 }
 
 TEST_F(BindingsTest, AWaitingCaptureTakesTheNextKeyOrButton) {
-    input().startCapture(rt::Input::Capture::Key);
+    int wait = input().startCapture(rt::Input::Capture::Key);
     feed({key(SDLK_SPACE, true)});
-    EXPECT_EQ(input().takeCaptured(), std::optional<std::string>("Space"));
+    EXPECT_EQ(input().takeCaptured(wait), std::optional<std::string>("Space"));
     EXPECT_FALSE(jumping()) << "the answer does nothing else";
-    EXPECT_EQ(input().takeCaptured(), std::nullopt) << "taken once";
+    EXPECT_EQ(input().takeCaptured(wait), std::nullopt) << "taken once";
     feed({key(SDLK_SPACE, false)});
 
-    input().startCapture(rt::Input::Capture::Button);
+    int first = input().startCapture(rt::Input::Capture::Button);
+    wait = input().startCapture(rt::Input::Capture::Button);
+    EXPECT_FALSE(input().waiting(first)) << "a new wait replaces the one before";
     feed({key(SDLK_DOWN, true), key(SDLK_DOWN, false)});
-    EXPECT_EQ(input().takeCaptured(), std::nullopt) << "keys still work the menu meanwhile";
+    EXPECT_TRUE(input().waiting(wait)) << "keys still work the menu meanwhile";
     feed({padButton(1, SDL_CONTROLLER_BUTTON_START, true)});
-    EXPECT_EQ(input().takeCaptured(), std::optional<std::string>("start"));
+    EXPECT_EQ(input().takeCaptured(first), std::nullopt) << "the answer is the newer wait's";
+    EXPECT_EQ(input().takeCaptured(wait), std::optional<std::string>("start"));
     EXPECT_EQ(pauses(), 0);
 
     for (auto what : {rt::Input::Capture::Key, rt::Input::Capture::Button}) {
-        input().startCapture(what);
+        wait = input().startCapture(what);
         feed({key(SDLK_ESCAPE, true)});
-        EXPECT_EQ(input().takeCaptured(), std::optional<std::string>("")) << "Esc gives up";
+        EXPECT_EQ(input().takeCaptured(wait), std::optional<std::string>("")) << "Esc gives up";
         EXPECT_EQ(pauses(), 0);
         feed({key(SDLK_ESCAPE, false)});
     }

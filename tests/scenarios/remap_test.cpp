@@ -16,6 +16,7 @@
 #include "runtime/host/Devices.h"
 #include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
+#include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
 namespace {
@@ -152,11 +153,14 @@ TEST(Remap, AChosenGamepadButtonFires) {
     InLevel s(freshStorePath("fire"));
     rt::Input& input = s.play.world().input();
     s.openControls();
-    s.play.click("Fire Pad");
+    s.play.click("Jump Pad");
+    s.play.click("Fire Pad");  // the player changed their mind
+    EXPECT_EQ(s.label("Jump Pad"), "A");
     EXPECT_EQ(s.label("Fire Pad"), "PRESS A BUTTON");
     s.feed(padButton(SDL_CONTROLLER_BUTTON_Y, true));
     s.feed(padButton(SDL_CONTROLLER_BUTTON_Y, false));
     EXPECT_EQ(stored(s, key::padBindingPrefix, "fire"), "y");
+    EXPECT_EQ(stored(s, key::padBindingPrefix, "jump"), "") << "only the last row clicked takes it";
     EXPECT_EQ(s.label("Fire Pad"), "Y");
     s.closeControls();
 
@@ -167,6 +171,36 @@ TEST(Remap, AChosenGamepadButtonFires) {
     EXPECT_TRUE(input.keyPressed(input::B));
     s.feed(padButton(SDL_CONTROLLER_BUTTON_Y, false));
     EXPECT_FALSE(input.keyHeld(input::B));
+}
+
+// The rows are the controls screen's focus: Down walks them, Right goes to the gamepad's
+// column, and Return starts the wait, as the south button would.
+TEST(Remap, TheRowsWorkByKeys) {
+    InLevel s(freshStorePath("by-keys"));
+    s.openControls();
+    s.play.frames(1);  // the focus goes over in the next frame
+    auto tap = [&](const char* k) {
+        s.play.world().input().keyDown(k);
+        s.play.frames(1);
+        s.play.world().input().keyUp(k);
+        s.play.frames(1);
+    };
+    auto focused = [&] {
+        rt::Component* c = s.play.world().system<rt::UiSystem>().focused();
+        return c ? c->object().name() : "none";
+    };
+    EXPECT_EQ(focused(), "Run Left Key");
+    tap("Down");
+    tap("Down");
+    tap("Right");
+    EXPECT_EQ(focused(), "Jump Pad");
+    tap("Return");
+    s.play.frames(1);  // the row shows it from the frame after the click
+    EXPECT_EQ(s.label("Jump Pad"), "PRESS A BUTTON");
+    s.feed(padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true));
+    s.feed(padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false));
+    EXPECT_EQ(stored(s, key::padBindingPrefix, "jump"), "rightshoulder");
+    EXPECT_EQ(focused(), "Jump Pad");
 }
 
 }  // namespace
