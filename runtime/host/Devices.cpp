@@ -103,32 +103,48 @@ void Devices::bindFromStore(std::string keyPrefix, std::string padPrefix) {
 void Devices::refreshBindings() {
     if (keyPrefix_.empty() && padPrefix_.empty()) return;
     const Store& store = world_.store();
+    bool changed = false;
     for (int a = 0; a < kActions; ++a) {
-        const Binding& fallback = defaultBindings()[a];
-        std::string storeKey = keyPrefix_ + std::string(fallback.name);
-        const std::string& keyName = store.getString(storeKey);
-        if (keyName != storedKeys_[a]) {
-            storedKeys_[a] = keyName;
-            bindings_[a].keys = fallback.keys;
-            SDL_Keycode k = keyName.empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(keyName.c_str());
-            if (k != SDLK_UNKNOWN) bindings_[a].keys = {k};
-            else if (!keyName.empty())
-                world_.log().warn("controls: " + storeKey + " holds '" + keyName +
-                                  "', which is no key; " + std::string(fallback.name) + " keeps its default keys");
-        }
-        storeKey = padPrefix_ + std::string(fallback.name);
-        const std::string& padName = store.getString(storeKey);
-        if (padName != storedPads_[a]) {
-            storedPads_[a] = padName;
-            bindings_[a].buttons = fallback.buttons;
-            SDL_GameControllerButton b =
-                padName.empty() ? SDL_CONTROLLER_BUTTON_INVALID : SDL_GameControllerGetButtonFromString(padName.c_str());
-            if (b != SDL_CONTROLLER_BUTTON_INVALID) bindings_[a].buttons = {b};
-            else if (!padName.empty())
-                world_.log().warn("controls: " + storeKey + " holds '" + padName + "', which is no gamepad button; " +
-                                  std::string(fallback.name) + " keeps its default buttons");
-        }
+        std::string_view name = defaultBindings()[a].name;
+        const std::string& keyName = store.getString(keyPrefix_ + std::string(name));
+        const std::string& padName = store.getString(padPrefix_ + std::string(name));
+        changed = changed || keyName != storedKeys_[a] || padName != storedPads_[a];
+        // Told once for each bad name read.
+        if (keyName != storedKeys_[a] && !keyName.empty() && SDL_GetKeyFromName(keyName.c_str()) == SDLK_UNKNOWN)
+            world_.log().warn("controls: " + keyPrefix_ + std::string(name) + " holds '" + keyName +
+                              "', which is no key; " + std::string(name) + " keeps its default keys");
+        if (padName != storedPads_[a] && !padName.empty() &&
+            SDL_GameControllerGetButtonFromString(padName.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+            world_.log().warn("controls: " + padPrefix_ + std::string(name) + " holds '" + padName +
+                              "', which is no gamepad button; " + std::string(name) + " keeps its default buttons");
+        storedKeys_[a] = keyName;
+        storedPads_[a] = padName;
     }
+    if (!changed) return;
+    // A key or button the player chose for one action leaves the defaults of the others,
+    // so that Space taken for fire no longer also jumps.
+    bindings_ = defaultBindings();
+    std::array<SDL_Keycode, kActions> chosenKeys{};
+    std::array<SDL_GameControllerButton, kActions> chosenButtons{};
+    for (int a = 0; a < kActions; ++a) {
+        chosenKeys[a] = storedKeys_[a].empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(storedKeys_[a].c_str());
+        chosenButtons[a] = storedPads_[a].empty() ? SDL_CONTROLLER_BUTTON_INVALID
+                                                  : SDL_GameControllerGetButtonFromString(storedPads_[a].c_str());
+    }
+    for (int a = 0; a < kActions; ++a) {
+        if (chosenKeys[a] != SDLK_UNKNOWN) bindings_[a].keys = {chosenKeys[a]};
+        if (chosenButtons[a] != SDL_CONTROLLER_BUTTON_INVALID) bindings_[a].buttons = {chosenButtons[a]};
+    }
+    for (int a = 0; a < kActions; ++a)
+        for (int other = 0; other < kActions; ++other) {
+            if (other == a) continue;
+            auto& keys = bindings_[other].keys;
+            if (chosenKeys[a] != SDLK_UNKNOWN && chosenKeys[other] == SDLK_UNKNOWN)
+                keys.erase(std::remove(keys.begin(), keys.end(), chosenKeys[a]), keys.end());
+            auto& buttons = bindings_[other].buttons;
+            if (chosenButtons[a] != SDL_CONTROLLER_BUTTON_INVALID && chosenButtons[other] == SDL_CONTROLLER_BUTTON_INVALID)
+                buttons.erase(std::remove(buttons.begin(), buttons.end(), chosenButtons[a]), buttons.end());
+        }
 }
 
 bool Devices::bound(Action a, SDL_Keycode k) const { return contains(bindings_[a].keys, k); }

@@ -1,7 +1,8 @@
 // Keyboards and gamepads, fed from the window's events into the world's input.
 //
 // Every key and button below is a default of the bindings table (defaultBindings):
-// the player's own keys, kept in the store, take an action's place (bindFromStore).
+// the player's own keys, kept in the store, take an action's place and leave the other
+// actions' defaults (bindFromStore).
 //
 //   Horizontal: arrows, A/D, a gamepad's left stick and d-pad.
 //   Vertical (up is +1, and jumping reads it): arrows, W/S, Space, the left stick, the
@@ -10,7 +11,8 @@
 //     pushed half-way up) press the scene's jump control instead when it has one (an
 //     active Button with jumpControl set), and the gamepads' up then leaves "Vertical"
 //     at 0 or below: the player's jump feels the same on every device.
-//   Keys by their SDL name ("B" attacks); a gamepad's west and east buttons press "B".
+//   Keys by their SDL name; the fire keys (B) hold "B", the attack, as a gamepad's west
+//     and east buttons do.
 //     The gamepads' d-pads and sticks (pushed half-way) hold "Pad Left", "Pad Right",
 //     "Pad Up" and "Pad Down", and the south button holds "Pad A", for menus.
 //   Pause: Esc, P, a gamepad's Start and a phone's back key click the scene's pause

@@ -555,6 +555,22 @@ TEST_F(BindingsTest, AStoredButtonTakesTheActionsPlace) {
     EXPECT_FALSE(jumping());
 }
 
+// A key or button taken for one action leaves the defaults of the others.
+TEST_F(BindingsTest, AChosenKeyLeavesTheOtherActionsDefaults) {
+    w.world().store().setString("keys.fire", "Space");
+    w.world().store().setString("pads.pause", "b");
+    feed({key(SDLK_SPACE, true)});
+    EXPECT_TRUE(input().keyHeld("B"));
+    EXPECT_FALSE(jumping()) << "Space is fire's now";
+    feed({key(SDLK_SPACE, false), key(SDLK_UP, true)});
+    EXPECT_TRUE(jumping()) << "the other jump keys stay";
+    feed({key(SDLK_UP, false), padButton(1, SDL_CONTROLLER_BUTTON_B, true)});
+    EXPECT_EQ(pauses(), 1);
+    EXPECT_FALSE(input().keyHeld("B")) << "the east button no longer fires";
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_B, false), padButton(1, SDL_CONTROLLER_BUTTON_X, true)});
+    EXPECT_TRUE(input().keyHeld("B")) << "the west one still does";
+}
+
 TEST_F(BindingsTest, AnUnknownNameKeepsTheDefaultWithOneWarning) {
     w.world().store().setString("keys.jump", "NoSuchKey");
     w.world().store().setString("pads.fire", "bigredbutton");

@@ -142,8 +142,9 @@ def settings_screen(opener, order, sounds="sounds"):
     """The settings screen and the object that runs it: a layer of its own over the
     screen it opens from (`opener`, hidden meanwhile), a row per setting, label on the
     left and its slider or switch in one column on the right, so Up and Down walk the
-    rows and Left and Right move a slider. BACK, and the pause keys, close it. Returns
-    (controller, layer); the SettingsPanel writes every change to the store. `sounds`
+    rows and Left and Right move a slider. CONTROLS opens the controls' screen
+    (controls_screen, which the caller adds beside it); BACK, and the pause keys, close
+    it. Returns (controller, layer); the SettingsPanel writes every change to the store. `sounds`
     names the scene's SoundButton for the click sound; a level has none."""
     rows, panel = [], {"class": "SettingsPanel", "panel": "settings_screen", "opener": opener}
     for i, (id_, name, label, kind, method, field) in enumerate(SETTINGS_ROWS):
