@@ -216,7 +216,7 @@ void Devices::key(const SDL_KeyboardEvent& e) {
 
     // Fire keys hold "B" (a key named B that is not one does not); while a menu has the
     // keys only its own go down, so fire reaches nothing.
-    if (fire != keysHoldFire_ && (!fire || (pressed && !keysTaken()))) {
+    if (fire != keysHoldFire_ && (!fire || (pressed && bound(Fire, k) && !keysTaken()))) {
         keysHoldFire_ = fire;
         if (fire) input.keyDown("B");
         else input.keyUp("B");
