@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/frame/Vocabulary.h"
 #include "runtime/ads/TestAds.h"
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
@@ -203,6 +204,7 @@ bool WindowGame::open() {
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs
     s.devices = std::make_unique<rt::Devices>(world, [&engine] { engine.saveNow(); });
+    s.devices->bindFromStore(std::string(key::keyBindingPrefix), std::string(key::padBindingPrefix));
     if (!options.recordFile.empty()) s.recorder.emplace(world, kGameKeys);
 
     rt::FrameDriver::Platform platform;

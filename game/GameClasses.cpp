@@ -66,6 +66,7 @@
 #include "game/levels/select/LevelsTest.h"
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
+#include "game/pause/ControlBinding.h"
 #include "game/pause/SettingsPanel.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "game/player/FireButtonIcon.h"
@@ -171,6 +172,7 @@ void registerGameClasses(rt::Registry& r) {
     // pause/
     RT_REGISTER(r, GameOver);
     RT_REGISTER(r, PauseGame);
+    RT_REGISTER(r, ControlBinding);
     RT_REGISTER(r, SettingsPanel);
     RT_REGISTER(r, TurnPhoneHint);
     // player/

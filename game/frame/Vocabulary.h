@@ -102,6 +102,11 @@ inline constexpr std::string_view reducedFlashing = "settings.reducedFlashing";
 inline constexpr std::string_view touchSizeOffset = "settings.touchSizeOffset";
 inline constexpr std::string_view touchOpacityOffset = "settings.touchOpacityOffset";
 inline constexpr std::string_view leftHanded = "settings.leftHanded";
+// The player's own controls, strings: an SDL key name at keyBindingPrefix + action, an
+// SDL gamepad button name at padBindingPrefix + action; missing or empty, the defaults.
+inline constexpr std::string_view keyBindingPrefix = "settings.key.";
+inline constexpr std::string_view padBindingPrefix = "settings.pad.";
+inline constexpr std::array<std::string_view, 5> kBoundActions = {"left", "right", "jump", "fire", "pause"};
 
 // Unlock keys: exactly 1 opens level n. Level 1 has none; the last level's flag still
 // writes "Level15".

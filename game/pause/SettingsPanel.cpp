@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "game/frame/Vocabulary.h"
+#include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
 
 void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
     c.setting("panel", &SettingsPanel::panel).required().describe("the settings screen, shown by Open");
     c.setting("opener", &SettingsPanel::opener).required().describe("the screen Open hides and Close shows again");
+    c.setting("controlsPanel", &SettingsPanel::controlsPanel).required().describe("the controls' screen, shown by OpenControls");
     c.setting("musicSlider", &SettingsPanel::musicSlider).required();
     c.setting("effectsSlider", &SettingsPanel::effectsSlider).required();
     c.setting("holdToFireSwitch", &SettingsPanel::holdToFireSwitch).required();
@@ -17,6 +19,8 @@ void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
     c.setting("leftHandedSwitch", &SettingsPanel::leftHandedSwitch).required();
     c.method("Open", &SettingsPanel::Open);
     c.method("Close", &SettingsPanel::Close);
+    c.method("OpenControls", &SettingsPanel::OpenControls);
+    c.method("CloseControls", &SettingsPanel::CloseControls);
     c.method("MusicVolume", &SettingsPanel::MusicVolume);
     c.method("EffectsVolume", &SettingsPanel::EffectsVolume);
     c.method("HoldToFire", &SettingsPanel::HoldToFire);
@@ -53,6 +57,18 @@ void SettingsPanel::Open() {
 void SettingsPanel::Close() {
     panel->setActive(false);
     opener->setActive(true);
+}
+
+void SettingsPanel::OpenControls() {
+    panel->setActive(false);
+    controlsPanel->setActive(true);
+}
+
+// A wait for a key that was never answered ends with the screen.
+void SettingsPanel::CloseControls() {
+    input().stopCapture();
+    controlsPanel->setActive(false);
+    panel->setActive(true);
 }
 
 void SettingsPanel::MusicVolume(float volume) { store().setFloat(key::musicAttenuation, 1 - volume); }

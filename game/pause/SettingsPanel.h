@@ -1,8 +1,9 @@
 // The settings screen, over the title menu or the pause screen: it hides the screen it
 // was opened from, shows the stored settings on its widgets, and writes every change to
 // the store at once, where the game reads it (MuteSounds the volumes, PlayerScript the
-// fire control and the hurt blink, TouchControlsLook the on-screen controls). Close
-// shows the screen it came from again.
+// fire control and the hurt blink, TouchControlsLook the on-screen controls, the
+// window's devices the keys and buttons of the controls' screen, ControlBinding rows).
+// Close shows the screen it came from again.
 #pragma once
 
 #include "runtime/core/ClassInfo.h"
@@ -16,6 +17,9 @@ public:
 
     void Open();
     void Close();
+    // The controls' own screen, over this one, and back.
+    void OpenControls();
+    void CloseControls();
     // Slider values 0 to 1; switches on or off.
     void MusicVolume(float volume);
     void EffectsVolume(float volume);
@@ -28,6 +32,7 @@ public:
 
     rt::ObjectRef panel;   // the settings screen, hidden until Open
     rt::ObjectRef opener;  // the screen it was opened from
+    rt::ObjectRef controlsPanel;  // the keys and gamepad buttons (ControlBinding rows)
     rt::Ref<rt::Slider> musicSlider;
     rt::Ref<rt::Slider> effectsSlider;
     rt::Ref<rt::Toggle> holdToFireSwitch;

@@ -1,10 +1,12 @@
 #include "runtime/host/Devices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "runtime/core/World.h"
 #include "runtime/input/Input.h"
+#include "runtime/store/Store.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
@@ -12,21 +14,9 @@ namespace rt {
 
 namespace {
 
-struct MoveKey {
-    SDL_Keycode key;
-    int horizontal;
-    int vertical;
-};
-constexpr MoveKey kMoveKeys[] = {
-    {SDLK_LEFT, -1, 0}, {SDLK_a, -1, 0}, {SDLK_RIGHT, 1, 0}, {SDLK_d, 1, 0}, {SDLK_UP, 0, 1},
-    {SDLK_w, 0, 1},     {SDLK_SPACE, 0, 1}, {SDLK_DOWN, 0, -1}, {SDLK_s, 0, -1},
-};
-static_assert(std::size(kMoveKeys) <= 32, "the held keys are bits of a 32-bit word");
-
-// A jump key's bit in Devices::jumpKeysDown_; 0 for other keys.
-uint32_t jumpKeyBit(SDL_Keycode k) { return k == SDLK_UP ? 1u : k == SDLK_w ? 2u : k == SDLK_SPACE ? 4u : 0u; }
-
-bool isPauseKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_p || k == SDLK_AC_BACK; }
+bool contains(const std::vector<SDL_Keycode>& keys, SDL_Keycode k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
 
 bool isMenuKey(std::string_view name) {
     for (std::string_view k : UiSystem::keyNames())
@@ -92,49 +82,154 @@ bool Devices::handle(const SDL_Event& event) {
     }
 }
 
+const Devices::Bindings& Devices::defaultBindings() {
+    static const Bindings defaults = {{
+        {"left", {SDLK_LEFT, SDLK_a}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT}},
+        {"right", {SDLK_RIGHT, SDLK_d}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}},
+        {"jump", {SDLK_UP, SDLK_w, SDLK_SPACE}, {SDL_CONTROLLER_BUTTON_A}},
+        {"down", {SDLK_DOWN, SDLK_s}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}},
+        {"fire", {SDLK_b}, {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_B}},
+        {"pause", {SDLK_ESCAPE, SDLK_p}, {SDL_CONTROLLER_BUTTON_START}},
+    }};
+    return defaults;
+}
+
+void Devices::bindFromStore(std::string keyPrefix, std::string padPrefix) {
+    keyPrefix_ = std::move(keyPrefix);
+    padPrefix_ = std::move(padPrefix);
+    refreshBindings();
+}
+
+void Devices::refreshBindings() {
+    if (keyPrefix_.empty() && padPrefix_.empty()) return;
+    const Store& store = world_.store();
+    bool changed = false;
+    for (int a = 0; a < kActions; ++a) {
+        std::string_view name = defaultBindings()[a].name;
+        const std::string& keyName = store.getString(keyPrefix_ + std::string(name));
+        const std::string& padName = store.getString(padPrefix_ + std::string(name));
+        changed = changed || keyName != storedKeys_[a] || padName != storedPads_[a];
+        // Told once for each bad name read.
+        if (keyName != storedKeys_[a] && !keyName.empty() && SDL_GetKeyFromName(keyName.c_str()) == SDLK_UNKNOWN)
+            world_.log().warn("controls: " + keyPrefix_ + std::string(name) + " holds '" + keyName +
+                              "', which is no key; " + std::string(name) + " keeps its default keys");
+        if (padName != storedPads_[a] && !padName.empty() &&
+            SDL_GameControllerGetButtonFromString(padName.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+            world_.log().warn("controls: " + padPrefix_ + std::string(name) + " holds '" + padName +
+                              "', which is no gamepad button; " + std::string(name) + " keeps its default buttons");
+        storedKeys_[a] = keyName;
+        storedPads_[a] = padName;
+    }
+    if (!changed) return;
+    // A key or button the player chose for one action leaves the defaults of the others,
+    // so that Space taken for fire no longer also jumps.
+    bindings_ = defaultBindings();
+    std::array<SDL_Keycode, kActions> chosenKeys{};
+    std::array<SDL_GameControllerButton, kActions> chosenButtons{};
+    for (int a = 0; a < kActions; ++a) {
+        chosenKeys[a] = storedKeys_[a].empty() ? SDLK_UNKNOWN : SDL_GetKeyFromName(storedKeys_[a].c_str());
+        chosenButtons[a] = storedPads_[a].empty() ? SDL_CONTROLLER_BUTTON_INVALID
+                                                  : SDL_GameControllerGetButtonFromString(storedPads_[a].c_str());
+    }
+    for (int a = 0; a < kActions; ++a) {
+        if (chosenKeys[a] != SDLK_UNKNOWN) bindings_[a].keys = {chosenKeys[a]};
+        if (chosenButtons[a] != SDL_CONTROLLER_BUTTON_INVALID) bindings_[a].buttons = {chosenButtons[a]};
+    }
+    for (int a = 0; a < kActions; ++a)
+        for (int other = 0; other < kActions; ++other) {
+            if (other == a) continue;
+            auto& keys = bindings_[other].keys;
+            if (chosenKeys[a] != SDLK_UNKNOWN && chosenKeys[other] == SDLK_UNKNOWN)
+                keys.erase(std::remove(keys.begin(), keys.end(), chosenKeys[a]), keys.end());
+            auto& buttons = bindings_[other].buttons;
+            if (chosenButtons[a] != SDL_CONTROLLER_BUTTON_INVALID && chosenButtons[other] == SDL_CONTROLLER_BUTTON_INVALID)
+                buttons.erase(std::remove(buttons.begin(), buttons.end(), chosenButtons[a]), buttons.end());
+        }
+}
+
+bool Devices::bound(Action a, SDL_Keycode k) const { return contains(bindings_[a].keys, k); }
+
+bool Devices::bound(Action a, SDL_GameControllerButton b) const {
+    const auto& buttons = bindings_[a].buttons;
+    return std::find(buttons.begin(), buttons.end(), b) != buttons.end();
+}
+
+bool Devices::bound(Action a, const std::array<bool, SDL_CONTROLLER_BUTTON_MAX>& held) const {
+    for (SDL_GameControllerButton b : bindings_[a].buttons)
+        if (b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && held[b]) return true;
+    return false;
+}
+
+bool Devices::captureKey(SDL_Keycode k) {
+    Input& input = world_.input();
+    if (input.capturing() == Input::Capture::None) return false;
+    if (k == SDLK_ESCAPE) input.answerCapture("");
+    else if (input.capturing() == Input::Capture::Key) input.answerCapture(SDL_GetKeyName(k));
+    else return false;  // waiting for a gamepad button: the keys still work the menu
+    return true;
+}
+
+bool Devices::captureButton(SDL_GameControllerButton b) {
+    Input& input = world_.input();
+    if (input.capturing() != Input::Capture::Button) return false;
+    input.answerCapture(SDL_GameControllerGetStringForButton(b));
+    input.setLastDevice(Input::Device::Gamepad);
+    return true;
+}
+
 void Devices::key(const SDL_KeyboardEvent& e) {
     if (e.repeat) return;  // a held key is one press
     bool pressed = e.state == SDL_PRESSED;
     SDL_Keycode k = e.keysym.sym;
+    if (pressed && captureKey(k)) return;
+    refreshBindings();
     Input& input = world_.input();
 
     // A jump key that presses the jump control does not also lift the axis. While a menu
     // takes the keys they are the menu's: its up only lets go of what its down held.
-    if (uint32_t bit = jumpKeyBit(k)) {
-        if (pressed && !(jumpKeysDown_ & bit) && !keysTaken() && jumpKey(true)) {
-            jumpKeysDown_ |= bit;
-            k = SDLK_UNKNOWN;
-        } else if (!pressed && (jumpKeysDown_ & bit)) {
-            jumpKeysDown_ &= ~bit;
-            jumpKey(false);
-            k = SDLK_UNKNOWN;
-        }
+    bool holdsAxes = true;
+    auto holding = std::find(jumpKeysDown_.begin(), jumpKeysDown_.end(), k);
+    if (pressed && bound(Jump, k) && holding == jumpKeysDown_.end() && !keysTaken() && jumpKey(true)) {
+        jumpKeysDown_.push_back(k);
+        holdsAxes = false;
+    } else if (!pressed && holding != jumpKeysDown_.end()) {
+        jumpKeysDown_.erase(holding);
+        jumpKey(false);
+        holdsAxes = false;
+    }
+    if (holdsAxes) {
+        if (!pressed) keysHeld_.erase(std::remove(keysHeld_.begin(), keysHeld_.end(), k), keysHeld_.end());
+        else if (!contains(keysHeld_, k)) keysHeld_.push_back(k);
     }
 
     // Opposite keys cancel; two keys of one direction count once.
-    bool left = false, right = false, up = false, down = false;
-    for (size_t i = 0; i < std::size(kMoveKeys); ++i) {
-        uint32_t bit = 1u << i;
-        if (kMoveKeys[i].key == k) moveKeysHeld_ = pressed ? moveKeysHeld_ | bit : moveKeysHeld_ & ~bit;
-        if (!(moveKeysHeld_ & bit)) continue;
-        left = left || kMoveKeys[i].horizontal < 0;
-        right = right || kMoveKeys[i].horizontal > 0;
-        up = up || kMoveKeys[i].vertical > 0;
-        down = down || kMoveKeys[i].vertical < 0;
+    bool left = false, right = false, up = false, down = false, fire = false;
+    for (SDL_Keycode held : keysHeld_) {
+        left = left || bound(Left, held);
+        right = right || bound(Right, held);
+        up = up || bound(Jump, held);
+        down = down || bound(Down, held);
+        fire = fire || bound(Fire, held);
     }
     input.setAxis("Horizontal", static_cast<float>(right) - static_cast<float>(left), Input::Source::Keyboard);
     input.setAxis("Vertical", static_cast<float>(up) - static_cast<float>(down), Input::Source::Keyboard);
 
-    // While a menu has the keys only its own go down: fire (B) reaches nothing.
-    const char* name = SDL_GetKeyName(e.keysym.sym);
-    if (name && *name) {
+    // Fire keys hold "B" (a key named B that is not one does not); while a menu has the
+    // keys only its own go down, so fire reaches nothing.
+    if (fire != keysHoldFire_ && (!fire || (pressed && bound(Fire, k) && !keysTaken()))) {
+        keysHoldFire_ = fire;
+        if (fire) input.keyDown("B");
+        else input.keyUp("B");
+    }
+    const char* name = SDL_GetKeyName(k);
+    if (name && *name && std::string_view(name) != "B") {
         if (!pressed) input.keyUp(name);
         else if (!keysTaken() || isMenuKey(name)) input.keyDown(name);
     }
     if (!pressed) return;
     // A phone's back key is not a keyboard: the on-screen controls stay.
-    if (e.keysym.sym != SDLK_AC_BACK) input.setLastDevice(Input::Device::Keyboard);
-    if (isPauseKey(e.keysym.sym)) pause();
+    if (k != SDLK_AC_BACK) input.setLastDevice(Input::Device::Keyboard);
+    if (bound(Pause, k) || k == SDLK_AC_BACK || (k == SDLK_ESCAPE && keysTaken())) pause();
 }
 
 void Devices::padAdded(int deviceIndex) {
@@ -154,7 +249,7 @@ void Devices::padRemoved(SDL_JoystickID id) {
     if (it == pads_.end()) return;
     if (it->second.controller) SDL_GameControllerClose(it->second.controller);
     // What it held of the jump control is let go with it.
-    if (it->second.holdsJump) jumpKey(false);
+    for (uint32_t bits = it->second.jumpButtons; bits; bits &= bits - 1) jumpKey(false);
     if (it->second.upHoldsJump) jumpKey(false);
     pads_.erase(it);
     updatePads();
@@ -172,21 +267,23 @@ void Devices::padAxis(const SDL_ControllerAxisEvent& e) {
 
 void Devices::padButton(const SDL_ControllerButtonEvent& e) {
     if (e.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    auto button = static_cast<SDL_GameControllerButton>(e.button);
     bool down = e.state == SDL_PRESSED;
-    // The south button presses the jump control when the scene has one and no menu
-    // takes the keys.
-    if (e.button == SDL_CONTROLLER_BUTTON_A) {
-        Pad& pad = pads_[e.which];
-        if (down && !pad.holdsJump && !keysTaken() && jumpKey(true)) {
-            pad.holdsJump = true;
-            world_.input().setLastDevice(Input::Device::Gamepad);
-            return;
-        }
-        if (!down && pad.holdsJump) {
-            pad.holdsJump = false;
-            jumpKey(false);
-            return;
-        }
+    if (down && captureButton(button)) return;
+    refreshBindings();
+    // A jump button presses the jump control when the scene has one and no menu takes
+    // the keys.
+    Pad& pad = pads_[e.which];
+    uint32_t bit = 1u << e.button;
+    if (down && bound(Jump, button) && !(pad.jumpButtons & bit) && !keysTaken() && jumpKey(true)) {
+        pad.jumpButtons |= bit;
+        world_.input().setLastDevice(Input::Device::Gamepad);
+        return;
+    }
+    if (!down && (pad.jumpButtons & bit)) {
+        pad.jumpButtons &= ~bit;
+        jumpKey(false);
+        return;
     }
     // In a menu the east button goes back, as Esc does, instead of attacking, and the
     // west button does nothing.
@@ -195,11 +292,11 @@ void Devices::padButton(const SDL_ControllerButtonEvent& e) {
         if (e.button == SDL_CONTROLLER_BUTTON_B) pause();
         return;
     }
-    pads_[e.which].buttons[e.button] = down;
+    pad.buttons[e.button] = down;
     updatePads();
     if (!down) return;
     world_.input().setLastDevice(Input::Device::Gamepad);
-    if (e.button == SDL_CONTROLLER_BUTTON_START) pause();
+    if (bound(Pause, button)) pause();
 }
 
 void Devices::updatePads() {
@@ -208,12 +305,18 @@ void Devices::updatePads() {
     uint32_t padKeys = 0;
     for (auto& [id, pad] : pads_) {
         const auto& b = pad.buttons;
-        float h = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-        float v = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        // The menus' keys come from the d-pad and the stick whatever the bindings.
+        float menuH = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        float menuV = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
+        float h = static_cast<float>(bound(Right, b)) - static_cast<float>(bound(Left, b));
+        float v = static_cast<float>(b[SDL_CONTROLLER_BUTTON_DPAD_UP]) - static_cast<float>(bound(Down, b));
+        if (menuH == 0) menuH = pad.stickX;
+        if (menuV == 0) menuV = pad.stickY;
         if (h == 0) h = pad.stickX;
         if (v == 0) v = pad.stickY;
-        padKeys |= (h <= -kPadKeyPush ? 1u : 0u) | (h >= kPadKeyPush ? 2u : 0u) | (v >= kPadKeyPush ? 4u : 0u) |
-                   (v <= -kPadKeyPush ? 8u : 0u) | (b[SDL_CONTROLLER_BUTTON_A] ? 16u : 0u);
+        padKeys |= (menuH <= -kPadKeyPush ? 1u : 0u) | (menuH >= kPadKeyPush ? 2u : 0u) |
+                   (menuV >= kPadKeyPush ? 4u : 0u) | (menuV <= -kPadKeyPush ? 8u : 0u) |
+                   (b[SDL_CONTROLLER_BUTTON_A] ? 16u : 0u);
         // Up on the d-pad or the stick (pushed half-way) is a jump key like the south
         // button: with a jump control in the scene it holds that, and no push up lifts
         // the axis, which would jump again on every step.
@@ -224,10 +327,10 @@ void Devices::updatePads() {
             jumpKey(false);
         }
         if (v > 0 && (pad.upHoldsJump || (!keysTaken() && jumpControlShown()))) v = 0;
-        if (b[SDL_CONTROLLER_BUTTON_A]) v = 1.0f;
+        if (bound(Jump, b)) v = 1.0f;
         horizontal = furthestFromZero(horizontal, h);
         vertical = furthestFromZero(vertical, v);
-        attack = attack || b[SDL_CONTROLLER_BUTTON_X] || b[SDL_CONTROLLER_BUTTON_B];
+        attack = attack || bound(Fire, b);
     }
     Input& input = world_.input();
     input.setAxis("Horizontal", horizontal, Input::Source::Gamepad);

@@ -1,5 +1,9 @@
 // Keyboards and gamepads, fed from the window's events into the world's input.
 //
+// Every key and button below is a default of the bindings table (defaultBindings):
+// the player's own keys, kept in the store, take an action's place and leave the other
+// actions' defaults (bindFromStore).
+//
 //   Horizontal: arrows, A/D, a gamepad's left stick and d-pad.
 //   Vertical (up is +1, and jumping reads it): arrows, W/S, Space, the left stick, the
 //     d-pad, and a gamepad's south button, which holds it at +1.
@@ -7,7 +11,8 @@
 //     pushed half-way up) press the scene's jump control instead when it has one (an
 //     active Button with jumpControl set), and the gamepads' up then leaves "Vertical"
 //     at 0 or below: the player's jump feels the same on every device.
-//   Keys by their SDL name ("B" attacks); a gamepad's west and east buttons press "B".
+//   Keys by their SDL name; the fire keys (B) hold "B", the attack, as a gamepad's west
+//     and east buttons do.
 //     The gamepads' d-pads and sticks (pushed half-way) hold "Pad Left", "Pad Right",
 //     "Pad Up" and "Pad Down", and the south button holds "Pad A", for menus.
 //   Pause: Esc, P, a gamepad's Start and a phone's back key click the scene's pause
@@ -19,6 +24,12 @@
 //   Losing focus or going to the background pauses a level in play (UiSystem::focusLost)
 //     and has the progress written out.
 //
+//   Capture: while the input waits for a key or a button (Input::startCapture), the next
+//     key or gamepad button to go down is taken as the answer and does nothing else; Esc
+//     gives up the wait.
+//   Menus keep their own keys whatever the bindings: arrows, A/D/W/S, Return and Esc,
+//     the d-pads, sticks, south and east buttons, and a phone's back key always pauses.
+//
 // Gamepads may come and go during play and several combine: the value furthest from
 // zero wins, as between keyboard and gamepad.
 #pragma once
@@ -28,7 +39,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/core/Handle.h"
 
@@ -39,6 +53,24 @@ class Button;
 
 class Devices {
 public:
+    // What a key or button does in play. Jump presses the scene's jump control (or lifts
+    // "Vertical"), fire holds the key "B", pause clicks the pause control.
+    enum Action { Left, Right, Jump, Down, Fire, Pause, kActions };
+    struct Binding {
+        std::string_view name;  // the action's name, the end of its store keys
+        std::vector<SDL_Keycode> keys;
+        std::vector<SDL_GameControllerButton> buttons;
+    };
+    using Bindings = std::array<Binding, kActions>;
+    static const Bindings& defaultBindings();
+    const Bindings& bindings() const { return bindings_; }
+
+    // From now on the store's string at keyPrefix + an action's name (an SDL key name,
+    // "Space") takes the place of its default keys, and at padPrefix + the name (an SDL
+    // gamepad button name, "a") of its default buttons, read again whenever it changes.
+    // A name SDL does not know leaves the default, with a warning.
+    void bindFromStore(std::string keyPrefix, std::string padPrefix);
+
     // Stick deflection (0 to 1) that still counts as the stick at rest.
     static constexpr float kDeadZone = 0.25f;
 
@@ -57,7 +89,7 @@ private:
         SDL_GameController* controller = nullptr;  // null for a pad only heard from, never opened
         float stickX = 0, stickY = 0;             // dead zone applied, up positive
         std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
-        bool holdsJump = false;    // its south button holds the jump control
+        uint32_t jumpButtons = 0;  // bit b: its button b holds the jump control
         bool upHoldsJump = false;  // its d-pad or stick, pushed up, holds the jump control
     };
 
@@ -77,15 +109,27 @@ private:
     // A jump key went down or up: it presses the scene's jump control if there is one;
     // false when there is none (the key then drives "Vertical").
     bool jumpKey(bool down);
+    // Picks up changed stored bindings.
+    void refreshBindings();
+    bool bound(Action a, SDL_Keycode k) const;
+    bool bound(Action a, const std::array<bool, SDL_CONTROLLER_BUTTON_MAX>& held) const;
+    bool bound(Action a, SDL_GameControllerButton b) const;
+    // Answers the input's wait for a key or button; true when the event was taken.
+    bool captureKey(SDL_Keycode k);
+    bool captureButton(SDL_GameControllerButton b);
 
     World& world_;
     std::function<void()> saveProgress_;
     bool padsStarted_ = false;
-    uint32_t moveKeysHeld_ = 0;  // bit i: entry i of the move key table is down
+    Bindings bindings_ = defaultBindings();
+    std::string keyPrefix_, padPrefix_;
+    std::array<std::string, kActions> storedKeys_, storedPads_;  // the store's names last read
+    std::vector<SDL_Keycode> keysHeld_;      // keys down that drive the axes and fire
+    std::vector<SDL_Keycode> jumpKeysDown_;  // keys holding the jump control
+    bool keysHoldFire_ = false;
     std::unordered_map<SDL_JoystickID, Pad> pads_;
     bool padsHoldAttack_ = false;
     int jumpKeysHeld_ = 0;        // jump keys and pad buttons holding the jump control
-    uint32_t jumpKeysDown_ = 0;   // jumpKeyBit of each key holding it
     uint32_t padKeysHeld_ = 0;    // bit i: kPadKeys entry i is held
     ComponentRefBase jumpButton_;  // the control they hold
 };

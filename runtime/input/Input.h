@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,32 @@ public:
     bool keysToInterface() const { return keysToInterface_; }
     void setKeysToInterface(bool taken) { keysToInterface_ = taken; }
 
+    // A settings screen waits for the player's next key or gamepad button: the devices
+    // answer with its SDL name instead of using it, or with "" when the player gives up.
+    // A new wait replaces the one before; its number claims the answer.
+    enum class Capture { None, Key, Button };
+    int startCapture(Capture what) {
+        capture_ = what;
+        captured_.reset();
+        return ++captureNumber_;
+    }
+    void stopCapture() { capture_ = Capture::None; }
+    Capture capturing() const { return capture_; }
+    void answerCapture(std::string name) {
+        capture_ = Capture::None;
+        captured_ = std::move(name);
+    }
+    // False once the wait was answered, stopped or replaced by a newer one.
+    bool waiting(int number) const { return number == captureNumber_ && capture_ != Capture::None; }
+    // The answer to the wait `number`, taken once; nothing while it goes on, or when it
+    // was another's.
+    std::optional<std::string> takeCaptured(int number) {
+        if (number != captureNumber_) return std::nullopt;
+        std::optional<std::string> answer = std::move(captured_);
+        captured_.reset();
+        return answer;
+    }
+
 private:
     struct StringHash {
         using is_transparent = void;
@@ -63,6 +90,9 @@ private:
     std::function<void(std::string_view, bool)> keyObserver_;
     Device lastDevice_ = Device::None;
     bool keysToInterface_ = false;
+    Capture capture_ = Capture::None;
+    int captureNumber_ = 0;
+    std::optional<std::string> captured_;
 };
 
 }  // namespace rt

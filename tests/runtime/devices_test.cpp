@@ -3,8 +3,10 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -450,6 +452,164 @@ TEST(DevicesJump, GamepadUpPressesTheJumpControlLikeTheSouthButton) {
     EXPECT_EQ(w.world().input().axis("Vertical"), 1.0f);
     devices.reset();
     SDL_Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// The player's own keys and buttons, from the store, in place of an action's defaults.
+class BindingsTest : public ::testing::Test {
+protected:
+    BindingsTest() {
+        w.build(R"({"objects": [{"name": "Jump", "components": [{"class": "Button", "jumpControl": true}]},
+          {"id": "pause", "name": "Pause", "components": [{"class": "Counter"},
+              {"class": "Button", "pauseControl": true, "onClick": {"target": "pause", "call": "Counter.Count"}}]}]})");
+        devices->bindFromStore("keys.", "pads.");
+    }
+    ~BindingsTest() override {
+        devices.reset();
+        SDL_Quit();
+    }
+    void feed(std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) devices->handle(e);
+    }
+    bool jumping() { return w.named("Jump").getComponent<rt::Button>()->pressed(); }
+    int pauses() { return w.named("Pause").getComponent<Counter>()->clicks; }
+    rt::Input& input() { return w.world().input(); }
+    std::vector<std::string> warnings() {
+        std::vector<std::string> out;
+        for (const auto& l : w.world().log().lines())
+            if (l.text.find("controls:") != std::string::npos) out.push_back(l.text);
+        return out;
+    }
+
+    TestWorld w{[](rt::Registry& r) { r.add<Counter>("Counter"); }, "bindings"};
+    std::unique_ptr<rt::Devices> devices = std::make_unique<rt::Devices>(w.world(), std::function<void()>{});
+};
+
+TEST_F(BindingsTest, NothingStoredKeepsEveryDefault) {
+    for (int a = 0; a < rt::Devices::kActions; ++a) {
+        EXPECT_EQ(devices->bindings()[a].keys, rt::Devices::defaultBindings()[a].keys);
+        EXPECT_EQ(devices->bindings()[a].buttons, rt::Devices::defaultBindings()[a].buttons);
+    }
+    feed({key(SDLK_SPACE, true)});
+    EXPECT_TRUE(jumping());
+    feed({key(SDLK_SPACE, false), key(SDLK_b, true)});
+    EXPECT_TRUE(input().keyHeld("B"));
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(BindingsTest, AStoredKeyTakesTheActionsPlaceAtOnce) {
+    struct Case {
+        const char* action;
+        const char* name;
+        SDL_Keycode now, before;
+    };
+    const Case cases[] = {
+        {"jump", "J", SDLK_j, SDLK_SPACE},
+        {"left", "Q", SDLK_q, SDLK_LEFT},
+        {"right", "E", SDLK_e, SDLK_d},
+        {"fire", "F", SDLK_f, SDLK_b},
+        {"pause", "Tab", SDLK_TAB, SDLK_p},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        w.world().store().setString(std::string("keys.") + c.action, c.name);
+        auto works = [&](SDL_Keycode k) {
+            int paused = pauses();
+            feed({key(k, true)});
+            bool did = std::string_view(c.action) == "jump"    ? jumping()
+                       : std::string_view(c.action) == "left"  ? input().axis("Horizontal") == -1
+                       : std::string_view(c.action) == "right" ? input().axis("Horizontal") == 1
+                       : std::string_view(c.action) == "fire"  ? input().keyHeld("B")
+                                                               : pauses() > paused;
+            feed({key(k, false)});
+            return did;
+        };
+        EXPECT_TRUE(works(c.now));
+        EXPECT_FALSE(works(c.before)) << "the old key is no longer bound";
+        w.world().store().setString(std::string("keys.") + c.action, "");
+        EXPECT_TRUE(works(c.before)) << "an empty name is the default again";
+    }
+    // The arrows are the menus' whatever the bindings: Up still reaches the input by name.
+    w.world().store().setString("keys.jump", "J");
+    feed({key(SDLK_UP, true)});
+    EXPECT_TRUE(input().keyHeld("Up"));
+    EXPECT_FALSE(jumping());
+}
+
+TEST_F(BindingsTest, AStoredButtonTakesTheActionsPlace) {
+    w.world().store().setString("pads.fire", "y");
+    w.world().store().setString("pads.jump", "rightshoulder");
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_X, true)});
+    EXPECT_FALSE(input().keyHeld("B"));
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_X, false), padButton(1, SDL_CONTROLLER_BUTTON_Y, true)});
+    EXPECT_TRUE(input().keyPressed("B"));
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_Y, false), padButton(1, SDL_CONTROLLER_BUTTON_A, true)});
+    EXPECT_FALSE(jumping());
+    EXPECT_TRUE(input().keyHeld("Pad A")) << "the south button still works the menus";
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_A, false), padButton(1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true)});
+    EXPECT_TRUE(jumping());
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false)});
+    EXPECT_FALSE(jumping());
+}
+
+// A key or button taken for one action leaves the defaults of the others.
+TEST_F(BindingsTest, AChosenKeyLeavesTheOtherActionsDefaults) {
+    w.world().store().setString("keys.fire", "Space");
+    w.world().store().setString("pads.pause", "b");
+    feed({key(SDLK_SPACE, true)});
+    EXPECT_TRUE(input().keyHeld("B"));
+    EXPECT_FALSE(jumping()) << "Space is fire's now";
+    feed({key(SDLK_SPACE, false), key(SDLK_UP, true)});
+    EXPECT_TRUE(jumping()) << "the other jump keys stay";
+    feed({key(SDLK_UP, false), padButton(1, SDL_CONTROLLER_BUTTON_B, true)});
+    EXPECT_EQ(pauses(), 1);
+    EXPECT_FALSE(input().keyHeld("B")) << "the east button no longer fires";
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_B, false), padButton(1, SDL_CONTROLLER_BUTTON_X, true)});
+    EXPECT_TRUE(input().keyHeld("B")) << "the west one still does";
+}
+
+TEST_F(BindingsTest, AnUnknownNameKeepsTheDefaultWithOneWarning) {
+    w.world().store().setString("keys.jump", "NoSuchKey");
+    w.world().store().setString("pads.fire", "bigredbutton");
+    feed({key(SDLK_SPACE, true), key(SDLK_SPACE, false), padButton(1, SDL_CONTROLLER_BUTTON_X, true)});
+    EXPECT_TRUE(input().keyHeld("B"));
+    feed({key(SDLK_SPACE, true)});
+    EXPECT_TRUE(jumping());
+    std::vector<std::string> said = warnings();
+    ASSERT_EQ(said.size(), 2u) << "once for each bad name, however often the keys are used";
+    EXPECT_NE(said[0].find("keys.jump"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("NoSuchKey"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("pads.fire"), std::string::npos) << said[1];
+}
+
+TEST_F(BindingsTest, AWaitingCaptureTakesTheNextKeyOrButton) {
+    int wait = input().startCapture(rt::Input::Capture::Key);
+    feed({key(SDLK_SPACE, true)});
+    EXPECT_EQ(input().takeCaptured(wait), std::optional<std::string>("Space"));
+    EXPECT_FALSE(jumping()) << "the answer does nothing else";
+    EXPECT_EQ(input().takeCaptured(wait), std::nullopt) << "taken once";
+    feed({key(SDLK_SPACE, false)});
+
+    int first = input().startCapture(rt::Input::Capture::Button);
+    wait = input().startCapture(rt::Input::Capture::Button);
+    EXPECT_FALSE(input().waiting(first)) << "a new wait replaces the one before";
+    feed({key(SDLK_DOWN, true), key(SDLK_DOWN, false)});
+    EXPECT_TRUE(input().waiting(wait)) << "keys still work the menu meanwhile";
+    feed({padButton(1, SDL_CONTROLLER_BUTTON_START, true)});
+    EXPECT_EQ(input().takeCaptured(first), std::nullopt) << "the answer is the newer wait's";
+    EXPECT_EQ(input().takeCaptured(wait), std::optional<std::string>("start"));
+    EXPECT_EQ(pauses(), 0);
+
+    for (auto what : {rt::Input::Capture::Key, rt::Input::Capture::Button}) {
+        wait = input().startCapture(what);
+        feed({key(SDLK_ESCAPE, true)});
+        EXPECT_EQ(input().takeCaptured(wait), std::optional<std::string>("")) << "Esc gives up";
+        EXPECT_EQ(pauses(), 0);
+        feed({key(SDLK_ESCAPE, false)});
+    }
 }
 
 }  // namespace

@@ -142,8 +142,9 @@ def settings_screen(opener, order, sounds="sounds"):
     """The settings screen and the object that runs it: a layer of its own over the
     screen it opens from (`opener`, hidden meanwhile), a row per setting, label on the
     left and its slider or switch in one column on the right, so Up and Down walk the
-    rows and Left and Right move a slider. BACK, and the pause keys, close it. Returns
-    (controller, layer); the SettingsPanel writes every change to the store. `sounds`
+    rows and Left and Right move a slider. CONTROLS opens the controls' screen
+    (controls_screen, which the caller adds beside it); BACK, and the pause keys, close
+    it. Returns (controller, layer); the SettingsPanel writes every change to the store. `sounds`
     names the scene's SoundButton for the click sound; a level has none."""
     rows, panel = [], {"class": "SettingsPanel", "panel": "settings_screen", "opener": opener}
     for i, (id_, name, label, kind, method, field) in enumerate(SETTINGS_ROWS):
@@ -172,16 +173,80 @@ def settings_screen(opener, order, sounds="sounds"):
             text("settings_title", "Settings Title", "SETTINGS", 64, BROWN,
                  rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
             *rows,
+            button("settings_controls", "Settings Controls", "CONTROLS", "ui/icon_menu",
+                   rect(anchor=(0.5, 0), position=(-200, 40), size=(360, 96), padding=12),
+                   call("settings", "SettingsPanel.OpenControls")),
             # Esc, a gamepad's Start and a phone's back key close it too.
             button("settings_back", "Settings Back", "BACK", "ui/arrow_left",
-                   rect(anchor=(0.5, 0), position=(0, 40), size=(360, 96), padding=12),
+                   rect(anchor=(0.5, 0), position=(200, 40), size=(360, 96), padding=12),
                    call("settings", "SettingsPanel.Close"), pauseControl=True),
         ]),
     ], layer="UI", active=False)
-    back = layer["children"][1]["children"][-1]["components"][1]
     if sounds is None:
-        del back["onPress"]
+        for b in layer["children"][1]["children"][-2:]:
+            del b["components"][1]["onPress"]
+    panel["controlsPanel"] = "controls_screen"
     return obj("settings", "Settings Controller", [panel]), layer
+
+
+# id stem, label, action, what the defaults are called on a key's and on a gamepad's button.
+CONTROL_ROWS = [
+    ("left", "RUN LEFT", "left", "LEFT / A", "D-PAD LEFT"),
+    ("right", "RUN RIGHT", "right", "RIGHT / D", "D-PAD RIGHT"),
+    ("jump", "JUMP", "jump", "SPACE / UP / W", "A"),
+    ("fire", "FIRE", "fire", "B", "X / B"),
+    ("pause", "PAUSE", "pause", "ESCAPE / P", "START"),
+]
+
+
+def controls_screen(order, sounds="sounds"):
+    """The settings screen's controls: a row per action, its name, then a button for its
+    key and one for its gamepad button; clicking one waits for the key or button to use
+    (Esc gives up). The arrows, Return and the d-pad still walk the rows whatever is
+    bound. RESET forgets every key and button the player chose; BACK returns to the
+    settings."""
+    rows = []
+    for i, (stem, label, action, key_default, pad_default) in enumerate(CONTROL_ROWS):
+        y = 260 - 108 * i
+        rows.append(text("control_" + stem + "_label", label.title() + " Label", label, 40, BROWN,
+                         rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(-430, y), size=(240, 60)), align=0))
+        for kind, x, default, gamepad in (("key", -180, key_default, False), ("pad", 130, pad_default, True)):
+            id_ = kind + "_" + stem
+            b = {"class": "Button", "sprite": "ui/button", "pressedSprite": "ui/button_pressed",
+                 "onClick": call(id_, "ControlBinding.Capture")}
+            if sounds is not None:
+                b["onPress"] = call(sounds, "SoundButton.PButton")
+            rows.append(obj(id_, label.title() + (" Pad" if gamepad else " Key"), [
+                rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(x, y), size=(290, 84), padding=8), b,
+                {"class": "ControlBinding", "action": action, "gamepad": gamepad, "defaultLabel": default,
+                 "label": id_ + "_label"}], [
+                text(id_ + "_label", "Label", default, 30, DARK_BROWN,
+                     rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), size=(-24, 0)))]))
+    bottom = [
+        button("controls_reset", "Controls Reset", "RESET", "ui/icon_restart",
+               rect(anchor=(0.5, 0), position=(-200, 40), size=(360, 96), padding=12),
+               call("key_left", "ControlBinding.ResetAll")),
+        # Esc, a gamepad's Start and a phone's back key close it too.
+        button("controls_back", "Controls Back", "BACK", "ui/arrow_left",
+               rect(anchor=(0.5, 0), position=(200, 40), size=(360, 96), padding=12),
+               call("settings", "SettingsPanel.CloseControls"), pauseControl=True),
+    ]
+    if sounds is None:
+        for b in bottom:
+            del b["components"][1]["onPress"]
+    return obj("controls_screen", "Controls Screen",
+               [{"class": "Canvas", "minReferenceWidth": SETTINGS_WIDTH, "order": order, "navigable": True,
+                 "firstFocus": "key_left"}], [
+        obj("controls_shade", "Controls Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.55]}]),
+        obj("controls_body", "Controls Panel", [rect(size=(940, 960)), {"class": "Image", "sprite": "ui/panel"}], [
+            text("controls_title", "Controls Title", "CONTROLS", 64, BROWN,
+                 rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
+            text("controls_keys", "Keys Heading", "KEYBOARD", 32, BROWN, rect(position=(-35, 340), size=(290, 44))),
+            text("controls_pads", "Pads Heading", "GAMEPAD", 32, BROWN, rect(position=(275, 340), size=(290, 44))),
+            *rows,
+            *bottom,
+        ]),
+    ], layer="UI", active=False)
 
 
 # ---- the world behind the menus -----------------------------------------------------------
@@ -310,10 +375,11 @@ def menu_scene():
         sounds_panel(),
     ], layer="UI")
     settings, settings_layer = settings_screen("menu_panel", 20)
+    controls_layer = controls_screen(20)
     return {"objects": [
         *backdrop(), *audio(), manager, sounds,
         obj("ads", "Banner Ads", [{"class": "AdmobIntegration"}]),
-        ui, settings, settings_layer, loading_layer(),
+        ui, settings, settings_layer, controls_layer, loading_layer(),
     ]}
 
 
