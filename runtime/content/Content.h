@@ -30,8 +30,9 @@ struct Problem {
 
 class Problems {
 public:
+    // A file name or place too long to read (a damaged list, a hostile one) is cut short.
     void add(std::string file, std::string place, std::string message) {
-        list_.push_back({std::move(file), std::move(place), std::move(message)});
+        list_.push_back({cut(std::move(file)), cut(std::move(place)), std::move(message)});
     }
     const std::vector<Problem>& list() const { return list_; }
     bool empty() const { return list_.empty(); }
@@ -39,6 +40,11 @@ public:
     void append(const Problems& o) { list_.insert(list_.end(), o.list_.begin(), o.list_.end()); }
 
 private:
+    static std::string cut(std::string s) {
+        constexpr size_t kLongest = 160;
+        if (s.size() > kLongest) s = s.substr(0, kLongest) + "...";
+        return s;
+    }
     std::vector<Problem> list_;
 };
 

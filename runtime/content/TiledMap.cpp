@@ -123,6 +123,8 @@ public:
             return false;
         }
         if (str(map_, "orientation") != "orthogonal") problem("", "the map must be orthogonal");
+        if (auto v = map_.find("infinite"); v != map_.end() && !v->is_boolean())
+            problem("", "\"infinite\" must be true or false");
         if (flag(map_, "infinite")) problem("", "the map must not be infinite (Map > Map Properties)");
         width_ = whole(map_, "width");
         height_ = whole(map_, "height");
