@@ -26,19 +26,12 @@
 #include "runtime/input/Devices.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
+#include "runtime/store/SaveFolder.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace mirage {
 
 namespace {
-
-std::string defaultStorePath() {
-    char* dir = SDL_GetPrefPath("mirage", "mirage-run");
-    if (!dir) return {};
-    std::string path = std::string(dir) + "progress.save";
-    SDL_free(dir);
-    return path;
-}
 
 void toggleFullscreen(SDL_Window* window) {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -102,7 +95,7 @@ int play(const rt::Registry& registry, const PlayOptions& options) {
     }
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
-    eo.storePath = !options.storeFile.empty() ? options.storeFile : replayable ? "" : defaultStorePath();
+    eo.storePath = !options.storeFile.empty() ? options.storeFile : replayable ? "" : rt::defaultStorePath();
     eo.loadMode = replayable ? rt::SceneManager::LoadMode::Stepped : rt::SceneManager::LoadMode::Background;
     eo.seed = replayable ? options.seed : SDL_GetPerformanceCounter();
     rt::Engine engine(registry, eo);

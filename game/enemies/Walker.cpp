@@ -15,7 +15,7 @@ void Walker<Self>::onBegin() {
     Self& s = self();
     s.fRight = false;
     s.myRigidbody = getComponent<rt::RigidBody>();
-    s.myAnimator = object().getComponentInChildren<rt::Animator>();
+    s.myAnimator = object().template getComponentInChildren<rt::Animator>();
 }
 
 template <class Self>

@@ -1,5 +1,6 @@
 #include "Entries.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,11 +146,19 @@ void runtimeSettings(std::string_view bytes) {
     content.loadRuntimeSettings(settings, problems);
 }
 
-// What decodes must encode to something that decodes to the same values.
+// What decodes must encode to something that decodes to the same values. An input
+// without the header is taken as a payload and given a correct header, so the fuzzer
+// reaches the payload's reader without having to forge checksums.
 void store(std::string_view bytes) {
+    std::string file(bytes);
+    if (!bytes.starts_with("MIRAGE-STORE")) {
+        char crc[9];
+        std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(rt::storefile::crc32(bytes)));
+        file = "MIRAGE-STORE 1 " + std::string(crc) + " " + std::to_string(bytes.size()) + "\n" + file;
+    }
     rt::StoreValues values;
     std::string problem;
-    if (!rt::storefile::decode(bytes, values, problem)) return;
+    if (!rt::storefile::decode(file, values, problem)) return;
     rt::StoreValues again;
     const std::string encoded = rt::storefile::encode(values);
     if (!rt::storefile::decode(encoded, again, problem) || rt::storefile::encode(again) != encoded) std::abort();
