@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentJson.h"
 
 namespace rt {
 
@@ -59,8 +60,13 @@ void TestAds::readSettings() {
         world_.log().warn("ads.json: " + error + "; the test ads use their defaults");
         return;
     }
+    nlohmann::json j;
+    Problems problems;
+    if (!parseContentJson(text, "ads.json", j, problems)) {
+        world_.log().warn(problems.list()[0].text() + "; the test ads use their defaults");
+        return;
+    }
     try {
-        const auto j = nlohmann::json::parse(text);
         TestAdsSettings s;
         s.units.banner = j.value("bannerUnit", s.units.banner);
         s.units.interstitial = j.value("interstitialUnit", s.units.interstitial);

@@ -545,7 +545,10 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                                    suggestion(call.substr(dot + 1), names));
                 return false;
             }
-            b.passValue = v.value("passValue", false);
+            if (auto pv = v.find("passValue"); pv != v.end()) {
+                if (!pv->is_boolean()) return bad("{\"target\": id, \"call\": ..., \"passValue\": true or false}");
+                b.passValue = pv->get<bool>();
+            }
             if (b.passValue && b.method->arg != ArgType::Bool) {
                 problem(place, call + " takes " + argTypeName(b.method->arg) + ", so it cannot take the toggle's state");
                 return false;

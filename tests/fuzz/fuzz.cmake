@@ -1,5 +1,5 @@
 # The loaders' fuzz entry points, the replay of the regression corpus (in the ordinary
-# suite) and, with MIRAGE_FUZZ, one libFuzzer program per loader (build with clang and
+# suite), the store probe of scripts/reliability and, with MIRAGE_FUZZ, one libFuzzer program per loader (build with clang and
 # -fsanitize=fuzzer-no-link,address,undefined for the libraries: scripts/fuzz does).
 option(MIRAGE_FUZZ "Build the libFuzzer programs of the loaders" OFF)
 
@@ -18,6 +18,10 @@ if(MIRAGE_TESTS)
             add_test(NAME fuzz_regressions_${t} COMMAND fuzz_replay ${t} ${MIRAGE_FUZZ_DIR}/regressions/${t})
         endif()
     endforeach()
+
+    # The store under kills and file faults, for scripts/reliability.
+    add_executable(store_probe ${PROJECT_SOURCE_DIR}/tests/reliability/store_probe.cpp)
+    target_link_libraries(store_probe PRIVATE rt_store)
 
     add_executable(hostile_content_test ${MIRAGE_FUZZ_DIR}/hostile_content_test.cpp)
     target_compile_definitions(hostile_content_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
