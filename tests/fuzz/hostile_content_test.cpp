@@ -228,4 +228,20 @@ TEST_F(HostileContent, ALinkOutOfTheContentFolderIsRefused) {
     EXPECT_TRUE(found) << report(problems);
 }
 
+TEST_F(HostileContent, AHugeSceneNameFromTheProgressIsCutShortInTheLog) {
+    rt::Registry registry;
+    rt::registerRuntimeClasses(registry);
+    registerGameClasses(registry);
+    rt::EngineOptions eo;
+    eo.contentDir = content().string();
+    eo.echoLog = false;
+    rt::Engine engine(registry, eo);
+    rt::Problems problems;
+    ASSERT_TRUE(engine.boot(problems));
+    engine.world().store().setString("CurLevel", std::string(5 << 20, 'L'));
+    EXPECT_FALSE(engine.scenes().load(engine.world().store().getString("CurLevel")));
+    ASSERT_FALSE(engine.world().log().lines().empty());
+    for (const auto& line : engine.world().log().lines()) EXPECT_LT(line.text.size(), 300u) << line.text.substr(0, 300);
+}
+
 }  // namespace
