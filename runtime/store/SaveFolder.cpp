@@ -53,14 +53,21 @@ SaveFolder findSaveFolder(std::string_view org, std::string_view app, const EnvL
     SaveFolder out;
     const fs::path home = absoluteEnv(env, "HOME");
     const bool homeExists = !home.empty() && isFolder(home);
+#ifdef __APPLE__
+    // The place macOS gives applications' data; the XDG variables mean nothing there.
+    fs::path data;
+    const fs::path below = fs::path("Library") / "Application Support";
+#else
     fs::path data = absoluteEnv(env, "XDG_DATA_HOME");
+    const fs::path below = fs::path(".local") / "share";
+#endif
     if (data.empty()) {
         if (!homeExists) {
             out.problem = home.empty() ? "neither XDG_DATA_HOME nor HOME is set"
                                        : "the home folder '" + home.string() + "' does not exist";
             return out;
         }
-        data = home / ".local" / "share";
+        data = home / below;
     }
     fs::path anchor;
     if (isFolder(data)) anchor = data;

@@ -8,6 +8,7 @@
 //   itself, or the home folder when the data folder lies inside it. A game never makes
 //   a home folder, nor folders at the root of the file system.
 // - With no usable place the answer says why; the game plays on without saving.
+// - On macOS the data folder is $HOME/Library/Application Support, under the same rules.
 #pragma once
 
 #include <functional>
