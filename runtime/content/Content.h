@@ -42,8 +42,10 @@ public:
 private:
     static std::string cut(std::string s) {
         constexpr size_t kLongest = 160;
-        if (s.size() > kLongest) s = s.substr(0, kLongest) + "...";
-        return s;
+        if (s.size() <= kLongest) return s;
+        size_t at = kLongest;  // on a character boundary of UTF-8
+        while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+        return s.substr(0, at) + "...";
     }
     std::vector<Problem> list_;
 };
