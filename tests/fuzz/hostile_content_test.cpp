@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/ClassInfo.h"
 #include "runtime/host/Engine.h"
+#include "runtime/host/Headless.h"
 #include "runtime/host/Validate.h"
 
 #ifndef MIRAGE_TEST_CONTENT_DIR
@@ -161,15 +163,22 @@ protected:
 
     static fs::path content() { return root_ / "content"; }
 
+    static const rt::Registry& registry() {
+        static const rt::Registry r = [] {
+            rt::Registry made;
+            rt::registerRuntimeClasses(made);
+            registerGameClasses(made);
+            return made;
+        }();
+        return r;
+    }
+
     // What `mirage --validate` reports for the content as it now is.
     static rt::Problems validate() {
-        rt::Registry registry;
-        rt::registerRuntimeClasses(registry);
-        registerGameClasses(registry);
         rt::EngineOptions eo;
         eo.contentDir = content().string();
         eo.echoLog = false;
-        rt::Engine engine(registry, eo);
+        rt::Engine engine(registry(), eo);
         rt::Problems problems;
         engine.boot(problems);
         rt::validateScenes(engine.content(), problems);
@@ -197,6 +206,18 @@ TEST_F(HostileContent, EachDamagedFileIsReportedWithItsPlace) {
         ASSERT_FALSE(original.empty()) << file;
         writeAll(file, c.change(original));
         const rt::Problems problems = validate();
+        // Play meets the same refusal: the run ends with the reason, or plays on without
+        // the broken part, but always ends.
+        for (const char* scene : {"Menu", "Game1"}) {
+            rt::HeadlessOptions o;
+            o.contentDir = content().string();
+            o.scene = scene;
+            o.frames = 5;
+            o.echoLog = false;
+            const rt::HeadlessResult r = rt::runHeadless(registry(), o);
+            std::istringstream lines(r.error);
+            for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u) << scene;
+        }
         writeAll(file, original);
 
         // The file is named where the problem lies (a tileset's problem may be the map's).
