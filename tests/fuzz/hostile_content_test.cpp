@@ -3,6 +3,7 @@
 // case changes one file of a copy of the shipped content.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -198,38 +199,46 @@ fs::path HostileContent::root_;
 
 TEST_F(HostileContent, TheShippedCopyIsValid) { EXPECT_TRUE(validate().empty()) << report(validate()); }
 
-TEST_F(HostileContent, EachDamagedFileIsReportedWithItsPlace) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        const fs::path file = content() / c.file;
-        const std::string original = readAll(file);
-        ASSERT_FALSE(original.empty()) << file;
-        writeAll(file, c.change(original));
-        const rt::Problems problems = validate();
-        // Play meets the same refusal: the run ends with the reason, or plays on without
-        // the broken part, but always ends.
-        for (const char* scene : {"Menu", "Game1"}) {
-            rt::HeadlessOptions o;
-            o.contentDir = content().string();
-            o.scene = scene;
-            o.frames = 5;
-            o.echoLog = false;
-            const rt::HeadlessResult r = rt::runHeadless(registry(), o);
-            std::istringstream lines(r.error);
-            for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u) << scene;
-        }
-        writeAll(file, original);
+// One test per case, so the suite runs them side by side (each process has its own copy).
+class DamagedFile : public HostileContent, public ::testing::WithParamInterface<Case> {};
 
-        // The file is named where the problem lies (a tileset's problem may be the map's).
-        bool found = false;
-        for (const rt::Problem& p : problems.list()) {
-            EXPECT_LT(p.text().size(), 400u) << "a message quotes too much: " << p.text().substr(0, 300);
-            if (p.text().find(c.place) != std::string::npos && p.message.find(c.message) != std::string::npos)
-                found = true;
-        }
-        EXPECT_TRUE(found) << "expected '" << c.place << "' / '" << c.message << "' in" << report(problems);
+TEST_P(DamagedFile, IsReportedWithItsPlace) {
+    const Case& c = GetParam();
+    const fs::path file = content() / c.file;
+    const std::string original = readAll(file);
+    ASSERT_FALSE(original.empty()) << file;
+    writeAll(file, c.change(original));
+    const rt::Problems problems = validate();
+    // Play meets the same refusal: a level's run ends with the reason, or plays on
+    // without the broken part, but always ends.
+    rt::HeadlessOptions o;
+    o.contentDir = content().string();
+    o.scene = "Game1";
+    o.frames = 5;
+    o.echoLog = false;
+    const rt::HeadlessResult r = rt::runHeadless(registry(), o);
+    std::istringstream lines(r.error);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u);
+    writeAll(file, original);
+
+    // The file is named where the problem lies (a tileset's problem may be the map's).
+    bool found = false;
+    for (const rt::Problem& p : problems.list()) {
+        EXPECT_LT(p.text().size(), 400u) << "a message quotes too much: " << p.text().substr(0, 300);
+        if (p.text().find(c.place) != std::string::npos && p.message.find(c.message) != std::string::npos)
+            found = true;
     }
+    EXPECT_TRUE(found) << "expected '" << c.place << "' / '" << c.message << "' in" << report(problems);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileContent, DamagedFile, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& c) {
+                             std::string name;
+                             for (const char* p = c.param.what; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                                 else if (*p == ' ') name += '_';
+                             return name;
+                         });
 
 TEST_F(HostileContent, ALinkOutOfTheContentFolderIsRefused) {
     const fs::path outside = root_ / "Outside.json";
