@@ -150,6 +150,11 @@ const Case kCases[] = {
     {"a 5 MB wrong-typed value", "prefabs/Coin.json",
      [](auto& t) { return edited(t, [](json& p) { p["components"][0]["radius"] = std::string(5 << 20, 'x'); }); },
      "radius", "characters)"},
+    {"a 5 MB template name in a map", kMap,
+     [](auto& t) {
+         return edited(t, [](json& m) { firstLayerOfType(m, "objectgroup")["objects"][0]["type"] = std::string(5 << 20, 'T'); });
+     },
+     "levels/Game1.tmj", "no template named 'TTTT"},
 };
 
 class HostileContent : public ::testing::Test {
@@ -224,7 +229,8 @@ TEST_P(DamagedFile, IsReportedWithItsPlace) {
     // The file is named where the problem lies (a tileset's problem may be the map's).
     bool found = false;
     for (const rt::Problem& p : problems.list()) {
-        EXPECT_LT(p.text().size(), 400u) << "a message quotes too much: " << p.text().substr(0, 300);
+        // A file name and a place of at most 160 characters, a message of at most 1000.
+        EXPECT_LT(p.text().size(), 1400u) << "a message quotes too much: " << p.text().substr(0, 300);
         if (p.text().find(c.place) != std::string::npos && p.message.find(c.message) != std::string::npos)
             found = true;
     }
