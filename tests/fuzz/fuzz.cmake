@@ -2,6 +2,9 @@
 # suite), the store probe of scripts/reliability and, with MIRAGE_FUZZ, one libFuzzer program per loader (build with clang and
 # -fsanitize=fuzzer-no-link,address,undefined for the libraries: scripts/fuzz does).
 option(MIRAGE_FUZZ "Build the libFuzzer programs of the loaders" OFF)
+if(NOT MIRAGE_TESTS AND NOT MIRAGE_FUZZ)
+    return()
+endif()
 
 set(MIRAGE_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(MIRAGE_FUZZ_TARGETS scene template map tileset animation scenelist runtime store inputscript)
