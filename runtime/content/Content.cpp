@@ -180,9 +180,11 @@ bool Content::loadSceneList(Problems& problems) {
         std::error_code ec;
         if (resolve(s.file).empty()) problems.add(file, place, "the file '" + shown + "' is outside content/");
         else if (!fs::exists(resolve(s.file), ec))
-            problems.add(file, place, "the file '" + shown + "' " + (ec ? "cannot be read (" + ec.message() + ")" : "does not exist"));
+            problems.add(file, place,
+                         "the file '" + shown + "' " + (ec ? "cannot be read (" + ec.message() + ")" : "does not exist"));
         for (const SceneEntry& o : scenes_)
-            if (o.name == s.name) problems.add(file, place, "the scene name '" + excerptText(s.name) + "' is listed twice");
+            if (o.name == s.name)
+                problems.add(file, place, "the scene name '" + excerptText(s.name) + "' is listed twice");
         scenes_.push_back(std::move(s));
     }
     return problems.size() == before;

@@ -40,7 +40,8 @@ double num(const json& j, const char* key, double fallback = 0) {
 // checks that follow instead of wrapping around.
 int whole(const json& j, const char* key, int fallback = 0) {
     const double d = num(j, key, fallback);
-    return static_cast<int>(std::clamp(d, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(d, lo, hi));
 }
 uint32_t tileNumber(double d) {
     return static_cast<uint32_t>(std::clamp(d, 0.0, double(std::numeric_limits<uint32_t>::max())));

@@ -121,7 +121,8 @@ void SpriteCatalog::readSidecar(SpriteSheet& s, const std::string& sidecar, Cont
     if (!content->readText(sidecar, text, error)) return complain(error);
     nlohmann::json j;
     Problems problems;
-    if (!parseContentJson(text, sidecar, j, problems)) return complain(problems.list()[0].message + "; using the defaults");
+    if (!parseContentJson(text, sidecar, j, problems))
+        return complain(problems.list()[0].message + "; using the defaults");
     if (!j.is_object()) return complain("not an object; using the defaults");
 
     // Each bad value is named and keeps its default; the rest of the sidecar still counts.

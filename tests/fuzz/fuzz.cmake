@@ -1,6 +1,7 @@
 # The loaders' fuzz entry points, the replay of the regression corpus (in the ordinary
-# suite), the store probe of scripts/reliability and, with MIRAGE_FUZZ, one libFuzzer program per loader (build with clang and
-# -fsanitize=fuzzer-no-link,address,undefined for the libraries: scripts/fuzz does).
+# suite), the store probe of scripts/reliability and, with MIRAGE_FUZZ, one libFuzzer
+# program per loader (build the libraries with clang and
+# -fsanitize=fuzzer-no-link,address,undefined: scripts/fuzz does).
 option(MIRAGE_FUZZ "Build the libFuzzer programs of the loaders" OFF)
 if(NOT MIRAGE_TESTS AND NOT MIRAGE_FUZZ)
     return()

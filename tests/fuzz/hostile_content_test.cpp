@@ -135,8 +135,8 @@ const Case kCases[] = {
      "from 1 to 100"},
     {"a negative frame time cap", "runtime.json",
      [](auto& t) { return edited(t, [](json& r) { r["maxFrameTime"] = -1; }); }, "maxFrameTime", "from 0.001"},
-    {"a vanishing fixed step", "runtime.json", [](auto& t) { return edited(t, [](json& r) { r["fixedStep"] = 1e-30; }); },
-     "fixedStep", "from 0.001 to 0.1"},
+    {"a vanishing fixed step", "runtime.json",
+     [](auto& t) { return edited(t, [](json& r) { r["fixedStep"] = 1e-30; }); }, "fixedStep", "from 0.001 to 0.1"},
     {"gravity past the float range", "runtime.json",
      [](auto& t) { return edited(t, [](json& r) { r["gravity"] = {0, -1e39}; }); }, "gravity", "within 1000"},
     {"sorting layers of numbers", "runtime.json",
@@ -152,7 +152,9 @@ const Case kCases[] = {
      "radius", "characters)"},
     {"a 5 MB template name in a map", kMap,
      [](auto& t) {
-         return edited(t, [](json& m) { firstLayerOfType(m, "objectgroup")["objects"][0]["type"] = std::string(5 << 20, 'T'); });
+         return edited(t, [](json& m) {
+             firstLayerOfType(m, "objectgroup")["objects"][0]["type"] = std::string(5 << 20, 'T');
+         });
      },
      "levels/Game1.tmj", "no template named 'TTTT"},
 };
