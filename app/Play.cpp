@@ -1,4 +1,5 @@
-// The game in a window: a resizable, high-DPI aware window with vsync, the frame loop
+// The game in a window: a resizable, high-DPI aware window with vsync (paced to the
+// display's refresh by sleeping where vsync is not real), the frame loop
 // on real time, the world drawn by the sprite renderer and the interface layers over it
 // at the window's size in pixels, touches and clicks to the interface, keyboards and
 // gamepads into Input, sound through the mixer, and the progress store written whenever
@@ -11,34 +12,44 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/ads/TestAds.h"
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
+#include "runtime/host/FrameDriver.h"
+#include "runtime/host/FramePacer.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
+#include "runtime/platform/Platform.h"
+#include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
-#include "runtime/store/SaveFolder.h"
-#include "runtime/ui/UiSystem.h"
 
 namespace mirage {
 
 namespace {
+
+std::string defaultStorePath() {
+    const std::string folder = rt::platform::saveFolder();
+    return folder.empty() ? std::string() : folder + "progress.save";
+}
 
 void toggleFullscreen(SDL_Window* window) {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Must run before the frame is presented: afterwards the back buffer is undefined.
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -71,6 +82,25 @@ std::string recordingHeader(const PlayOptions& o, const std::string& scene, int 
     return s.str();
 }
 
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Paces to the refresh of the display the window is on; the software renderer's
+// presents never wait for it.
+std::unique_ptr<rt::FramePacer> makePacer(SDL_Window* window, SDL_Renderer* sdl) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    double refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    SDL_RendererInfo info{};
+    bool vsync = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                 !(info.flags & SDL_RENDERER_SOFTWARE);
+    rt::FramePacer::Clock clock;
+    clock.now = secondsNow;
+    clock.sleep = [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000.0)); };
+    return std::make_unique<rt::FramePacer>(refresh, vsync, std::move(clock));
+}
+
 bool readScript(const std::string& file, rt::InputScript& script) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -81,138 +111,279 @@ bool readScript(const std::string& file, rt::InputScript& script) {
     return error.empty();
 }
 
+// The game open now, for the page's calls.
+WindowGame* openGame = nullptr;
+
 }  // namespace
 
-int play(const rt::Registry& registry, const PlayOptions& options) {
-    // A phone's back key comes to the game (it pauses) instead of closing it.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+struct WindowGame::Session {
+    Session(const rt::Registry& registry, PlayOptions options) : registry(registry), options(std::move(options)) {}
+
+    const rt::Registry& registry;
+    const PlayOptions options;
     bool replayable = !options.recordFile.empty() || !options.inputFile.empty();
     rt::InputScript script;
-    if (!options.inputFile.empty() && !readScript(options.inputFile, script)) return 1;
+    bool sdlStarted = false;
+    std::unique_ptr<rt::Engine> engine;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::string first;  // the scene it started in
+    std::unique_ptr<rt::Renderer> renderer;
+    std::unique_ptr<rt::SdlPainter> painter;
+    std::unique_ptr<rt::MixerBackend> sound;
+    std::unique_ptr<rt::Devices> devices;
+    std::optional<rt::InputRecorder> recorder;
+    std::unique_ptr<rt::FrameDriver> driver;
+    std::unique_ptr<rt::FramePacer> pacer;  // none in a browser, which paces the frames itself
+    bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
+    rt::World::Screen startScreen;
+    Uint64 last = 0;
+    std::FILE* frameLog = nullptr;
+    int status = 0;
+    bool closed = false;
+    bool loadAhead = rt::platform::loadsPicturesAhead();  // pictures left to decode ahead
+
+    // One frame, with a line of its costs in the frame log.
+    bool loggedFrame();
+};
+
+WindowGame::WindowGame(const rt::Registry& registry, PlayOptions options)
+    : s_(std::make_unique<Session>(registry, std::move(options))) {}
+
+WindowGame::~WindowGame() { close(); }
+
+bool WindowGame::open() {
+    Session& s = *s_;
+    const PlayOptions& options = s.options;
+    // A phone's back key comes to the game (it pauses) instead of closing it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Pixel art scales by whole pixels, never blurred, on every screen.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (!options.inputFile.empty() && !readScript(options.inputFile, s.script)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirage: cannot start the display: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
+    s.sdlStarted = true;
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
-    eo.storePath = !options.storeFile.empty() ? options.storeFile : replayable ? "" : rt::defaultStorePath();
-    eo.loadMode = replayable ? rt::SceneManager::LoadMode::Stepped : rt::SceneManager::LoadMode::Background;
-    eo.seed = replayable ? options.seed : SDL_GetPerformanceCounter();
-    rt::Engine engine(registry, eo);
+    eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : defaultStorePath();
+    eo.loadMode = s.replayable ? rt::SceneManager::LoadMode::Stepped : rt::platform::windowLoadMode();
+    eo.seed = s.replayable ? options.seed : SDL_GetPerformanceCounter();
+    s.engine = std::make_unique<rt::Engine>(s.registry, eo);
+    rt::Engine& engine = *s.engine;
     rt::Problems problems;
     if (!engine.boot(problems)) {
         for (const rt::Problem& p : problems.list()) std::fprintf(stderr, "%s\n", p.text().c_str());
-        SDL_Quit();
-        return 1;
+        return false;
     }
-    SDL_Window* window = SDL_CreateWindow("Mirage Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* sdl =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!sdl && window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-    if (!window || !sdl) {
+    s.window = SDL_CreateWindow("Mirage Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.sdl = s.window ? SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!s.sdl && s.window) s.sdl = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    if (!s.window || !s.sdl) {
         std::fprintf(stderr, "mirage: cannot open a window: %s\n", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+        return false;
     }
     // The scene starts on the screen it is drawn on: layouts and the world's ratio read it.
     int pixelsWide = 0, pixelsHigh = 0;
-    SDL_GetRendererOutputSize(sdl, &pixelsWide, &pixelsHigh);
-    engine.world().setScreen(pixelsWide, pixelsHigh);
-    std::string first = options.scene;
-    if (first.empty() && !engine.content().scenes().empty()) first = engine.content().scenes().front().name;
-    if (!engine.scenes().loadNow(engine.world(), first)) {
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
+    SDL_GetRendererOutputSize(s.sdl, &pixelsWide, &pixelsHigh);
+    rt::World& world = engine.world();
+    world.setScreen(pixelsWide, pixelsHigh);
+    world.setSafeArea(options.safeArea);
+    s.first = options.scene;
+    if (s.first.empty() && !engine.content().scenes().empty()) s.first = engine.content().scenes().front().name;
+    if (!engine.scenes().loadNow(world, s.first)) return false;
 
-    int status = 0;
-    {
-        rt::World& world = engine.world();
-        rt::Renderer renderer(sdl);
-        rt::SdlPainter painter(renderer, world);
-        rt::UiSystem& ui = world.service<rt::UiSystem>();
-        rt::TestAds& ads = world.service<rt::TestAds>();
-        if (replayable) ads.setFrameTime(options.frameTime);
-        world.draw = [&renderer, &painter, &ui, &ads](rt::World& w) {
-            renderer.drawWorld(w);
-            ui.draw(painter);
-            ads.draw(painter);  // ads cover everything, as a real ad view would
-        };
-        rt::MixerBackend sound(world);
-        world.audio().setBackend(&sound);
-        world.audio().setRecording(false);  // the record is for headless runs
-        rt::Devices devices(world, [&engine] { engine.saveNow(); });
-        std::optional<rt::InputRecorder> recorder;
-        if (!options.recordFile.empty()) recorder.emplace(world, kGameKeys);
-        Uint64 last = SDL_GetPerformanceCounter();
-        const rt::World::Screen startScreen = world.screen();
-        bool running = true;
-        for (int frame = 1; running && !engine.scenes().quitRequested(); ++frame) {
-            SDL_Event ev;
-            while (SDL_PollEvent(&ev)) {
-                if (ev.type == SDL_QUIT) running = false;
-                if (ev.type == SDL_KEYDOWN) {
-                    SDL_Keycode k = ev.key.keysym.sym;
-                    bool altEnter = k == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT);
-                    // The window's own keys: Alt+Enter must not also press a menu button.
-                    if (k == SDLK_F11 || altEnter) {
-                        if (!ev.key.repeat) toggleFullscreen(window);
-                        continue;
-                    }
-                }
-                // A full-screen ad takes every press (its close and skip buttons).
-                if (ev.type == SDL_FINGERDOWN &&
-                    ads.handlePointer(ev.tfinger.x * static_cast<float>(world.screen().width),
-                                      ev.tfinger.y * static_cast<float>(world.screen().height)))
-                    continue;
-                if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT &&
-                    ev.button.which != SDL_TOUCH_MOUSEID) {
-                    int ww = 1, wh = 1;
-                    SDL_GetWindowSize(window, &ww, &wh);
-                    float pixelsPerPoint = static_cast<float>(world.screen().width) / static_cast<float>(ww);
-                    if (ads.handlePointer(static_cast<float>(ev.button.x) * pixelsPerPoint,
-                                          static_cast<float>(ev.button.y) * pixelsPerPoint))
-                        continue;
-                }
-                if (ui.handle(ev)) continue;
-                devices.handle(ev);
-            }
+    s.renderer = std::make_unique<rt::Renderer>(s.sdl);
+    s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
+    world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
+    if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.frameTime);
+    s.sound = std::make_unique<rt::MixerBackend>(world, false);  // opened once the first picture is up
+    world.audio().setBackend(s.sound.get());
+    world.audio().setRecording(false);  // the record is for headless runs
+    s.devices = std::make_unique<rt::Devices>(world, [&engine] { engine.saveNow(); });
+    if (!options.recordFile.empty()) s.recorder.emplace(world, kGameKeys);
 
-            // The drawable size in pixels, which on high-DPI screens exceeds the window's.
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(sdl, &w, &h);
-            world.setScreen(w, h);
-            script.apply(world, frame - 1);
-            if (recorder) recorder->frameStarts();
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-            last = now;
-            engine.frame(replayable ? options.frameTime : dt);  // draws through world.draw
-            if (options.frames > 0 && frame >= options.frames) {
-                if (!options.screenshot.empty() && !saveScreenshot(sdl, options.screenshot)) status = 1;
-                running = false;
-            }
-            SDL_RenderPresent(sdl);
+    rt::FrameDriver::Platform platform;
+    platform.nextEvent = [&s](SDL_Event& ev) {
+        if (SDL_PollEvent(&ev) == 0) return false;
+        if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
+            s.redraw = true;
+        return true;
+    };
+    // The drawable size in pixels, which on high-DPI screens exceeds the window's.
+    platform.screen = [sdl = s.sdl] {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        return rt::World::Screen{w, h};
+    };
+    platform.pixelsPerPoint = [window = s.window, &world] {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        return static_cast<float>(world.screen().width) / static_cast<float>(ww);
+    };
+    platform.toggleFullscreen = [window = s.window] { toggleFullscreen(window); };
+    platform.clock = [&s] {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - s.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        s.last = now;
+        return dt;
+    };
+    platform.present = [&s] {
+        bool shot = s.options.frames > 0 && s.driver->frames() >= s.options.frames && !s.options.screenshot.empty();
+        // A frame that draws just what the last one drew is not drawn or shown again.
+        bool shown = s.renderer->show(s.redraw || shot);
+        s.redraw = false;
+        if (shown) {
+            // The picture is saved before it is shown: afterwards the back buffer is undefined.
+            if (shot && !saveScreenshot(s.sdl, s.options.screenshot)) s.status = 1;
+            SDL_RenderPresent(s.sdl);
         }
-        world.draw = nullptr;
+        if (s.pacer) s.pacer->presented(shown);
+        s.sound->open();
+    };
+#ifndef __EMSCRIPTEN__
+    // A browser keeps only the picture of the frame it was just given: it draws every one.
+    s.renderer->setHeldBack(true);
+    s.pacer = makePacer(s.window, s.sdl);
+#endif
+    s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
+    s.driver->setFrameTime(options.frameTime, s.replayable);
+    if (options.frames > 0) s.driver->stopAfter(options.frames);
+    s.driver->setScript(&s.script);
+    s.driver->setDevices(s.devices.get());
+    if (s.recorder) s.driver->setRecorder(&*s.recorder);
+    s.last = SDL_GetPerformanceCounter();
+    s.startScreen = world.screen();
+    if (!options.frameLog.empty()) {
+        if (!(s.frameLog = std::fopen(options.frameLog.c_str(), "w"))) {
+            std::fprintf(stderr, "mirage: cannot write the frame log '%s'\n", options.frameLog.c_str());
+            return false;
+        }
+        // Whole lines as they happen, so a reader can follow the run while it plays.
+        std::setvbuf(s.frameLog, nullptr, _IOLBF, 1024);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(s.sdl, &info);
+        std::fprintf(s.frameLog, "# renderer %s\n", info.name ? info.name : "?");
+    }
+    openGame = this;
+    return true;
+}
+
+bool WindowGame::runOneFrame() {
+    Session& s = *s_;
+    if (!s.driver) return false;
+    const bool more = s.frameLog ? s.loggedFrame() : s.driver->runOneFrame();
+    // After the frame, so that decoding ahead never holds back the picture being shown.
+    if (more && s.loadAhead) s.loadAhead = s.renderer->loadAhead(s.engine->world());
+    return more;
+}
+
+bool WindowGame::Session::loggedFrame() {
+    Session& s = *this;
+    const std::clock_t cpu = std::clock();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const long draws = s.renderer->drawCalls();
+    const int framesBefore = s.driver->frames();
+    const std::string scene = s.engine->scenes().currentName();
+    const bool more = s.driver->runOneFrame();
+    if (s.driver->frames() > framesBefore) {
+        double cpuMicros = static_cast<double>(std::clock() - cpu) * 1e6 / CLOCKS_PER_SEC;
+        double wallMicros = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1e6 /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
+        std::fprintf(s.frameLog, "%s %.0f %.0f %ld\n", scene.c_str(), cpuMicros, wallMicros,
+                     s.renderer->drawCalls() - draws);
+    }
+    return more;
+}
+
+WindowGame* WindowGame::current() { return openGame; }
+
+void WindowGame::writeState(std::string& out) const {
+    nlohmann::json state = nlohmann::json::object();
+    if (s_->driver) {
+        rt::World& world = s_->engine->world();
+        state["scene"] = s_->engine->scenes().currentName();
+        state["frames"] = s_->driver->frames();
+        state["timeScale"] = world.timeScale();
+        const rt::World::Insets& safe = world.safeArea();
+        state["safeArea"] = {safe.left, safe.top, safe.right, safe.bottom};
+        // Each value as itself: the file's {"int": 3} is 3 here.
+        const nlohmann::json saved = s_->engine->store().toJson();
+        nlohmann::json store = nlohmann::json::object();
+        for (const auto& [key, typed] : saved.items())
+            if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
+        state["store"] = std::move(store);
+        if (rt::ObjectRef player = world.findWithTag("Player")) {
+            const rt::Vec3 p = player->position();
+            state["x"] = p.x;
+            state["y"] = p.y;
+        }
+    }
+    out = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void WindowGame::setFocus(bool focused) {
+    if (!s_->devices) return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    // At once rather than with the next frame's events: a hidden page gets no more frames.
+    s_->devices->handle(event);
+}
+
+void WindowGame::setSafeArea(float left, float top, float right, float bottom) {
+    if (s_->engine) s_->engine->world().setSafeArea({left, top, right, bottom});
+}
+
+void WindowGame::keepProgress() {
+    if (s_->engine) s_->engine->saveNow();
+    rt::platform::keepProgress();
+}
+
+int WindowGame::close() {
+    Session& s = *s_;
+    if (s.closed) return s.status;
+    s.closed = true;
+    if (openGame == this) openGame = nullptr;
+    if (s.driver) {
+        rt::World& world = s.engine->world();
+        world.system<rt::Drawing>().setTarget(nullptr, nullptr);
         world.audio().setBackend(nullptr);
-        if (recorder) {
-            std::ofstream out(options.recordFile, std::ios::binary);
-            if (!out || !(out << recordingHeader(options, first, recorder->frames(), startScreen) << recorder->text())) {
-                std::fprintf(stderr, "mirage: cannot write the recording '%s'\n", options.recordFile.c_str());
-                status = 1;
+        if (s.recorder) {
+            std::ofstream out(s.options.recordFile, std::ios::binary);
+            if (!out || !(out << recordingHeader(s.options, s.first, s.recorder->frames(), s.startScreen)
+                                  << s.recorder->text())) {
+                std::fprintf(stderr, "mirage: cannot write the recording '%s'\n", s.options.recordFile.c_str());
+                s.status = 1;
             }
         }
+    } else {
+        s.status = 1;  // it never started
     }
-    engine.saveNow();
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return status;
+    if (s.frameLog) std::fclose(s.frameLog);
+    s.frameLog = nullptr;
+    s.driver.reset();
+    s.recorder.reset();
+    s.devices.reset();
+    s.sound.reset();
+    s.painter.reset();
+    s.renderer.reset();
+    if (s.engine) s.engine->saveNow();
+    if (s.sdl) SDL_DestroyRenderer(s.sdl);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.sdl = nullptr;
+    s.window = nullptr;
+    if (s.sdlStarted) SDL_Quit();
+    return s.status;
+}
+
+int play(const rt::Registry& registry, const PlayOptions& options) {
+    // Shared with the frames, which a browser runs after this returns.
+    auto game = std::make_shared<WindowGame>(registry, options);
+    if (!game->open()) return game->close();
+    return rt::platform::runFrames([game] { return game->runOneFrame(); }, [game] { return game->close(); });
 }
 
 }  // namespace mirage

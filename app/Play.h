@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "runtime/core/World.h"
 
 namespace rt {
 class Registry;
@@ -17,6 +20,7 @@ struct PlayOptions {
     int frames = 0;         // above 0: quit after this many frames
     std::string screenshot; // with frames: save the last frame's picture here (PNG)
     int width = 1280, height = 720;  // the window's size at the start
+    rt::World::Insets safeArea;      // pixels the interface keeps clear at each edge
     // Writes the player's input as a script that the headless runner replays to the
     // same state (runtime/host/InputRecorder.h).
     std::string recordFile;
@@ -28,8 +32,49 @@ struct PlayOptions {
     // in memory unless storeFile is given.
     double frameTime = 1.0 / 60.0;
     uint64_t seed = 1;
+    // Writes one line a frame: the scene, the frame's processor time and wall time in
+    // microseconds (event handling to present, every thread of the game) and the draw
+    // calls it made, after a first line "# renderer NAME". The benchmarks read it (bench/).
+    std::string frameLog;
 };
 
+// The game in a window, set up once and then run a frame at a time, so that a desktop
+// loops over runOneFrame() and a browser calls it once per animation frame.
+class WindowGame {
+public:
+    WindowGame(const rt::Registry& registry, PlayOptions options);
+    ~WindowGame();
+    WindowGame(const WindowGame&) = delete;
+    WindowGame& operator=(const WindowGame&) = delete;
+
+    // Opens the window and starts the first scene; false, with the reason printed, when
+    // the game cannot start.
+    bool open();
+    // One whole frame (rt::FrameDriver); false once the game should stop.
+    bool runOneFrame();
+    // Writes the recording and the progress and closes the window; the exit status.
+    int close();
+
+    // For a page around the game (the browser build's exported functions):
+    // the scene, frames, time scale, safe area (left, top, right, bottom in pixels),
+    // progress and the player's position as JSON text;
+    void writeState(std::string& json) const;
+    // the player looked away (false) or back (true): the same as a window losing or
+    // getting focus, which pauses a level and writes progress out;
+    void setFocus(bool focused);
+    // the edges the interface keeps clear, in pixels (rt::World::safeArea);
+    void setSafeArea(float left, float top, float right, float bottom);
+    // writes unsaved progress and copies it to lasting storage now.
+    void keepProgress();
+    // The game that is open, if any.
+    static WindowGame* current();
+
+private:
+    struct Session;
+    std::unique_ptr<Session> s_;
+};
+
+// Opens the game in a window and plays until it is closed; the exit status.
 int play(const rt::Registry& registry, const PlayOptions& options);
 
 }  // namespace mirage

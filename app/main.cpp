@@ -1,34 +1,13 @@
-// mirage: the game, its headless runner and its content validator.
-//
-//   mirage                                   play in a window
-//   mirage --scene Game3                     play, starting in that scene
-//   mirage --screenshot FILE [--frames N]    play N frames (default 1), save the picture as PNG, exit
-//   mirage --window WxH                      the window's size (default 1280x720)
-//   mirage --record FILE | --input FILE      write the player's input as a script that the headless
-//          [--dt SECONDS] [--seed N]         runner replays, or play a script; either runs at a fixed
-//                                            frame time (default 1/60) with seeded randomness
-//   mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N] [--window WxH]
-//          [--input FILE] [--store FILE] [--dump FILE|-]
-//          [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]
-//                                            --until stops once SCENE runs (exit 1 if never);
-//                                            --autoplay lets a bot play; --record writes the
-//                                            run's input as a script that replays it;
-//                                            --window is the screen size the scene sees
-//   mirage --validate                        check every scene and template
-//   mirage --classes                         print the component reference (docs/classes.md)
-//   mirage --tiled-types DIR                 write the Tiled project and object types for the
-//                                            level maps (content/levels)
-//   --content DIR                            where content/ is (also MIRAGE_CONTENT)
-//   --store FILE                             the progress file (also MIRAGE_STORE)
+// mirage: the game, its headless runner and its content validator. The options are in
+// app/CommandLine.cpp (`mirage --help` lists them); this file runs what they ask for.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/Autoplay.h"
+#include "app/CommandLine.h"
 #include "app/Play.h"
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
@@ -36,6 +15,7 @@
 #include "runtime/host/Describe.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/Headless.h"
+#include "runtime/host/Systems.h"
 #include "runtime/host/Validate.h"
 
 #ifndef MIRAGE_DEFAULT_CONTENT_DIR
@@ -43,32 +23,6 @@
 #endif
 
 namespace {
-
-int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "mirage: %s\n"
-                 "usage: mirage [--scene NAME] [--content DIR] [--store FILE] [--screenshot FILE [--frames N]]\n"
-                 "              [--window WxH] [--record FILE | --input FILE] [--dt SECONDS] [--seed N]\n"
-                 "       mirage --headless --scene NAME [--frames N] [--dt SECONDS] [--seed N] [--window WxH]\n"
-                 "              [--input FILE] [--store FILE] [--dump FILE|-]\n"
-                 "              [--until SCENE] [--autoplay [--jump X,X...]] [--record FILE]\n"
-                 "       mirage --validate [--content DIR]\n"
-                 "       mirage --classes\n"
-                 "       mirage --tiled-types DIR [--content DIR]\n",
-                 why.c_str());
-    return 2;
-}
-
-// "1280x720" into its two numbers, both above 0.
-bool windowSize(const std::string& text, int& width, int& height) {
-    size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    size_t used = 0;
-    width = std::stoi(text.substr(0, x), &used);
-    if (used != x) return false;
-    height = std::stoi(text.substr(x + 1), &used);
-    return used == text.size() - x - 1 && width > 0 && height > 0;
-}
 
 int validate(const rt::Registry& registry, const std::string& contentDir) {
     rt::EngineOptions eo;
@@ -88,129 +42,102 @@ int validate(const rt::Registry& registry, const std::string& contentDir) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::string contentDir = std::getenv("MIRAGE_CONTENT") ? std::getenv("MIRAGE_CONTENT") : MIRAGE_DEFAULT_CONTENT_DIR;
-    std::string store = std::getenv("MIRAGE_STORE") ? std::getenv("MIRAGE_STORE") : "";
-    bool headless = false, validateOnly = false, classes = false, autoplayOn = false;
-    std::string tiledDir;
-    std::vector<float> jumps;
-    std::string dumpFile, screenshot;
-    bool framesGiven = false;
-    rt::HeadlessOptions h;
-
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)name;
-            return argv[++i];
-        };
-        const char* v = nullptr;
-        try {
-            if (a == "--headless") headless = true;
-            else if (a == "--validate") validateOnly = true;
-            else if (a == "--classes") classes = true;
-            else if (a == "--tiled-types" && (v = value("tiled-types"))) tiledDir = v;
-            else if (a == "--scene" && (v = value("scene"))) h.scene = v;
-            else if (a == "--frames" && (v = value("frames"))) {
-                h.frames = std::stoi(v);
-                framesGiven = true;
-            } else if (a == "--screenshot" && (v = value("screenshot"))) screenshot = v;
-            else if (a == "--dt" && (v = value("dt"))) h.dt = std::stod(v);
-            else if (a == "--seed" && (v = value("seed"))) h.seed = std::stoull(v);
-            else if (a == "--input" && (v = value("input"))) h.inputFile = v;
-            else if (a == "--window" && (v = value("window"))) {
-                if (!windowSize(v, h.screenWidth, h.screenHeight)) return usage("--window takes WIDTHxHEIGHT, e.g. 1280x720");
-            }
-            else if (a == "--until" && (v = value("until"))) h.untilScene = v;
-            else if (a == "--record" && (v = value("record"))) h.recordFile = v;
-            else if (a == "--autoplay") autoplayOn = true;
-            else if (a == "--jump" && (v = value("jump"))) {
-                std::istringstream list(v);
-                for (std::string x; std::getline(list, x, ',');) jumps.push_back(std::stof(x));
-            }
-            else if (a == "--store" && (v = value("store"))) store = v;
-            else if (a == "--dump" && (v = value("dump"))) dumpFile = v;
-            else if (a == "--content" && (v = value("content"))) contentDir = v;
-            else if (a == "--help" || a == "-h") return usage("help") == 2 ? 0 : 0;
-            else return usage("unknown or incomplete option '" + a + "'");
-        } catch (const std::exception&) {
-            return usage("bad value for " + a);
+int writeTiledTypes(const rt::Registry& registry, const mirage::CommandLine& line) {
+    rt::EngineOptions eo;
+    eo.contentDir = line.contentDir;
+    eo.echoLog = false;
+    rt::Engine engine(registry, eo);
+    rt::Problems problems;
+    if (!engine.boot(problems)) return validate(registry, line.contentDir);
+    for (const auto& [file, text] : {std::pair{std::string("objecttypes.json"), rt::tiledObjectTypes(engine.content())},
+                                     std::pair{std::string("mirage.tiled-project"), rt::tiledProject(registry)}}) {
+        std::ofstream out(line.tiledTypesDir + "/" + file, std::ios::binary);
+        if (!out || !(out << text)) {
+            std::fprintf(stderr, "mirage: cannot write %s/%s\n", line.tiledTypesDir.c_str(), file.c_str());
+            return 1;
         }
     }
-    if (h.frames < 0 || h.dt <= 0) return usage("--frames must be 0 or more and --dt above 0");
-    if (!screenshot.empty() && framesGiven && h.frames == 0) return usage("--screenshot needs at least one frame");
+    return 0;
+}
 
-    rt::Registry registry;
-    rt::registerRuntimeClasses(registry);
-    registerGameClasses(registry);
-
-    if (classes) {
-        std::cout << rt::describeClasses(registry);
-        return 0;
+int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
+    rt::HeadlessOptions h;
+    h.contentDir = line.contentDir;
+    h.storeFile = line.storeFile;
+    h.scene = line.scene;
+    if (line.framesGiven) h.frames = line.frames;
+    h.dt = line.dt;
+    h.seed = line.seed;
+    h.screenWidth = line.width;
+    h.screenHeight = line.height;
+    h.safeArea = {line.safeArea[0], line.safeArea[1], line.safeArea[2], line.safeArea[3]};
+    h.inputFile = line.inputFile;
+    h.recordFile = line.recordFile;
+    h.untilScene = line.untilScene;
+    if (line.autoplay) h.driver = mirage::autoplay(line.jumps);
+    rt::HeadlessResult r = rt::runHeadless(registry, h);
+    if (r.exitCode != 0) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        if (r.exitCode == 2) return r.exitCode;
     }
-    if (validateOnly) return validate(registry, contentDir);
-    if (!tiledDir.empty()) {
-        rt::EngineOptions eo;
-        eo.contentDir = contentDir;
-        eo.echoLog = false;
-        rt::Engine engine(registry, eo);
-        rt::Problems problems;
-        if (!engine.boot(problems)) return validate(registry, contentDir);
-        for (const auto& [file, text] : {std::pair{std::string("objecttypes.json"), rt::tiledObjectTypes(engine.content())},
-                                         std::pair{std::string("mirage.tiled-project"), rt::tiledProject(registry)}}) {
-            std::ofstream out(tiledDir + "/" + file, std::ios::binary);
+    if (!line.dumpFile.empty()) {
+        std::string text = r.dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (line.dumpFile == "-") {
+            std::cout << text;
+        } else {
+            std::ofstream out(line.dumpFile, std::ios::binary);
             if (!out || !(out << text)) {
-                std::fprintf(stderr, "mirage: cannot write %s/%s\n", tiledDir.c_str(), file.c_str());
+                std::fprintf(stderr, "mirage: cannot write the dump to '%s'\n", line.dumpFile.c_str());
                 return 1;
             }
         }
-        return 0;
     }
+    return r.exitCode;
+}
 
-    if (headless) {
-        if (h.scene.empty()) return usage("--headless needs --scene NAME");
-        h.contentDir = contentDir;
-        h.storeFile = store;
-        if (autoplayOn) h.driver = mirage::autoplay(jumps);
-        rt::HeadlessResult r = rt::runHeadless(registry, h);
-        if (r.exitCode != 0) {
-            std::fprintf(stderr, "%s\n", r.error.c_str());
-            if (r.exitCode == 2) return r.exitCode;
-        }
-        if (!dumpFile.empty()) {
-            std::string text = r.dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-            if (dumpFile == "-") {
-                std::cout << text;
-            } else {
-                std::ofstream out(dumpFile, std::ios::binary);
-                if (!out || !(out << text)) {
-                    std::fprintf(stderr, "mirage: cannot write the dump to '%s'\n", dumpFile.c_str());
-                    return 1;
-                }
-            }
-        }
-        return r.exitCode;
-    }
-
+int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) {
     mirage::PlayOptions p;
-    p.contentDir = contentDir;
-    p.storeFile = store;
-    p.scene = h.scene;
-    p.screenshot = screenshot;
-    if (h.screenWidth > 0) {
-        p.width = h.screenWidth;
-        p.height = h.screenHeight;
+    p.contentDir = line.contentDir;
+    p.storeFile = line.storeFile;
+    p.scene = line.scene;
+    p.screenshot = line.screenshot;
+    p.frameLog = line.frameLog;
+    if (line.width > 0) {
+        p.width = line.width;
+        p.height = line.height;
     }
-    if (!h.recordFile.empty() && !h.inputFile.empty())
-        return usage("in a window, --record writes the player's input and cannot take an --input script too");
-    p.recordFile = h.recordFile;
-    p.inputFile = h.inputFile;
-    p.frameTime = h.dt;
-    p.seed = h.seed;
-    if (framesGiven) p.frames = h.frames;
-    else if (!screenshot.empty()) p.frames = 1;
+    p.safeArea = {line.safeArea[0], line.safeArea[1], line.safeArea[2], line.safeArea[3]};
+    p.recordFile = line.recordFile;
+    p.inputFile = line.inputFile;
+    p.frameTime = line.dt;
+    p.seed = line.seed;
+    if (line.framesGiven) p.frames = line.frames;
+    else if (!line.screenshot.empty()) p.frames = 1;
     return mirage::play(registry, p);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mirage::CommandLine line;
+    line.contentDir = MIRAGE_DEFAULT_CONTENT_DIR;
+    if (std::optional<int> done = mirage::parseCommandLine(argc, argv, line, std::cout, std::cerr)) return *done;
+
+    // Outlives main(): a browser runs the game's frames after main() has returned.
+    static rt::Registry registry;
+    rt::registerRuntimeClasses(registry);
+    registerGameClasses(registry);
+    switch (line.mode) {
+    case mirage::Mode::Classes:
+        std::cout << rt::describeClasses(registry);
+        return 0;
+    case mirage::Mode::Systems:
+        std::cout << rt::scheduleText(registry);
+        return 0;
+    case mirage::Mode::Validate: return validate(registry, line.contentDir);
+    case mirage::Mode::TiledTypes: return writeTiledTypes(registry, line);
+    case mirage::Mode::Headless: return runHeadless(registry, line);
+    case mirage::Mode::Play: return playInWindow(registry, line);
+    }
+    return 2;
 }

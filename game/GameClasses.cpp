@@ -8,6 +8,7 @@
 #include "game/audio/Audio_01.h"
 #include "game/audio/EnemySounds.h"
 #include "game/audio/MuteSounds.h"
+#include "game/audio/SoundIcon.h"
 #include "game/audio/SoundButton.h"
 #include "game/enemies/Attack.h"
 #include "game/enemies/Bmp5Script.h"
@@ -29,6 +30,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreenManager.h"
 #include "game/levels/MenuScript.h"
+#include "game/levels/ResultDetails.h"
 #include "game/levels/Scoor.h"
 #include "game/levels/ScorsScript.h"
 #include "game/levels/Time_Script.h"
@@ -47,6 +49,7 @@
 #include "game/levels/flags/Flag13.h"
 #include "game/levels/flags/Flag14.h"
 #include "game/levels/select/All_LevelsSelector.h"
+#include "game/levels/select/FinishedMark.h"
 #include "game/levels/select/Level10.h"
 #include "game/levels/select/Level11.h"
 #include "game/levels/select/Level12.h"
@@ -63,6 +66,10 @@
 #include "game/levels/select/LevelsTest.h"
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
+#include "game/pause/SettingsPanel.h"
+#include "game/pause/TurnPhoneHint.h"
+#include "game/player/FireButtonIcon.h"
+#include "game/player/TouchControlsLook.h"
 #include "game/player/HealthBare.h"
 #include "game/player/PlayerScript.h"
 #include "game/projectiles/Bullet.h"
@@ -87,101 +94,108 @@
 
 void registerGameClasses(rt::Registry& r) {
     // frame/
-    r.add<Armcontroller>("Armcontroller");
-    r.add<Coin_Controller>("Coin_Controller");
-    r.add<Savings>("Savings");
-    r.add<Orientation>("Orientation");
-    r.add<WallsCollider>("WallsCollider");
-    r.add<WinScreen>("WinScreen");
-    r.add<PlayAdd>("PlayAdd");
+    RT_REGISTER(r, Armcontroller);
+    RT_REGISTER(r, Coin_Controller);
+    RT_REGISTER(r, Savings);
+    RT_REGISTER(r, Orientation);
+    RT_REGISTER(r, WallsCollider);
+    RT_REGISTER(r, WinScreen);
+    RT_REGISTER(r, PlayAdd);
     // ads/
-    r.add<AdmobIntegration>("AdmobIntegration");
-    r.add<Ads_Intersitial>("Ads_Intersitial");
+    RT_REGISTER(r, AdmobIntegration);
+    RT_REGISTER(r, Ads_Intersitial);
     // audio/
-    r.add<AudioManager>("AudioManager");
-    r.add<AudioPickUp>("AudioPickUp");
-    r.add<EnemySounds>("EnemySounds");
-    r.add<AudioScript>("AudioScript");
-    r.add<Audio_01>("Audio_01");
-    r.add<MuteSounds>("MuteSounds");
-    r.add<SoundButton>("SoundButton");
+    RT_REGISTER(r, AudioManager);
+    RT_REGISTER(r, AudioPickUp);
+    RT_REGISTER(r, EnemySounds);
+    RT_REGISTER(r, AudioScript);
+    RT_REGISTER(r, Audio_01);
+    RT_REGISTER(r, MuteSounds);
+    RT_REGISTER(r, SoundButton);
+    RT_REGISTER(r, SoundIcon);
     // enemies/
-    r.add<GogoScripte>("GogoScripte");
-    r.add<SosoScript>("SosoScript");
-    r.add<IgnoreColiders>("IgnoreColiders");
-    r.add<SdrScript>("SdrScript");
-    r.add<MomyScript>("MomyScript");
-    r.add<Bmp5Script>("Bmp5Script");
-    r.add<TargetSight>("TargetSight");
-    r.add<EnemyAtak>("EnemyAtak");
-    r.add<Attack>("Attack");
-    r.add<Explosy>("Explosy");
-    r.add<SewegeEnemie>("SewegeEnemie");
-    r.add<Bmp_Stops>("Bmp_Stops");
+    RT_REGISTER(r, GogoScripte);
+    RT_REGISTER(r, SosoScript);
+    RT_REGISTER(r, IgnoreColiders);
+    RT_REGISTER(r, SdrScript);
+    RT_REGISTER(r, MomyScript);
+    RT_REGISTER(r, Bmp5Script);
+    RT_REGISTER(r, TargetSight);
+    RT_REGISTER(r, EnemyAtak);
+    RT_REGISTER(r, Attack);
+    RT_REGISTER(r, Explosy);
+    RT_REGISTER(r, SewegeEnemie);
+    RT_REGISTER(r, Bmp_Stops);
     // levels/
-    r.add<LevelManager>("LevelManager");
-    r.add<LoadingScreenManager>("LoadingScreenManager");
-    r.add<Level1_Flag>("Level1_Flag");
-    r.add<Level2_Flag>("Level2_Flag");
-    r.add<Level3_Flag>("Level3_Flag");
-    r.add<Level4_Flag>("Level4_Flag");
-    r.add<Level5_Flag>("Level5_Flag");
-    r.add<Level6_Flag>("Level6_Flag");
-    r.add<Flag7>("Flag7");
-    r.add<Flag8>("Flag8");
-    r.add<Flag9>("Flag9");
-    r.add<Flag10>("Flag10");
-    r.add<Flag11>("Flag11");
-    r.add<Flag12>("Flag12");
-    r.add<Flag13>("Flag13");
-    r.add<Flag14>("Flag14");
-    r.add<Coin_Score>("Coin_Score");
-    r.add<DiamondScript>("DiamondScript");
-    r.add<D_Scoor>("D_Scoor");
-    r.add<Time_Script>("Time_Script");
-    r.add<Coin_Script>("Coin_Script");
-    r.add<Scoor>("Scoor");
-    r.add<MenuScript>("MenuScript");
-    r.add<ScorsScript>("ScorsScript");
-    r.add<Level2_Unlocked>("Level2_Unlocked");
-    r.add<Level3>("Level3");
-    r.add<Level4>("Level4");
-    r.add<Level5>("Level5");
-    r.add<Level6>("Level6");
-    r.add<Level7>("Level7");
-    r.add<Level8>("Level8");
-    r.add<Level9>("Level9");
-    r.add<Level10>("Level10");
-    r.add<Level11>("Level11");
-    r.add<Level12>("Level12");
-    r.add<Level13>("Level13");
-    r.add<Level14>("Level14");
-    r.add<All_LevelsSelector>("All_LevelsSelector");
-    r.add<LevelsTest>("LevelsTest");
+    RT_REGISTER(r, LevelManager);
+    RT_REGISTER(r, LoadingScreenManager);
+    RT_REGISTER(r, Level1_Flag);
+    RT_REGISTER(r, Level2_Flag);
+    RT_REGISTER(r, Level3_Flag);
+    RT_REGISTER(r, Level4_Flag);
+    RT_REGISTER(r, Level5_Flag);
+    RT_REGISTER(r, Level6_Flag);
+    RT_REGISTER(r, Flag7);
+    RT_REGISTER(r, Flag8);
+    RT_REGISTER(r, Flag9);
+    RT_REGISTER(r, Flag10);
+    RT_REGISTER(r, Flag11);
+    RT_REGISTER(r, Flag12);
+    RT_REGISTER(r, Flag13);
+    RT_REGISTER(r, Flag14);
+    RT_REGISTER(r, Coin_Score);
+    RT_REGISTER(r, DiamondScript);
+    RT_REGISTER(r, D_Scoor);
+    RT_REGISTER(r, Time_Script);
+    RT_REGISTER(r, Coin_Script);
+    RT_REGISTER(r, Scoor);
+    RT_REGISTER(r, MenuScript);
+    RT_REGISTER(r, ResultDetails);
+    RT_REGISTER(r, ScorsScript);
+    RT_REGISTER(r, Level2_Unlocked);
+    RT_REGISTER(r, Level3);
+    RT_REGISTER(r, Level4);
+    RT_REGISTER(r, Level5);
+    RT_REGISTER(r, Level6);
+    RT_REGISTER(r, Level7);
+    RT_REGISTER(r, Level8);
+    RT_REGISTER(r, Level9);
+    RT_REGISTER(r, Level10);
+    RT_REGISTER(r, Level11);
+    RT_REGISTER(r, Level12);
+    RT_REGISTER(r, Level13);
+    RT_REGISTER(r, Level14);
+    RT_REGISTER(r, All_LevelsSelector);
+    RT_REGISTER(r, FinishedMark);
+    RT_REGISTER(r, LevelsTest);
     // pause/
-    r.add<GameOver>("GameOver");
-    r.add<PauseGame>("PauseGame");
+    RT_REGISTER(r, GameOver);
+    RT_REGISTER(r, PauseGame);
+    RT_REGISTER(r, SettingsPanel);
+    RT_REGISTER(r, TurnPhoneHint);
     // player/
-    r.add<PlayerScript>("PlayerScript");
-    r.add<HealthBare>("HealthBare");
+    RT_REGISTER(r, PlayerScript);
+    RT_REGISTER(r, HealthBare);
+    RT_REGISTER(r, FireButtonIcon);
+    RT_REGISTER(r, TouchControlsLook);
     // projectiles/
-    r.add<Bullet>("Bullet");
-    r.add<BulletScript>("BulletScript");
-    r.add<RPGGranaid>("RPGGranaid");
-    r.add<ErpgScript>("ErpgScript");
-    r.add<SmockScript>("SmockScript");
-    r.add<Explosion>("Explosion");
-    r.add<MissileScripte>("MissileScripte");
-    r.add<CameraMissile>("CameraMissile");
+    RT_REGISTER(r, Bullet);
+    RT_REGISTER(r, BulletScript);
+    RT_REGISTER(r, RPGGranaid);
+    RT_REGISTER(r, ErpgScript);
+    RT_REGISTER(r, SmockScript);
+    RT_REGISTER(r, Explosion);
+    RT_REGISTER(r, MissileScripte);
+    RT_REGISTER(r, CameraMissile);
     // world/
-    r.add<CameraFollow>("CameraFollow");
-    r.add<SeconCameraFollow>("SeconCameraFollow");
-    r.add<BackGroundScript>("BackGroundScript");
-    r.add<SkyBack>("SkyBack");
-    r.add<JebelBack>("JebelBack");
-    r.add<ScreenRatio>("ScreenRatio");
-    r.add<Spring>("Spring");
-    r.add<Platform>("Platform");
-    r.add<BMoving>("BMoving");
-    r.add<UpperGroundScript>("UpperGroundScript");
+    RT_REGISTER(r, CameraFollow);
+    RT_REGISTER(r, SeconCameraFollow);
+    RT_REGISTER(r, BackGroundScript);
+    RT_REGISTER(r, SkyBack);
+    RT_REGISTER(r, JebelBack);
+    RT_REGISTER(r, ScreenRatio);
+    RT_REGISTER(r, Spring);
+    RT_REGISTER(r, Platform);
+    RT_REGISTER(r, BMoving);
+    RT_REGISTER(r, UpperGroundScript);
 }

@@ -12,23 +12,23 @@
 namespace rt {
 
 void registerRuntimeClasses(Registry& r) {
-    r.add<RigidBody>("RigidBody");
-    r.add<BoxCollider>("BoxCollider");
-    r.add<CircleCollider>("CircleCollider");
-    r.add<CapsuleCollider>("CapsuleCollider");
-    r.add<PolygonCollider>("PolygonCollider");
-    r.add<EdgeCollider>("EdgeCollider");
-    r.add<SoundPlayer>("SoundPlayer");
-    r.add<SpriteRenderer>("SpriteRenderer");
-    r.add<Camera>("Camera");
-    r.add<Animator>("Animator");
-    r.add<Text>("Text");
-    r.add<Slider>("Slider");
-    r.add<Toggle>("Toggle");
-    r.add<Button>("Button");
-    r.add<Canvas>("Canvas");
-    r.add<UiRect>("UiRect");
-    r.add<Image>("Image");
+    RT_REGISTER(r, RigidBody);
+    RT_REGISTER(r, BoxCollider);
+    RT_REGISTER(r, CircleCollider);
+    RT_REGISTER(r, CapsuleCollider);
+    RT_REGISTER(r, PolygonCollider);
+    RT_REGISTER(r, EdgeCollider);
+    RT_REGISTER(r, SoundPlayer);
+    RT_REGISTER(r, SpriteRenderer);
+    RT_REGISTER(r, Camera);
+    RT_REGISTER(r, Animator);
+    RT_REGISTER(r, Text);
+    RT_REGISTER(r, Slider);
+    RT_REGISTER(r, Toggle);
+    RT_REGISTER(r, Button);
+    RT_REGISTER(r, Canvas);
+    RT_REGISTER(r, UiRect);
+    RT_REGISTER(r, Image);
 }
 
 }  // namespace rt

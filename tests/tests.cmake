@@ -13,6 +13,8 @@ add_executable(runtime_test
     tests/runtime/riders_test.cpp
     tests/runtime/tiled_test.cpp
     tests/runtime/recorder_test.cpp
+    tests/runtime/schedule_test.cpp
+    tests/runtime/pacer_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)
@@ -22,6 +24,11 @@ add_executable(alloc_test tests/runtime/alloc_test.cpp)
 target_include_directories(alloc_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(alloc_test PRIVATE runtime GTest::gtest_main)
 gtest_discover_tests(alloc_test DISCOVERY_TIMEOUT 30)
+
+# The command line's declaration, parsed as `mirage` parses it.
+add_executable(app_test tests/app/command_line_test.cpp)
+target_link_libraries(app_test PRIVATE commandline GTest::gtest_main)
+gtest_discover_tests(app_test DISCOVERY_TIMEOUT 30)
 
 # The shipped content and the real executable.
 add_test(NAME content_is_valid COMMAND mirage --validate --content ${PROJECT_SOURCE_DIR}/content)
@@ -41,9 +48,22 @@ if(TILED)
                      ${PROJECT_SOURCE_DIR}/content ${CMAKE_CURRENT_BINARY_DIR}/tiled-roundtrip)
     set_tests_properties(maps_survive_tiled PROPERTIES TIMEOUT 600)
 endif()
+add_test(NAME bad_numbers_are_refused
+         COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/content
+                 -P ${PROJECT_SOURCE_DIR}/tests/check_bad_arguments.cmake)
 add_test(NAME broken_content_is_reported
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/tests/data/broken-content
                  -P ${PROJECT_SOURCE_DIR}/tests/check_validate_fails.cmake)
+
+# Names of the game are spelt once, in game/frame/Vocabulary.h; the second test shows the
+# check finds what it should on a small tree of its own.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME vocabulary_is_used
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/check_vocabulary.py ${PROJECT_SOURCE_DIR})
+add_test(NAME vocabulary_check_finds_literals
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/check_vocabulary.py
+                 ${PROJECT_SOURCE_DIR}/tests/data/vocabulary
+                 --expect ${PROJECT_SOURCE_DIR}/tests/data/vocabulary/expected.txt)
 
 # The real window in a virtual X display, with SDL's software renderer drawing straight
 # into the window (no OpenGL anywhere; scripts/setup installs xvfb and xauth).
@@ -86,18 +106,32 @@ gtest_discover_tests(game_test DISCOVERY_TIMEOUT 30)
 
 # Whole runs of the shipped game: menus, levels and the screens between them.
 add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/replay_test.cpp
-                             tests/scenarios/record_test.cpp)
+                             tests/scenarios/record_test.cpp tests/scenarios/systems_test.cpp
+                             tests/scenarios/driver_test.cpp tests/scenarios/devices_play_test.cpp
+                             tests/scenarios/screens_test.cpp tests/scenarios/settings_test.cpp)
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays")
 target_link_libraries(scenario_test PRIVATE game autoplay GTest::gtest_main)
 gtest_discover_tests(scenario_test DISCOVERY_TIMEOUT 30)
 
-# The art and sound generators: every file is written, well formed and the same each run.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-    foreach(tool art/test_gen_characters art/test_gen_world sound/test_gen_sounds)
+# The generators: every file is written, well formed and the same each run, and content/
+# holds exactly what they write. The checks read images with Pillow (python3-pil), so the
+# first python3 on the path that has it is taken; one without (pyenv, a venv) is passed over.
+function(mirage_python_with_pillow ok candidate)
+    execute_process(COMMAND ${candidate} -c "import PIL" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT rc EQUAL 0)
+        set(${ok} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+find_program(MIRAGE_PYTHON NAMES python3 VALIDATOR mirage_python_with_pillow)
+if(MIRAGE_PYTHON)
+    foreach(tool test_generated_content levels/test_levelkit art/test_gen_characters art/test_gen_world
+                 sound/test_gen_sounds)
         string(REPLACE "/" "_" name "${tool}")
-        add_test(NAME tools_${name} COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/${tool}.py)
+        add_test(NAME tools_${name} COMMAND ${MIRAGE_PYTHON} ${PROJECT_SOURCE_DIR}/tools/${tool}.py)
     endforeach()
+else()
+    message(WARNING "No python3 with Pillow (Debian: python3-pil; scripts/setup installs it): "
+                    "the generator checks are left out")
 endif()

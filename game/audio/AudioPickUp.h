@@ -10,4 +10,6 @@ class AudioPickUp : public rt::Component {
 public:
     void onBegin();
     static void PlaySound(rt::World& world, std::string_view clip);
+    // The same, panned by where the source of the sound is on the screen.
+    static void PlaySoundAt(rt::World& world, std::string_view clip, const rt::GameObject& source);
 };

@@ -1,13 +1,16 @@
 #include "game/audio/EnemySounds.h"
 
 #include "game/audio/SoundBank.h"
+#include "game/frame/Vocabulary.h"
 
 namespace {
 constexpr soundbank::Slot kSlots[] = {
-    {"mummy", "A_17"}, {"soldier", "A_18"}, {"tb3ij", "A_19"}, {"soso", "A_20"}, {"missile", "A_21"}, {"bullet", "A_10"},
+    {sound::mummy, "A_17"}, {sound::soldier, "A_18"}, {sound::tb3ij, "A_19"},
+    {sound::soso, "A_20"},  {sound::missile, "A_21"}, {sound::bullet, "A_10"},
 };
 constexpr soundbank::Row kSounds[] = {
-    {"mummy", 0, 1.0f}, {"soldier", 1, 1.0f}, {"tb3ij", 2, 0.8f}, {"soso", 3, 0.8f}, {"missile", 4, 0.8f}, {"bullet", 5, 0.8f},
+    {sound::mummy, 0, 1.0f}, {sound::soldier, 1, 1.0f}, {sound::tb3ij, 2, 0.8f},
+    {sound::soso, 3, 0.8f},  {sound::missile, 4, 0.8f}, {sound::bullet, 5, 0.8f},
 };
 }  // namespace
 
@@ -15,4 +18,8 @@ void EnemySounds::onBegin() { soundbank::load(*this, soundbank::stateOf<EnemySou
 
 void EnemySounds::PlaySound(rt::World& world, std::string_view clip) {
     soundbank::play(soundbank::stateOf<EnemySounds>(world), kSounds, clip, "EnemySounds");
+}
+
+void EnemySounds::PlaySoundAt(rt::World& world, std::string_view clip, const rt::GameObject& source) {
+    soundbank::play(soundbank::stateOf<EnemySounds>(world), kSounds, clip, "EnemySounds", &source);
 }

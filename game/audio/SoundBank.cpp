@@ -31,19 +31,21 @@ void load(rt::Component& bank, State& state, std::span<const Slot> slots) {
         } else {
             state.clips[i] = {};
             world.log().warn(std::string("sound clip '") + slots[i].resource + "' for " + bank.classInfo().name() +
-                             "." + slots[i].name + " is missing (content/sounds/" + slots[i].resource + ".wav)");
+                             "." + std::string(slots[i].name) + " is missing (content/sounds/" + slots[i].resource +
+                             ".wav)");
         }
     }
     state.audioSrc = bank.getComponent<rt::SoundPlayer>();
 }
 
-void play(State& state, std::span<const Row> rows, std::string_view sound, std::string_view bankName) {
+void play(State& state, std::span<const Row> rows, std::string_view sound, std::string_view bankName,
+          const rt::GameObject* source) {
     rt::SoundPlayer* player = state.audioSrc.get();
     if (!player || !player->enabled()) return;
     for (const Row& row : rows) {
         if (sound != row.sound) continue;
         player->volume = row.volume;
-        player->playOneShot(state.clips[row.slot], 1.0f, bankName, row.sound);
+        player->playOneShot(state.clips[row.slot], 1.0f, bankName, row.sound, source);
         return;
     }
 }

@@ -15,13 +15,13 @@ namespace soundbank {
 
 // One clip slot: its name and the clip resource it loads.
 struct Slot {
-    const char* name;
+    std::string_view name;
     const char* resource;
 };
 
 // One row of a bank's sound table: the name callers use, the slot it plays, its volume.
 struct Row {
-    const char* sound;
+    std::string_view sound;
     size_t slot;
     float volume;
 };
@@ -34,14 +34,14 @@ struct State {
 };
 
 template <class Bank>
-struct StateOf : rt::Service {
+struct StateOf : rt::WorldState {
     explicit StateOf(rt::World&) {}
     State state;
 };
 
 template <class Bank>
 State& stateOf(rt::World& world) {
-    return world.service<StateOf<Bank>>().state;
+    return world.state<StateOf<Bank>>().state;
 }
 
 // A bank's onBegin: loads every slot's clip (a clip whose file is missing leaves its
@@ -50,7 +50,9 @@ void load(rt::Component& bank, State& state, std::span<const Slot> slots);
 
 // PlaySound: silent when the bank has no enabled sound player or the name is not in its
 // table (exact, case-sensitive); otherwise sets the player's volume to the row's and
-// plays the clip once over whatever is playing.
-void play(State& state, std::span<const Row> rows, std::string_view sound, std::string_view bankName);
+// plays the clip once over whatever is playing, panned by where `source` is on the
+// screen (none: in the middle).
+void play(State& state, std::span<const Row> rows, std::string_view sound, std::string_view bankName,
+          const rt::GameObject* source = nullptr);
 
 }  // namespace soundbank

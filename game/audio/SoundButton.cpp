@@ -1,6 +1,7 @@
 #include "game/audio/SoundButton.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/frame/Vocabulary.h"
 #include "runtime/store/Store.h"
 #include "runtime/ui/Widgets.h"
 
@@ -15,22 +16,22 @@ void SoundButton::describe(rt::ClassInfo<SoundButton>& c) {
 
 // The switch shows the stored setting; a missing "Mute" reads 0, so a first run shows it on.
 void SoundButton::onBegin() {
-    if (rt::ObjectRef toggleObject = findWithTag("toggle")) {
+    if (rt::ObjectRef toggleObject = findWithTag(tag::toggle)) {
         rt::Toggle& toggle = *toggleObject->getComponent<rt::Toggle>();
-        const float mute = store().getFloat("Mute");
+        const float mute = store().getFloat(key::Mute);
         if (mute == 0 && !toggle.isOn()) toggle.setIsOn(true);
         else if (mute == 1 && toggle.isOn()) toggle.setIsOn(false);
     }
-    if (rt::ObjectRef panel = findByName("SoundsPanel")) myAnimator = panel->getComponent<rt::Animator>();
+    if (rt::ObjectRef panel = findByName(objname::SoundsPanel)) myAnimator = panel->getComponent<rt::Animator>();
 }
 
 void SoundButton::SDB() {
-    if (!findByName("SoundsPanel")) return;
+    if (!findByName(objname::SoundsPanel)) return;
     active = !active;
-    myAnimator->setBool("active", active);
+    myAnimator->setBool(param::active, active);
 }
 
-void SoundButton::PButton() { AudioManager::PlaySound(world(), "button"); }
-void SoundButton::PDoor() { AudioManager::PlaySound(world(), "Door"); }
+void SoundButton::PButton() { AudioManager::PlaySound(world(), sound::button); }
+void SoundButton::PDoor() { AudioManager::PlaySound(world(), sound::Door); }
 
-void SoundButton::Togglefct(bool bl) { store().setFloat("Mute", bl ? 0.0f : 1.0f); }
+void SoundButton::Togglefct(bool bl) { store().setFloat(key::Mute, bl ? 0.0f : 1.0f); }

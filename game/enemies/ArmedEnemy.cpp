@@ -1,14 +1,15 @@
 #include "game/enemies/ArmedEnemy.h"
 
 #include "game/audio/EnemySounds.h"
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
+#include "game/projectiles/PlayerShots.h"
 #include "game/projectiles/Projectile.h"
 
 namespace {
 constexpr float kFloor = -10.0f;           // fallen below this, a foot enemy is gone
 constexpr float kFiringPart = 0.17f;       // shots only in the cycle's first unit less this
 constexpr float kCycleUnits = 8.0f;        // the burst cycle restarts after this many units
-constexpr rt::Vec3 kHitBlast{0.7f, 0.3f, 0};  // a rocket's blast, from the rocket
 }  // namespace
 
 ArmedEnemy::ArmedEnemy(const Kind& kind)
@@ -20,7 +21,7 @@ ArmedEnemy::Heading ArmedEnemy::heading() const {
 }
 
 void ArmedEnemy::onBegin() {
-    player = findWithTag("Player");
+    player = findWithTag(tag::Player);
     fRight = false;
     myRigidbody = getComponent<rt::RigidBody>();
     myAnimator = object().getComponentInChildren<rt::Animator>();
@@ -36,10 +37,10 @@ void ArmedEnemy::onPhysicsStep() {
             if (kind_.burst) burstCycle();
             else shotCycle();
         } else {
-            float speed = myAnimator->getFloat("speed");
+            float speed = myAnimator->getFloat(param::speed);
             if (speed == 0) Idel();
             else if (speed > 0) Patrol();
-            if (kind_.burst) myAnimator->setBool("close", false);
+            if (kind_.burst) myAnimator->setBool(param::close, false);
         }
     } else {
         whileDead();
@@ -61,13 +62,13 @@ void ArmedEnemy::burstCycle() {
     stop();
     wepenTimer += deltaTime();
     if (wepenTimer < wepenDuration && playerHealth() > 0) {
-        myAnimator->setBool("close", true);
+        myAnimator->setBool(param::close, true);
         if (wepenTimer < wepenDuration - kFiringPart) {
             FireBullet(0);
-            if (kind_.shotSound) EnemySounds::PlaySound(world(), kind_.shotSound);
+            if (!kind_.shotSound.empty()) EnemySounds::PlaySoundAt(world(), kind_.shotSound, object());
         }
     } else if (wepenTimer < kCycleUnits * wepenDuration) {
-        myAnimator->setBool("close", false);
+        myAnimator->setBool(param::close, false);
     } else {
         wepenTimer = 0;
     }
@@ -87,14 +88,14 @@ void ArmedEnemy::shotCycle() {
 void ArmedEnemy::setHorizontalVelocity(float vx) { myRigidbody->setVelocity({vx, myRigidbody->velocity().y}); }
 
 void ArmedEnemy::stop() {
-    myAnimator->setFloat("speed", 0);
+    myAnimator->setFloat(param::speed, 0);
     setHorizontalVelocity(0);
 }
 
 void ArmedEnemy::Idel() {
     setHorizontalVelocity(0);
     idleTimer += deltaTime();
-    if (idleTimer >= idleDuration) myAnimator->setFloat("speed", 1);
+    if (idleTimer >= idleDuration) myAnimator->setFloat(param::speed, 1);
     patrolTimer = 0;
 }
 
@@ -102,7 +103,7 @@ void ArmedEnemy::Patrol() {
     patrolTimer += deltaTime();
     float sense = kind_.whenRight == Heading::PlusX ? 1.0f : -1.0f;
     setHorizontalVelocity(sense * GetDirection().x * (movementSpeed * deltaTime()));
-    if (patrolTimer >= patrolDuration) myAnimator->setFloat("speed", 0);
+    if (patrolTimer >= patrolDuration) myAnimator->setFloat(param::speed, 0);
     idleTimer = 0;
 }
 
@@ -130,23 +131,16 @@ void ArmedEnemy::FireBullet(int) {
 
 void ArmedEnemy::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
-    bool checkpoint = o.compareTag("edgeL") || o.compareTag("edgeR");
-    if (o.compareTag("edge") || (kind_.turnsAtCheckpoints && checkpoint)) ChangeDirection();
+    bool checkpoint = o.compareTag(tag::edgeL) || o.compareTag(tag::edgeR);
+    if (o.compareTag(tag::edge) || (kind_.turnsAtCheckpoints && checkpoint)) ChangeDirection();
     if (health <= 0) return;  // shots pass through the dead
-    if (o.compareTag("Bullet1")) {
-        bulletTurn(o);
-        health -= 5;
-        destroy(o);
-    } else if (o.compareTag("Bullet2")) {
-        bulletTurn(o);
-        health -= 10;
-        destroy(o);
-    } else if (o.compareTag("RPG")) {
-        if (kind_.facesRockets) rocketTurn(o);
-        health -= 100;
-        spawn(explPrefb, o.position() + kHitBlast);
-        destroy(o);
-    }
+    const PlayerShot* shot = playerShot(o);
+    if (!shot) return;
+    if (!shot->rocket) bulletTurn(o);
+    else if (kind_.facesRockets) rocketTurn(o);
+    health -= shot->damage;
+    if (shot->rocket) spawn(explPrefb, o.position() + kRocketBlast);
+    destroy(o);
 }
 
 void ArmedEnemy::bulletTurn(const rt::GameObject& bullet) {
@@ -162,9 +156,9 @@ void ArmedEnemy::rocketTurn(const rt::GameObject& rocket) {
 }
 
 void ArmedEnemy::fallDead(bool& deathsound, std::string_view sound) {
-    myAnimator->setTrigger("dead");
+    myAnimator->setTrigger(param::dead);
     if (deathsound) {
-        EnemySounds::PlaySound(world(), sound);
+        EnemySounds::PlaySoundAt(world(), sound, object());
         deathsound = false;
     }
 }

@@ -62,7 +62,7 @@ public:
         float wepenDuration;       // seconds of the weapon cycle's unit
         bool burst;                // burst cycle with "close"; otherwise one shot per clock
         Shot shotMinusX, shotPlusX;
-        const char* shotSound;     // played after each shot; nullptr: silent
+        std::string_view shotSound;  // played after each shot; empty: silent
         bool facesRockets;         // a rocket hit turns it toward the rocket's side
         bool fallsOut;             // removed once below y = -10
     };

@@ -1,5 +1,6 @@
 #include "game/enemies/Attack.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 
-void Attack::BulletFire(int) { fire(!findWithTag("Player")->getComponent<PlayerScript>()->facingRight); }
+void Attack::BulletFire(int) { fire(!findWithTag(tag::Player)->getComponent<PlayerScript>()->facingRight); }

@@ -1,5 +1,7 @@
 #include "game/enemies/Bmp5Script.h"
 
+#include "game/frame/Vocabulary.h"
+
 namespace {
 using E = ArmedEnemy;
 
@@ -25,7 +27,7 @@ constexpr E::Kind kVehicle{
     .burst = false,
     .shotMinusX = {{-1.6f, 0, 0}, {0, 0, 180}},
     .shotPlusX = {{1.6f, 0, 0}, {0, 0, 0}},
-    .shotSound = nullptr,
+    .shotSound = {},
     .facesRockets = true,
     .fallsOut = false,
 };
@@ -49,7 +51,7 @@ void Bmp5Script::onBegin() {
 
 void Bmp5Script::whileDead() {
     if (!abletodie) return;
-    myAnimator->setTrigger("dead");
+    myAnimator->setTrigger(param::dead);
     rt::Vec3 p = object().position();
     for (rt::Vec3 blast : kBlasts) spawn(explPrefb, p + blast);
     abletodie = false;

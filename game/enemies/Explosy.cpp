@@ -1,6 +1,7 @@
 #include "game/enemies/Explosy.h"
 
 #include "game/enemies/SosoScript.h"
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 
 namespace {
@@ -27,7 +28,7 @@ void Explosy::describe(rt::ClassInfo<Explosy>& c) {
 }
 
 void Explosy::onBegin() {
-    player = findWithTag("Player");
+    player = findWithTag(tag::Player);
     once2 = false;
     acceleration = {0, 320};
     myAnimator = object().getComponentInChildren<rt::Animator>();
@@ -48,10 +49,10 @@ void Explosy::onPhysicsStep() {
             pause += 1;
             if (pause > kCooldown) pause = 0;
         }
-        if (myAnimator->getBool("kill") && once2) {
+        if (myAnimator->getBool(param::kill) && once2) {
             spawn(explPrefb, object().position());
             once2 = false;
-            myAnimator->setBool("kill", false);
+            myAnimator->setBool(param::kill, false);
             destroy(object());
             return;
         }
@@ -71,10 +72,10 @@ void Explosy::hop() {
 
 void Explosy::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& o = contact.other();
-    if (!o.compareTag("Player") || !(ydir > kSideTouch)) return;
+    if (!o.compareTag(tag::Player) || !(ydir > kSideTouch)) return;
     // No look at the player's invulnerability, and none started.
     o.getComponent<PlayerScript>()->healt -= kTouchDamage;
-    myAnimator->setBool("kill", true);
+    myAnimator->setBool(param::kill, true);
     getComponent<rt::Collider>()->setEnabled(false);
     destroyComponent(getComponent<rt::RigidBody>());
     once2 = true;

@@ -1,5 +1,7 @@
 #include "game/enemies/GogoScripte.h"
 
+#include "game/frame/Vocabulary.h"
+
 void GogoScripte::describe(rt::ClassInfo<GogoScripte>& c) {
     c.field("myRigidbody", &GogoScripte::myRigidbody);
     c.field("myAnimator", &GogoScripte::myAnimator);
@@ -15,7 +17,7 @@ void GogoScripte::onSensorEnter(rt::Collider& other) { turnOrTakeHit(other); }
 
 void GogoScripte::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& o = contact.other();
-    if (o.compareTag("Ground") && health <= 0) {
+    if (o.compareTag(tag::Ground) && health <= 0) {
         destroyComponent(myRigidbody);
         getComponent<rt::Collider>()->setEnabled(false);
     }

@@ -1,5 +1,7 @@
 #include "game/enemies/MomyScript.h"
 
+#include "game/frame/Vocabulary.h"
+
 namespace {
 using E = ArmedEnemy;
 
@@ -16,7 +18,7 @@ constexpr E::Kind kMummy{
     // The cloud leaves the mouth tilted a little downward.
     .shotMinusX = {{-3.9f, 2.82f, 0}, {180, 0, 170}},
     .shotPlusX = {{3.9f, 2.86f, 0}, {0, 0, -10}},
-    .shotSound = nullptr,
+    .shotSound = {},
     .facesRockets = false,
     .fallsOut = true,
 };
@@ -36,4 +38,4 @@ void MomyScript::onBegin() {
     deathsound = true;
 }
 
-void MomyScript::whileDead() { fallDead(deathsound, "mummy"); }
+void MomyScript::whileDead() { fallDead(deathsound, sound::mummy); }

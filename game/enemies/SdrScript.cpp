@@ -1,5 +1,6 @@
 #include "game/enemies/SdrScript.h"
 
+#include "game/frame/Vocabulary.h"
 #include "runtime/store/Store.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr E::Kind kSoldier{
     .burst = true,
     .shotMinusX = {{-1.65f, 0.125f, 0}, {0, 0, 180}},
     .shotPlusX = {{1.65f, 0.1f, 0}, {0, 0, 0}},
-    .shotSound = "bullet",
+    .shotSound = sound::bullet,
     .facesRockets = false,
     .fallsOut = true,
 };
@@ -36,13 +37,13 @@ void SdrScript::describe(rt::ClassInfo<SdrScript>& c) {
     c.field("deathsound", &SdrScript::deathsound);
 }
 
-void SdrScript::whileDead() { fallDead(deathsound, "soldier"); }
+void SdrScript::whileDead() { fallDead(deathsound, sound::soldier); }
 
 void SdrScript::onFrame() {
     if (health <= 0) {
         deadTimer += kDeadTick;
         if (deadTimer > kDeadLimit) {
-            store().setFloat("SolderDied", store().getFloat("SolderDied") + 1);
+            store().setFloat(key::SolderDied, store().getFloat(key::SolderDied) + 1);
             destroy(object());
         }
     }

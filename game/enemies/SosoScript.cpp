@@ -1,6 +1,7 @@
 #include "game/enemies/SosoScript.h"
 
 #include "game/audio/EnemySounds.h"
+#include "game/frame/Vocabulary.h"
 
 namespace {
 // The player's feet this far above the walker's mean he came down on its top.
@@ -35,17 +36,17 @@ void SosoScript::Patrol() {
 
 void SosoScript::onSensorEnter(rt::Collider& other) {
     if (turnOrTakeHit(other) && health <= 0 && healthcheck == 20) {
-        myAnimator->setBool("jumpdead", true);
+        myAnimator->setBool(param::jumpdead, true);
         myRigidbody->addForce(acceleration);
-        EnemySounds::PlaySound(world(), "soso");
+        EnemySounds::PlaySoundAt(world(), sound::soso, object());
     }
 }
 
 void SosoScript::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& o = contact.other();
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tag::Player)) {
         if (o.position().y - object().position().y > kStompHeight) getComponent<rt::Collider>()->setEnabled(false);
-        if (sound) EnemySounds::PlaySound(world(), "tb3ij");
+        if (sound) EnemySounds::PlaySoundAt(world(), sound::tb3ij, object());
         sound = false;
     }
     turnOnBump(o);

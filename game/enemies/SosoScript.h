@@ -5,7 +5,7 @@
 
 #include "game/enemies/Walker.h"
 
-class SosoScript : public Walker<SosoScript> {
+class SosoScript : public Walker {
 public:
     static void describe(rt::ClassInfo<SosoScript>& c);
 
@@ -14,20 +14,11 @@ public:
     void onContactEnter(const rt::Contact& contact);
 
     // Nothing to walk once the walking bomb has taken the body away.
-    void Patrol();
+    void Patrol() override;
 
-    // --- fields, in their declared order ---
-    rt::Ref<rt::RigidBody> myRigidbody;
-    rt::Ref<rt::Animator> myAnimator;
-    float movementSpeed = 0;  // times the step length: units a second
-    bool fRight = false;
+    // --- its own fields; describe() places them among the walker's ---
     bool jumpdead = false;  // unused: the hop sets the animation bool of that name
-    float deadTimer = 0;
-    float health = 0;  // dead at 0 or less; the player's stomp sets -200
-    rt::Prefab explPrefb;
     rt::Vec2 acceleration;  // the death hop's force
     bool sound = true;      // the first touch of the player still to sound
     float healthcheck = 0;  // health at onBegin
 };
-
-extern template class Walker<SosoScript>;

@@ -1,7 +1,7 @@
 #include "game/enemies/Walker.h"
 
-#include "game/enemies/GogoScripte.h"
-#include "game/enemies/SosoScript.h"
+#include "game/frame/Vocabulary.h"
+#include "game/projectiles/PlayerShots.h"
 
 namespace {
 // The death countdown gains 0.2 a physics step and ends past 60: on the 300th step.
@@ -10,71 +10,47 @@ constexpr float kDeadEnd = 60.0f;
 constexpr float kFallLimit = -10.0f;
 }  // namespace
 
-template <class Self>
-void Walker<Self>::onBegin() {
-    Self& s = self();
-    s.fRight = false;
-    s.myRigidbody = getComponent<rt::RigidBody>();
-    s.myAnimator = object().template getComponentInChildren<rt::Animator>();
+void Walker::onBegin() {
+    fRight = false;
+    myRigidbody = getComponent<rt::RigidBody>();
+    myAnimator = object().getComponentInChildren<rt::Animator>();
 }
 
-template <class Self>
-void Walker<Self>::onPhysicsStep() {
-    Self& s = self();
-    if (s.health <= 0) {
-        s.deadTimer += kDeadStep;
-        if (s.deadTimer > kDeadEnd) destroy(object());
-        s.myAnimator->setTrigger("dead");
+void Walker::onPhysicsStep() {
+    if (health <= 0) {
+        deadTimer += kDeadStep;
+        if (deadTimer > kDeadEnd) destroy(object());
+        myAnimator->setTrigger(param::dead);
     } else {
-        s.Patrol();
+        Patrol();
     }
     if (object().position().y < kFallLimit) destroy(object());
 }
 
-template <class Self>
-void Walker<Self>::Patrol() {
-    Self& s = self();
+void Walker::Patrol() {
     // The setting is scaled by the step: movementSpeed x step length units a second.
-    rt::Vec2 v = s.myRigidbody->velocity();
-    s.myRigidbody->setVelocity({-GetDirection().x * (s.movementSpeed * deltaTime()), v.y});
+    rt::Vec2 v = myRigidbody->velocity();
+    myRigidbody->setVelocity({-GetDirection().x * (movementSpeed * deltaTime()), v.y});
 }
 
-template <class Self>
-void Walker<Self>::ChangeDirection() {
-    self().fRight = !self().fRight;
+void Walker::ChangeDirection() {
+    fRight = !fRight;
     rt::Vec3 scale = object().localScale();
     object().setLocalScale({-scale.x, scale.y, 1});
 }
 
-template <class Self>
-rt::Vec2 Walker<Self>::GetDirection() const {
-    return self().fRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0};
-}
-
-template <class Self>
-bool Walker<Self>::turnOrTakeHit(rt::Collider& other) {
-    Self& s = self();
+bool Walker::turnOrTakeHit(rt::Collider& other) {
     rt::GameObject& o = other.object();
-    if (o.compareTag("edge") || o.compareTag("edgeL") || o.compareTag("edgeR")) ChangeDirection();
-    if (s.health <= 0) return false;
-    if (o.compareTag("Bullet1")) {
-        s.health -= 5;
-        destroy(o);
-    } else if (o.compareTag("Bullet2")) {
-        s.health -= 10;
-        destroy(o);
-    } else if (o.compareTag("RPG")) {
-        s.health -= 100;
-        spawn(s.explPrefb, o.position() + rt::Vec3{0.7f, 0.3f, 0});
+    if (o.compareTag(tag::edge) || o.compareTag(tag::edgeL) || o.compareTag(tag::edgeR)) ChangeDirection();
+    if (health <= 0) return false;
+    if (const PlayerShot* shot = playerShot(o)) {
+        health -= shot->damage;
+        if (shot->rocket) spawn(explPrefb, o.position() + kRocketBlast);
         destroy(o);
     }
     return true;
 }
 
-template <class Self>
-void Walker<Self>::turnOnBump(const rt::GameObject& other) {
-    if (other.compareTag("soso") || other.compareTag("gogo")) ChangeDirection();
+void Walker::turnOnBump(const rt::GameObject& other) {
+    if (other.compareTag(tag::soso) || other.compareTag(tag::gogo)) ChangeDirection();
 }
-
-template class Walker<GogoScripte>;
-template class Walker<SosoScript>;

@@ -1,5 +1,6 @@
 #include "game/levels/Coin_Score.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/levels/WholeNumber.h"
 #include "runtime/store/Store.h"
 
@@ -9,14 +10,14 @@ void Coin_Score::describe(rt::ClassInfo<Coin_Score>& c) {
 }
 
 // Every level start counts from nothing, a reload after death too.
-void Coin_Score::onBegin() { store().setFloat("Coines", 0); }
+void Coin_Score::onBegin() { store().setFloat(key::Coines, 0); }
 
 // A stored count above ours is taken over, so the store never goes down during a level.
 void Coin_Score::onFrame() {
-    if (store().getFloat("Coines") > coinScore) Load();
+    if (store().getFloat(key::Coines) > coinScore) Load();
     else Save();
     showWhole(*coinText, coinScore);
 }
 
-void Coin_Score::Save() { store().setFloat("Coines", coinScore); }
-void Coin_Score::Load() { coinScore = store().getFloat("Coines"); }
+void Coin_Score::Save() { store().setFloat(key::Coines, coinScore); }
+void Coin_Score::Load() { coinScore = store().getFloat(key::Coines); }

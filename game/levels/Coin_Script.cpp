@@ -1,5 +1,6 @@
 #include "game/levels/Coin_Script.h"
 
+#include "game/frame/Vocabulary.h"
 #include "runtime/core/Random.h"
 
 void Coin_Script::describe(rt::ClassInfo<Coin_Script>& c) {
@@ -16,7 +17,7 @@ void Coin_Script::onBegin() {
 void Coin_Script::onFrame() {
     elapsed += deltaTime();
     if (elapsed > rotationTime) {
-        animator->setTrigger("rotate");
+        animator->setTrigger(param::rotate);
         elapsed = 0;
         rotationTime = static_cast<float>(random().range(2, 5));  // 2, 3 or 4 s
     }

@@ -1,5 +1,6 @@
 #include "game/levels/LevelManager.h"
 
+#include "game/frame/Vocabulary.h"
 #include "runtime/content/SceneManager.h"
 #include "runtime/store/Store.h"
 
@@ -11,6 +12,6 @@ void LevelManager::describe(rt::ClassInfo<LevelManager>& c) {
 
 void LevelManager::LoadScene(const std::string& name) { scenes().load(name); }
 
-void LevelManager::Loadreplay() { scenes().load(store().getString("CurLevel")); }
+void LevelManager::Loadreplay() { scenes().load(store().getString(key::CurLevel)); }
 
 void LevelManager::QuitGame() { scenes().quit(); }

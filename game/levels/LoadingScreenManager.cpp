@@ -1,5 +1,6 @@
 #include "game/levels/LoadingScreenManager.h"
 
+#include "game/frame/Vocabulary.h"
 #include "runtime/store/Store.h"
 
 void LoadingScreenManager::describe(rt::ClassInfo<LoadingScreenManager>& c) {
@@ -20,7 +21,7 @@ void LoadingScreenManager::LoadScreenSimpl(const std::string& name) {
 
 void LoadingScreenManager::onFrame() {
     // Every scene with a loading screen restarts the rewarded-video count once it reached 3.
-    if (store().getFloat("ads_nmb") >= 3) store().setFloat("ads_nmb", 0);
+    if (store().getFloat(key::ads_nmb) >= 3) store().setFloat(key::ads_nmb, 0);
     if (!tim) return;
     timing += deltaTime();
     if (timing > 0.2f) {

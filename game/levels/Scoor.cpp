@@ -1,6 +1,7 @@
 #include "game/levels/Scoor.h"
 
 #include "game/audio/AudioPickUp.h"
+#include "game/frame/Vocabulary.h"
 #include "game/levels/WholeNumber.h"
 #include "runtime/store/Store.h"
 
@@ -33,8 +34,8 @@ void Scoor::describe(rt::ClassInfo<Scoor>& c) {
 }
 
 void Scoor::onBegin() {
-    n = store().getFloat("Coines") * kPointsPerCoin;
-    m = store().getFloat("Diamonds") * kPointsPerDiamond;
+    n = store().getFloat(key::Coines) * kPointsPerCoin;
+    m = store().getFloat(key::Diamonds) * kPointsPerDiamond;
     s = 0;
     showWhole(*scor, s);
     showWhole(*coins, n);
@@ -53,7 +54,7 @@ void Scoor::onFrame() {
             endPhase();
         }
     }
-    if (store().getFloat("bestScoor1") < s) store().setFloat("bestScoor1", s);
+    if (store().getFloat(key::bestScoor1) < s) store().setFloat(key::bestScoor1, s);
 }
 
 void Scoor::countStep(float& left, const rt::Ref<rt::Text>& leftText, float points) {
@@ -62,7 +63,7 @@ void Scoor::countStep(float& left, const rt::Ref<rt::Text>& leftText, float poin
     s += points;
     showWhole(*scor, s);
     timer = kAfterStep;
-    AudioPickUp::PlaySound(world(), "coin");
+    AudioPickUp::PlaySound(world(), sound::coin);
 }
 
 void Scoor::endPhase() {
@@ -72,7 +73,7 @@ void Scoor::endPhase() {
     else timer2 = 0;  // the sign stays as it is for this one frame
     end = true;
     if (winsound) {
-        AudioPickUp::PlaySound(world(), "LevelWin");
+        AudioPickUp::PlaySound(world(), sound::LevelWin);
         winsound = false;
     }
 }

@@ -1,5 +1,7 @@
 #include "game/levels/ScorsScript.h"
 
+#include "game/frame/Vocabulary.h"
+
 namespace {
 constexpr float kDelay = 1;  // seconds before the panel moves
 // Past the delay the timer is parked beyond kStopCounting: it stops adding frame time
@@ -21,7 +23,7 @@ void ScorsScript::onBegin() {
 void ScorsScript::onFrame() {
     if (time < kStopCounting) time += deltaTime();
     if (time > kDelay) {
-        myAnimator->setBool("move", true);
+        myAnimator->setBool(param::move, true);
         time = kParked;
     }
 }

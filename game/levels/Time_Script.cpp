@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/frame/Vocabulary.h"
 #include "game/levels/WholeNumber.h"
 #include "game/player/PlayerScript.h"
 
@@ -33,7 +34,7 @@ float Time_Script::elapsedSeconds() const {
 }
 
 void Time_Script::onFrame() {
-    PlayerScript& player = *findByName("PlayerObject")->getComponent<PlayerScript>();
+    PlayerScript& player = *findByName(objname::PlayerObject)->getComponent<PlayerScript>();
     if (player.healt != 0) {
         if (elapsedSeconds() >= 10) {
             sec2 += 1;

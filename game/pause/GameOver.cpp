@@ -1,6 +1,7 @@
 #include "game/pause/GameOver.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/frame/Vocabulary.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/PlayerScript.h"
 #include "runtime/store/Store.h"
@@ -20,7 +21,7 @@ void GameOver::describe(rt::ClassInfo<GameOver>& c) {
 }
 
 void GameOver::onBegin() {
-    gamecontrillerScript = findByName("GameControllerScript");
+    gamecontrillerScript = findByName(objname::GameControllerScript);
     deathscreem = true;
 }
 
@@ -29,14 +30,14 @@ void GameOver::onFrame() {
     if (playerHealth() <= 0 || Player->position().y <= -10) {
         postpon += 1;
         if (deathscreem) {
-            AudioManager::PlaySound(world(), "death");
+            AudioManager::PlaySound(world(), sound::death);
             deathscreem = false;
-            if (rt::ObjectRef music = findByName("Music")) destroy(music);
+            if (rt::ObjectRef music = findByName(objname::Music)) destroy(music);
         }
     }
 }
 
-float GameOver::playerHealth() const { return findByName("PlayerObject")->getComponent<PlayerScript>()->healt; }
+float GameOver::playerHealth() const { return findByName(objname::PlayerObject)->getComponent<PlayerScript>()->healt; }
 
 // The two triggers are independent: a fall shows the screen with health left.
 void GameOver::Gameover() {
@@ -65,17 +66,17 @@ void GameOver::NGameover() {
 // "adson" is set before the video is even asked for, so the next level start puts the
 // player at the checkpoint even when no video was ready.
 void GameOver::SeeAds() {
-    store().setFloat("adson", 1);
+    store().setFloat(key::adson, 1);
     ShowAd();
 }
 
 void GameOver::ShowAd() {
     rt::AdNetwork& network = rt::ads(world());
     if (!network.isRewardedReady()) return;
-    network.showRewarded("rewardedVideo", [self = rt::Ref<GameOver>(selfRef())](rt::ShowResult result) {
+    network.showRewarded(placement::rewardedVideo, [self = rt::Ref<GameOver>(selfRef())](rt::ShowResult result) {
         if (GameOver* g = self.get()) g->world().guarded(*g, [&] { g->HandleAdResult(result); });
     });
-    store().setFloat("ads_nmb", store().getFloat("ads_nmb") + 1);
+    store().setFloat(key::ads_nmb, store().getFloat(key::ads_nmb) + 1);
 }
 
 void GameOver::HandleAdResult(rt::ShowResult result) {

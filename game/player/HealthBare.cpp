@@ -1,5 +1,6 @@
 #include "game/player/HealthBare.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 
 void HealthBare::describe(rt::ClassInfo<HealthBare>& c) {
@@ -9,7 +10,7 @@ void HealthBare::describe(rt::ClassInfo<HealthBare>& c) {
 }
 
 void HealthBare::onFrame() {
-    playerHealth = findWithTag("Player")->getComponent<PlayerScript>()->healt;
+    playerHealth = findWithTag(tag::Player)->getComponent<PlayerScript>()->healt;
     rt::Vec3 anchor = image->position();
     float x = anchor.x;
     object().setPosition({x + x * (-1.14f) + x * playerHealth * 1.39f / 100, anchor.y, 0});

@@ -9,9 +9,11 @@
 #include "game/audio/EnemySounds.h"
 #include "game/enemies/GogoScripte.h"
 #include "game/enemies/SosoScript.h"
+#include "game/frame/Vocabulary.h"
 #include "game/levels/Coin_Score.h"
 #include "game/levels/DiamondScript.h"
 #include "game/player/PlayerScript.h"
+#include "runtime/store/Store.h"
 #include "runtime/store/Store.h"
 
 namespace {
@@ -28,9 +30,9 @@ int PlayerScript::weaponCode() const {
 }
 
 void PlayerScript::saveCheckpoint(float x) {
-    store().setFloat("xposition", x);
-    store().setFloat("yposition", object().position().y);
-    store().setInt("LayerWeight", weaponCode());
+    store().setFloat(key::xposition, x);
+    store().setFloat(key::yposition, object().position().y);
+    store().setInt(key::LayerWeight, weaponCode());
 }
 
 void PlayerScript::holdWeapon(int layer) {
@@ -40,55 +42,55 @@ void PlayerScript::holdWeapon(int layer) {
 void PlayerScript::hurt(float damage) {
     imortal = true;
     healt -= damage;
-    if (healt > 0) AudioManager::PlaySound(world(), "hit");
+    if (healt > 0) AudioManager::PlaySoundAt(world(), sound::hit, object());
 }
 
 void PlayerScript::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
     const std::string& t = o.tag();
     // Weapons, kill zones and checkpoints work in every state.
-    if (t == "Gun_00") {
-        AudioPickUp::PlaySound(world(), "gun_1");
+    if (t == tag::Gun_00) {
+        AudioPickUp::PlaySoundAt(world(), sound::gun_1, object());
         holdWeapon(1);
         destroy(o);
-    } else if (t == "Gun_11") {
-        AudioPickUp::PlaySound(world(), "gun_2");
+    } else if (t == tag::Gun_11) {
+        AudioPickUp::PlaySoundAt(world(), sound::gun_2, object());
         holdWeapon(2);
         destroy(o);
-    } else if (t == "Gun_22") {
-        AudioPickUp::PlaySound(world(), "rpg");
+    } else if (t == tag::Gun_22) {
+        AudioPickUp::PlaySoundAt(world(), sound::rpg, object());
         holdWeapon(3);
         rpgNumber += 4;
         destroy(o);
     }
-    if (t == "death") healt = 0;
-    if (t == "edgeR") saveCheckpoint(object().position().x - addToxposition);
-    if (t == "edgeL") saveCheckpoint(object().position().x + addToxposition);
+    if (t == tag::death) healt = 0;
+    if (t == tag::edgeR) saveCheckpoint(object().position().x - addToxposition);
+    if (t == tag::edgeL) saveCheckpoint(object().position().x + addToxposition);
 
     // Nothing else lands while he blinks or is dead, pickups included.
     if (imortal || healt <= 0) return;
-    if (t == "EBullet1" || t == "EBullet2" || t == "ERPG") {
-        float damage = t == "ERPG" ? 10.0f : 7.0f;
+    if (t == tag::EBullet1 || t == tag::EBullet2 || t == tag::ERPG) {
+        float damage = t == tag::ERPG ? 10.0f : 7.0f;
         healt -= damage;
         destroy(o);
         imortal = true;
-        if (healt > 0) AudioManager::PlaySound(world(), "hit");
-    } else if (t == "Smock") {
+        if (healt > 0) AudioManager::PlaySoundAt(world(), sound::hit, object());
+    } else if (t == tag::Smock) {
         hurt(7);
-    } else if (t == "Coin") {
-        AudioPickUp::PlaySound(world(), "coin");
+    } else if (t == tag::Coin) {
+        AudioPickUp::PlaySoundAt(world(), sound::coin, object());
         destroy(o);
-        findWithTag("CoinDisp")->getComponent<Coin_Score>()->coinScore += 1;
-    } else if (t == "Diamond") {
-        AudioPickUp::PlaySound(world(), "diamond");
+        findWithTag(tag::CoinDisp)->getComponent<Coin_Score>()->coinScore += 1;
+    } else if (t == tag::Diamond) {
+        AudioPickUp::PlaySoundAt(world(), sound::diamond, object());
         destroy(o);
-        findWithTag("DmndDisp")->getComponent<DiamondScript>()->diamondScore += 1;
-    } else if (t == "SHeart") {
-        AudioPickUp::PlaySound(world(), "SHeart");
+        findWithTag(tag::DmndDisp)->getComponent<DiamondScript>()->diamondScore += 1;
+    } else if (t == tag::SHeart) {
+        AudioPickUp::PlaySoundAt(world(), sound::SHeart, object());
         destroy(o);
         if (healt <= 100) healt = std::min(healt + 10, 100.0f);
         if (healt > 100) healt = 100;
-    } else if (t == "fire" || t == "Erpg") {
+    } else if (t == tag::fire || t == tag::Erpg) {
         hurt(10);
     }
 }
@@ -101,16 +103,16 @@ void PlayerScript::onContactEnter(const rt::Contact& contact) {
         for (int i = 0; i < contact.pointCount; ++i) {
             if (contact.points[i].normal.y >= 0.9f) {
                 enemyHealth = kStomped;
-                EnemySounds::PlaySound(world(), "tb3ij");
+                EnemySounds::PlaySoundAt(world(), sound::tb3ij, object());
             } else if (!imortal && healt > 0) {
-                AudioManager::PlaySound(world(), "hit");
+                AudioManager::PlaySoundAt(world(), sound::hit, object());
                 imortal = true;
                 healt -= 5;
             }
         }
     };
-    if (o.compareTag("soso")) stompOrBump(o.getComponent<SosoScript>()->health);
-    if (o.compareTag("gogo")) stompOrBump(o.getComponent<GogoScripte>()->health);
+    if (o.compareTag(tag::soso)) stompOrBump(o.getComponent<SosoScript>()->health);
+    if (o.compareTag(tag::gogo)) stompOrBump(o.getComponent<GogoScripte>()->health);
 }
 
 // --- invulnerability ---
@@ -119,20 +121,31 @@ void PlayerScript::showSprites(bool shown) {
     for (auto& r : sptRder) r->setVisible(shown);
 }
 
+// Half transparent keeps him in sight for players whom a vanishing hero troubles; his
+// sprites are opaque, so shown again means alpha 1.
+void PlayerScript::blinkOff(bool off) {
+    if (store().getFloat(key::reducedFlashing) != 1) {
+        for (auto& r : sptRder) r->color.a = 1;
+        return showSprites(!off);
+    }
+    showSprites(true);
+    for (auto& r : sptRder) r->color.a = off ? 0.5f : 1.0f;
+}
+
 void PlayerScript::Imortal() {
     if (!imortal) return;
     imortaTime += deltaTime();
     blinkTime += deltaTime();
     myAnimator->setLayerWeight(4, 1);
     // Blink: about 0.07 s hidden, 0.07 s shown.
-    if (blinkTime < 0.07f) showSprites(false);
-    else if (blinkTime < 0.14f) showSprites(true);
+    if (blinkTime < 0.07f) blinkOff(true);
+    else if (blinkTime < 0.14f) blinkOff(false);
     else blinkTime = 0;
     if (imortaTime > 0.55f) myAnimator->setLayerWeight(4, 0);
     if (imortaTime > 2.5f) {
         imortal = false;
         imortaTime = 0;
         blinkTime = 0;
-        showSprites(true);
+        blinkOff(false);
     }
 }

@@ -4,7 +4,9 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioPickUp.h"
+#include "game/frame/Vocabulary.h"
 #include "game/projectiles/Projectile.h"
+#include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/store/Store.h"
 
@@ -54,6 +56,7 @@ void PlayerScript::describe(rt::ClassInfo<PlayerScript>& c) {
     c.method("BStopMove", &PlayerScript::BStopMove);
     c.method("BJump", &PlayerScript::BJump);
     c.method("BAttack", &PlayerScript::BAttack);
+    c.method("BStopAttack", &PlayerScript::BStopAttack);
     c.method("ResetValeus", &PlayerScript::ResetValeus);
     c.method("FireRPG", &PlayerScript::FireRPG);
     c.method("FireBullet", &PlayerScript::FireBullet);
@@ -69,25 +72,25 @@ void PlayerScript::onBegin() {
     myAnimator = object().getComponentInChildren<rt::Animator>();
     swordRangeRight = false;
     swordRangeLeft = false;
-    store().setFloat("SolderDied", 0);
+    store().setFloat(key::SolderDied, 0);
     for (size_t i = 0; i < 16; ++i) sptRder[i] = rt::at(sprites, i)->getComponent<rt::SpriteRenderer>();
     addToxposition = 4;
     // Back from a rewarded-video continue: drop in above the checkpoint with its weapon.
-    if (store().getFloat("adson") == 1) {
-        object().setPosition({store().getFloat("xposition"), store().getFloat("yposition") + 5, 0});
-        myAnimator->setLayerWeight(store().getInt("LayerWeight"), 1);
-        store().setFloat("adson", 0);
+    if (store().getFloat(key::adson) == 1) {
+        object().setPosition({store().getFloat(key::xposition), store().getFloat(key::yposition) + 5, 0});
+        myAnimator->setLayerWeight(store().getInt(key::LayerWeight), 1);
+        store().setFloat(key::adson, 0);
     }
 }
 
 void PlayerScript::onPhysicsStep() {
     rt::Vec3 p = object().position();
     if (p.x < kLeftEdge) object().setPosition({kLeftEdge, p.y, 0});
-    float h = input().axis("Horizontal");
+    float h = input().axis(input::Horizontal);
     isGrounded = IsGrounded();
-    float v = input().axis("Vertical");
+    float v = input().axis(input::Vertical);
     if (healt <= 0) {
-        myAnimator->setTrigger("death");
+        myAnimator->setTrigger(param::death);
         return;
     }
     if (move) {
@@ -106,15 +109,11 @@ void PlayerScript::onPhysicsStep() {
 
 void PlayerScript::HandleMovement(float horizontal, float vertical) {
     bool steering = onplatform || (isGrounded && object().position().x < EndFlag->position().x);
-    rt::Vec2 vel = myRigidbody->velocity();
-    if (steering) {
-        myRigidbody->setVelocity({movementSpeed * horizontal, vel.y});
-        myAnimator->setFloat("speed", std::fabs(horizontal));
-    }
-    myAnimator->setFloat("updown", myRigidbody->velocity().y);
+    if (steering) myAnimator->setFloat(param::speed, std::fabs(horizontal));
+    myAnimator->setFloat(param::updown, myRigidbody->velocity().y);
     if (vertical > 0 && isGrounded) {
         myRigidbody->addForce({0, jumpForce});
-        AudioManager::PlaySound(world(), "jump");
+        AudioManager::PlaySoundAt(world(), sound::jump, object());
     }
     // The velocity follows the input either way; steering only decides the animation.
     myRigidbody->setVelocity({movementSpeed * horizontal, myRigidbody->velocity().y});
@@ -137,7 +136,7 @@ bool PlayerScript::IsGrounded() {
     for (const rt::ObjectRef& point : groundPoints) {
         world().physics().overlapCircle(point->position().xy(), groundRaduis, whatIsGrounded, hits_);
         for (rt::Collider* c : hits_)
-            if (c->object().compareTag("Ground")) return true;
+            if (c->object().compareTag(tag::Ground)) return true;
     }
     return false;
 }
@@ -155,13 +154,13 @@ void PlayerScript::onFrame() {
         rt::Vec2 vel = myRigidbody->velocity();
         if (endstimer > 3) {
             myRigidbody->setVelocity({movementSpeed, vel.y});
-            myAnimator->setFloat("speed", 1);
+            myAnimator->setFloat(param::speed, 1);
             myRigidbody->addForce({1, 0});
             direction = 1;
             move = true;
         } else {
             myRigidbody->setVelocity({0, vel.y});
-            myAnimator->setFloat("speed", 0);
+            myAnimator->setFloat(param::speed, 0);
             move = false;
         }
     }
@@ -169,11 +168,13 @@ void PlayerScript::onFrame() {
 
 void PlayerScript::HandelInput() {
     fireTimer += deltaTime();
-    if (input().keyPressed("B")) {
+    if (input().keyPressed(input::B)) {
         RpgInHand->setActive(false);
-        BAttack();
+        holdTime_ = 0;
+        attack();
         return;
     }
+    if (store().getFloat(key::holdToFire) == 1) repeatHeldFire();
     // The rocket shows in the launcher from 0.2 s before the next one may leave.
     RpgInHand->setActive(rpgNumber >= 1 && myAnimator->layerWeight(3) == 1 && fireTimer >= fireGape - 0.2f);
 }
@@ -190,9 +191,9 @@ void PlayerScript::BStopMove() {
 
 void PlayerScript::BJump() {
     if (!isGrounded || healt <= 0) return;
-    myAnimator->setFloat("updown", 1);
+    myAnimator->setFloat(param::updown, 1);
     myRigidbody->addForce({0, jumpForce});
-    AudioManager::PlaySound(world(), "jump");
+    AudioManager::PlaySoundAt(world(), sound::jump, object());
 }
 
 // --- attacks ---
@@ -200,20 +201,35 @@ void PlayerScript::BJump() {
 struct PlayerScript::Weapon {
     int layer;
     rt::Prefab PlayerScript::*shot;
-    void (*sound)(rt::World&, std::string_view);
-    const char* soundName;
+    void (*sound)(rt::World&, std::string_view, const rt::GameObject&);
+    std::string_view soundName;
     rt::Vec3 offsetRight;
     rt::Vec3 offsetLeft;
 };
 
 void PlayerScript::BAttack() {
+    fireButtonHeld_ = true;
+    holdTime_ = 0;
+    attack();
+}
+
+void PlayerScript::repeatHeldFire() {
+    if (!fireButtonHeld_ && !input().keyHeld(input::B)) return;
+    holdTime_ += deltaTime();
+    if (holdTime_ < kHoldRepeatSeconds) return;
+    holdTime_ -= kHoldRepeatSeconds;
+    RpgInHand->setActive(false);
+    attack();
+}
+
+void PlayerScript::attack() {
     if (swordTimer > fireGape && healt > 0 && swordRangeLeft && !facingRight) {
-        myAnimator->setTrigger("sword");
+        myAnimator->setTrigger(param::sword);
         swordTimer = 0;
         return;
     }
     if (healt <= 0) return;
-    myAnimator->setTrigger("fire");
+    myAnimator->setTrigger(param::fire);
     if (fireTimer > fireGape && rpgNumber >= 1) {
         FireRPG(0);
         if (myAnimator->layerWeight(3) == 1) rpgNumber -= 1;
@@ -224,20 +240,25 @@ void PlayerScript::BAttack() {
 }
 
 void PlayerScript::FireRPG(int) {
-    fire({3, &PlayerScript::RpgPrefab, &AudioPickUp::PlaySound, "rpgrelees", {1.65f, 0.1f, 0}, {-1.65f, 0.125f, 0}});
+    fire({3,
+          &PlayerScript::RpgPrefab,
+          &AudioPickUp::PlaySoundAt,
+          sound::rpgrelees,
+          {1.65f, 0.1f, 0},
+          {-1.65f, 0.125f, 0}});
 }
 
 void PlayerScript::FireBullet(int) {
-    fire({2, &PlayerScript::BulletPrefab, &AudioManager::PlaySound, "gun_2", {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
+    fire({2, &PlayerScript::BulletPrefab, &AudioManager::PlaySoundAt, sound::gun_2, {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
 }
 
 void PlayerScript::FireBullet1(int) {
-    fire({1, &PlayerScript::BulletPrefab1, &AudioManager::PlaySound, "gun_1", {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
+    fire({1, &PlayerScript::BulletPrefab1, &AudioManager::PlaySoundAt, sound::gun_1, {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
 }
 
 void PlayerScript::fire(const Weapon& w) {
     if (myAnimator->layerWeight(w.layer) != 1) return;
-    w.sound(world(), w.soundName);
+    w.sound(world(), w.soundName, object());
     rt::Vec3 p = RPGNozel->position();
     rt::ObjectRef shot = facingRight ? spawn(this->*w.shot, p + w.offsetRight, {0, 0, 0})
                                      : spawn(this->*w.shot, p + w.offsetLeft, {0, 0, 180});

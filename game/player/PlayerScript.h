@@ -30,7 +30,14 @@ public:
     void BStopMove();
     void BJump();
     void BAttack();
+    // The fire button is let go: a held fire control stops repeating.
+    void BStopAttack() { fireButtonHeld_ = false; }
     void ResetValeus() {}
+
+    // With the hold-to-fire setting on, a held fire control (a key, a gamepad button or
+    // the on-screen button) attacks again this often: 7 a second is what a quick thumb
+    // keeps up when tapping, so holding is no stronger than tapping fast, only easier.
+    static constexpr float kHoldRepeatSeconds = 1.0f / 7.0f;
 
     // The weapons; the argument is ignored.
     void FireRPG(int val);
@@ -66,6 +73,10 @@ public:
     float fireGape = 0;  // seconds between rockets
     int rpgNumber = 0;
 
+    // The weapon in hand, as a checkpoint keeps it: its layer 1 (pistol), 2 (rifle) or 3
+    // (launcher), or 0 for none.
+    int weaponCode() const;
+
 private:
     void HandleMovement(float horizontal, float vertical);
     void Flip(float horizontal);
@@ -73,8 +84,6 @@ private:
     void HandelInput();
     void mirror();
     void showSprites(bool shown);
-    // The weapon code of a checkpoint: the held weapon layer 1, 2 or 3, or 0 for none.
-    int weaponCode() const;
     void saveCheckpoint(float x);
     void holdWeapon(int layer);
     // A hit that costs `damage` and starts the invulnerability; "hit" sounds if he lives.
@@ -83,6 +92,12 @@ private:
     // What the three Fire methods share: fire the weapon of `layer` from the muzzle.
     struct Weapon;
     void fire(const Weapon& w);
+    // BAttack's work, for every fire control.
+    void attack();
+    // Hold to fire: counts the held control's time toward the next repeat.
+    void repeatHeldFire();
+    // The hurt blink: hidden, or half transparent with the reduced-flashing setting.
+    void blinkOff(bool off);
 
     bool move = false;
     float imortaTime = 0;
@@ -93,4 +108,6 @@ private:
     float endstimer = 0;
     float addToxposition = 0;
     std::vector<rt::Collider*> hits_;  // reused by the ground check
+    bool fireButtonHeld_ = false;      // the on-screen fire button is down
+    float holdTime_ = 0;               // since the fire control went down or last repeated
 };

@@ -1,5 +1,7 @@
 #include "game/projectiles/CameraMissile.h"
 
+#include "game/frame/Vocabulary.h"
+
 namespace {
 constexpr float kFlagClearance = 14.0f;  // launches stop once the player is this near the flag
 constexpr rt::Vec3 kLaunchOffset{15, 0, 10};
@@ -16,8 +18,8 @@ void CameraMissile::describe(rt::ClassInfo<CameraMissile>& c) {
 void CameraMissile::onFrame() {
     time += deltaTime();
     if (time <= timing) return;
-    float flagX = findByName("Flag_2")->position().x;
-    float playerX = findByName("PlayerObject")->position().x;
+    float flagX = findByName(objname::Flag_2)->position().x;
+    float playerX = findByName(objname::PlayerObject)->position().x;
     // Held back, the clock runs on: the first frame the player is clear again launches.
     if (flagX - playerX > kFlagClearance) {
         time = 0;

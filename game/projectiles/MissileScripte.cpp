@@ -1,7 +1,9 @@
 #include "game/projectiles/MissileScripte.h"
 
 #include "game/audio/EnemySounds.h"
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
+#include "game/projectiles/PlayerShots.h"
 
 namespace {
 // Nose first: the centre more than this and less than that on the player's +x side.
@@ -30,7 +32,7 @@ void MissileScripte::describe(rt::ClassInfo<MissileScripte>& c) {
 
 void MissileScripte::onBegin() {
     myRigidbody = getComponent<rt::RigidBody>();
-    player = findByName("PlayerObject");
+    player = findByName(objname::PlayerObject);
     health = 1;
 }
 
@@ -54,12 +56,12 @@ void MissileScripte::drop() {
     if (rt::GameObject* f = flame.get()) destroy(*f);
     myRigidbody->setGravityScale(kDroppedGravity);
     object().rotate({0, 0, kDropTilt});
-    EnemySounds::PlaySound(world(), "missile");
+    EnemySounds::PlaySoundAt(world(), sound::missile, object());
 }
 
 void MissileScripte::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tag::Player)) {
         if (kStrikeNear < xdir && xdir < kStrikeFar) {
             // Even through the player's invulnerability.
             PlayerScript& p = *o.getComponent<PlayerScript>();
@@ -69,8 +71,8 @@ void MissileScripte::onSensorEnter(rt::Collider& other) {
         } else {
             drop();
         }
-    } else if (o.compareTag("Bullet1") || o.compareTag("Bullet2") || o.compareTag("RPG")) {
-        // The burst waits for the next physics step.
+    } else if (playerShot(o)) {
+        // Any of the player's shots brings it down; the burst waits for the next physics step.
         health -= 1;
         destroy(o);
     }

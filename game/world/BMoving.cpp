@@ -1,5 +1,6 @@
 #include "game/world/BMoving.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/world/Riding.h"
 
 void BMoving::onContactEnter(const rt::Contact& contact) {
@@ -9,5 +10,5 @@ void BMoving::onContactEnter(const rt::Contact& contact) {
 
 void BMoving::onContactExit(const rt::Contact& contact) {
     rt::GameObject& rider = riding::riderOf(contact);
-    if (rider.compareTag("Player")) riding::release(object(), rider);
+    if (rider.compareTag(tag::Player)) riding::release(object(), rider);
 }

@@ -1,5 +1,6 @@
 #include "game/world/CameraFollow.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 
 void CameraFollow::describe(rt::ClassInfo<CameraFollow>& c) {
@@ -9,7 +10,7 @@ void CameraFollow::describe(rt::ClassInfo<CameraFollow>& c) {
 }
 
 void CameraFollow::onBegin() {
-    player = findWithTag("Player");
+    player = findWithTag(tag::Player);
     begin(player);
 }
 

@@ -1,5 +1,6 @@
 #include "game/world/FollowCamera.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 #include "runtime/core/Smoothing.h"
 #include "runtime/store/Store.h"
@@ -20,7 +21,7 @@ void FollowCamera::follow(PlayerScript& player, float yOffset, float smoothTime)
     fright = player.facingRight;
     if (ads_time < 1) ads_time += step;
     rt::Vec3 p = player.object().position();
-    if (ads_time > 0.5f && p.x < 10) store().setFloat("ads_nmb", 0);
+    if (ads_time > 0.5f && p.x < 10) store().setFloat(key::ads_nmb, 0);
 
     rt::Vec3 cam = object().position();
     float x;

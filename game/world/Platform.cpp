@@ -1,5 +1,6 @@
 #include "game/world/Platform.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/world/Riding.h"
 
 void Platform::onContactEnter(const rt::Contact& contact) {
@@ -9,5 +10,5 @@ void Platform::onContactEnter(const rt::Contact& contact) {
 
 void Platform::onContactExit(const rt::Contact& contact) {
     rt::GameObject& rider = riding::riderOf(contact);
-    if (rider.compareTag("Player") || rider.compareTag("Enemy")) riding::release(object(), rider);
+    if (rider.compareTag(tag::Player) || rider.compareTag(tag::Enemy)) riding::release(object(), rider);
 }

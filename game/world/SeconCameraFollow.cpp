@@ -1,5 +1,6 @@
 #include "game/world/SeconCameraFollow.h"
 
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 
 void SeconCameraFollow::describe(rt::ClassInfo<SeconCameraFollow>& c) {
@@ -7,8 +8,8 @@ void SeconCameraFollow::describe(rt::ClassInfo<SeconCameraFollow>& c) {
     describeState(c);
 }
 
-void SeconCameraFollow::onBegin() { begin(findByName("PlayerObject")); }
+void SeconCameraFollow::onBegin() { begin(findByName(objname::PlayerObject)); }
 
 void SeconCameraFollow::onPhysicsStep() {
-    follow(*findByName("PlayerObject")->getComponent<PlayerScript>(), 3.0f, 0.3f);
+    follow(*findByName(objname::PlayerObject)->getComponent<PlayerScript>(), 3.0f, 0.3f);
 }

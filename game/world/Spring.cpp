@@ -1,6 +1,7 @@
 #include "game/world/Spring.h"
 
 #include "game/audio/AudioPickUp.h"
+#include "game/frame/Vocabulary.h"
 #include "game/player/PlayerScript.h"
 
 void Spring::describe(rt::ClassInfo<Spring>& c) {
@@ -16,18 +17,18 @@ void Spring::onBegin() {
 
 void Spring::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& other = contact.other();
-    if (!other.compareTag("Player")) return;
+    if (!other.compareTag(tag::Player)) return;
     // Every point of a landing pushes: a flat landing on two points pushes twice.
     for (int i = 0; i < contact.pointCount; ++i) {
         if (contact.points[i].normal.y > -0.9f) continue;  // not from above
-        myAnimator->setTrigger("dead");
+        myAnimator->setTrigger(param::dead);
         other.getComponent<PlayerScript>()->onplatform = true;
         other.getComponent<rt::RigidBody>()->addForce(acceleration);
-        AudioPickUp::PlaySound(world(), "spring");
+        AudioPickUp::PlaySoundAt(world(), sound::spring, object());
     }
 }
 
 void Spring::onContactExit(const rt::Contact& contact) {
     rt::GameObject& other = contact.other();
-    if (other.compareTag("Player")) other.getComponent<PlayerScript>()->onplatform = false;
+    if (other.compareTag(tag::Player)) other.getComponent<PlayerScript>()->onplatform = false;
 }

@@ -1,5 +1,6 @@
 #include "game/world/UpperGroundScript.h"
 
+#include "game/frame/Vocabulary.h"
 #include "runtime/physics/Physics.h"
 
 void UpperGroundScript::describe(rt::ClassInfo<UpperGroundScript>& c) {
@@ -11,7 +12,7 @@ void UpperGroundScript::describe(rt::ClassInfo<UpperGroundScript>& c) {
 
 void UpperGroundScript::onBegin() {
     // The player's body collider, whatever its shape (his probes carry none).
-    for (rt::Component* c : findByName("PlayerObject")->components())
+    for (rt::Component* c : findByName(objname::PlayerObject)->components())
         if (auto* collider = dynamic_cast<rt::Collider*>(c); collider && collider->alive() && !collider->isTrigger()) {
             playerCollider = rt::Ref<rt::Collider>(collider->selfRef());
             break;
@@ -20,9 +21,11 @@ void UpperGroundScript::onBegin() {
 }
 
 void UpperGroundScript::onSensorEnter(rt::Collider& other) {
-    if (other.object().name() == "PlayerObject") world().physics().setIgnored(*UpperGroundCollider, *playerCollider, true);
+    if (other.object().name() == objname::PlayerObject)
+        world().physics().setIgnored(*UpperGroundCollider, *playerCollider, true);
 }
 
 void UpperGroundScript::onSensorExit(rt::Collider& other) {
-    if (other.object().name() == "PlayerObject") world().physics().setIgnored(*UpperGroundCollider, *playerCollider, false);
+    if (other.object().name() == objname::PlayerObject)
+        world().physics().setIgnored(*UpperGroundCollider, *playerCollider, false);
 }

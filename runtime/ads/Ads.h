@@ -1,6 +1,6 @@
 // The advertising layer the game talks to: banners, interstitials, rewarded videos and
-// the network's start-up. Every callback arrives on the game thread, in a frame pass,
-// never inside the call that asked for it.
+// the network's start-up. Every callback arrives on the game thread, in the ads stage of
+// a frame, never inside the call that asked for it.
 #pragma once
 
 #include <functional>

@@ -8,10 +8,11 @@
 
 #include "runtime/content/Content.h"
 #include "runtime/content/ContentJson.h"
+#include "runtime/render/Drawing.h"
 
 namespace rt {
 
-AdNetwork& ads(World& world) { return world.service<TestAds>(); }
+AdNetwork& ads(World& world) { return world.system<TestAds>(); }
 
 class TestAds::Banner : public BannerAd, public std::enable_shared_from_this<Banner> {
 public:
@@ -48,22 +49,28 @@ private:
     bool loaded_ = false;
 };
 
-TestAds::TestAds(World& world) : world_(world) {
-    readSettings();
-    world_.addPass(World::Pass::AfterFrame, [this](World&) { framePass(); });
+TestAds::TestAds(World& world) : System("ads", {Stage::Ads, Stage::Draw}), world_(world) {}
+
+void TestAds::start() {
+    if (world_.hasContent()) readSettings();
     loadRewarded();
+}
+
+void TestAds::run(Stage stage) {
+    if (stage == Stage::Ads) framePass();
+    else if (Painter* painter = world_.system<Drawing>().painter()) draw(*painter);
 }
 
 void TestAds::readSettings() {
     std::string text, error;
     if (!world_.content().readText("ads.json", text, error)) {
-        world_.log().warn("ads.json: " + error + "; the test ads use their defaults");
+        settingsProblem_ = "ads.json: " + error + "; the test ads use their defaults";
         return;
     }
     nlohmann::json j;
     Problems problems;
     if (!parseContentJson(text, "ads.json", j, problems)) {
-        world_.log().warn(problems.list()[0].text() + "; the test ads use their defaults");
+        settingsProblem_ = problems.list()[0].text() + "; the test ads use their defaults";
         return;
     }
     try {
@@ -79,8 +86,14 @@ void TestAds::readSettings() {
         s.rewardedFails = j.value("rewardedFails", s.rewardedFails);
         settings_ = s;
     } catch (const nlohmann::json::exception& e) {
-        world_.log().warn(std::string("ads.json: ") + e.what() + "; the test ads use their defaults");
+        settingsProblem_ = std::string("ads.json: ") + e.what() + "; the test ads use their defaults";
     }
+}
+
+void TestAds::reportSettings() const {
+    if (settingsProblem_.empty()) return;
+    world_.log().warn(settingsProblem_);
+    settingsProblem_.clear();
 }
 
 void TestAds::setSettings(TestAdsSettings settings) {
@@ -90,13 +103,18 @@ void TestAds::setSettings(TestAdsSettings settings) {
 
 void TestAds::after(double seconds, std::function<void()> fire) { timers_.push_back({seconds, std::move(fire)}); }
 
-void TestAds::initialize(std::function<void()> done) { after(settings_.initSeconds, std::move(done)); }
+void TestAds::initialize(std::function<void()> done) {
+    reportSettings();
+    after(settings_.initSeconds, std::move(done));
+}
 
 std::shared_ptr<BannerAd> TestAds::createBanner(std::string_view, AdSize size, AdPosition position) {
+    reportSettings();
     return banners_.emplace_back(std::make_shared<Banner>(*this, size, position));
 }
 
 std::shared_ptr<InterstitialAd> TestAds::createInterstitial(std::string_view) {
+    reportSettings();
     return std::make_shared<Interstitial>(*this);
 }
 
@@ -109,6 +127,7 @@ void TestAds::loadRewarded() {
 }
 
 void TestAds::showRewarded(std::string_view, std::function<void(ShowResult)> done) {
+    reportSettings();
     if (!isRewardedReady() || settings_.rewardedFails) {
         callbacks_.push_back([done = std::move(done)] { done(ShowResult::Failed); });
         if (rewardedReady_) loadRewarded();
@@ -118,7 +137,10 @@ void TestAds::showRewarded(std::string_view, std::function<void(ShowResult)> don
     video_ = Video{settings_.rewardedSeconds, std::move(done)};
 }
 
-bool TestAds::isRewardedReady() const { return rewardedReady_ && !video_; }
+bool TestAds::isRewardedReady() const {
+    reportSettings();
+    return rewardedReady_ && !video_;
+}
 
 void TestAds::endVideo(ShowResult result) {
     callbacks_.push_back([done = std::move(video_->done), result] { done(result); });

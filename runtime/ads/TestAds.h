@@ -32,11 +32,22 @@ struct TestAdsSettings {
     bool rewardedFails = false;  // every video fails as it starts
 };
 
-class TestAds : public Service, public AdNetwork {
+class TestAds : public System, public AdNetwork {
 public:
     explicit TestAds(World& world);
 
-    const TestAdsSettings& settings() const { return settings_; }
+    // Reads the settings (defaults in a world without content) and starts loading a
+    // rewarded video. A missing or broken ads.json is reported when the game first
+    // uses the ads, so a world that shows none is not told about it.
+    void start() override;
+    // Ads: timers, the video's countdown and callbacks; draw: over everything else,
+    // where a picture is drawn.
+    void run(Stage stage) override;
+
+    const TestAdsSettings& settings() const {
+        reportSettings();
+        return settings_;
+    }
     // Replaces the settings and starts loading a rewarded video afresh.
     void setSettings(TestAdsSettings settings);
     // Every frame then counts as `seconds` of time (tests); by default the time between
@@ -44,7 +55,7 @@ public:
     void setFrameTime(double seconds) { frameTime_ = seconds; }
 
     void initialize(std::function<void()> done) override;
-    const AdUnits& units() const override { return settings_.units; }
+    const AdUnits& units() const override { return settings().units; }
     std::shared_ptr<BannerAd> createBanner(std::string_view unit, AdSize size, AdPosition position) override;
     std::shared_ptr<InterstitialAd> createInterstitial(std::string_view unit) override;
     bool isRewardedReady() const override;
@@ -76,6 +87,7 @@ private:
     };
 
     void readSettings();
+    void reportSettings() const;
     void after(double seconds, std::function<void()> fire);
     void loadRewarded();
     void endVideo(ShowResult result);
@@ -86,6 +98,7 @@ private:
 
     World& world_;
     TestAdsSettings settings_;
+    mutable std::string settingsProblem_;  // reported at the first use, then cleared
     std::vector<std::shared_ptr<Banner>> banners_;
     std::vector<Timer> timers_;
     std::vector<std::function<void()>> callbacks_;

@@ -5,15 +5,17 @@
 #include <cstdio>
 
 #include "runtime/content/Content.h"
-#include "runtime/physics/Physics.h"
 
 namespace rt {
 
 // --- AnimationSystem ---
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    world.addPass(World::Pass::AfterFrame, [this](World& w) { update(false, w.deltaTime()); });
-    world.physics().addStepListener([this](float dt) { update(true, dt); });
+AnimationSystem::AnimationSystem(World& world)
+    : System("animation", {Stage::StepDrive, Stage::Animation}), world_(world) {}
+
+void AnimationSystem::run(Stage stage) {
+    if (stage == Stage::StepDrive) update(true, world_.fixedStep());
+    else update(false, world_.deltaTime());
 }
 
 const Controller* AnimationSystem::controller(const std::string& name) {
@@ -63,7 +65,7 @@ void Animator::describe(ClassInfo<Animator>& c) {
 }
 
 void Animator::attach() {
-    system_ = &world().service<AnimationSystem>();
+    system_ = &world().system<AnimationSystem>();
     system_->add(*this);
     if (controller_.empty()) {
         system_->warnOnce("the Animator on '" + object().name() + "' names no controller; it stays still");

@@ -41,9 +41,11 @@ namespace rt {
 
 class Animator;
 
-class AnimationSystem : public Service {
+class AnimationSystem : public System {
 public:
     explicit AnimationSystem(World& world);
+    // Step drive: the animators on the physics clock; animation: the others.
+    void run(Stage stage) override;
 
     // The controller of that name, read and checked on first use and shared from then
     // on; nullptr when its file is missing or broken (its problems are logged once).

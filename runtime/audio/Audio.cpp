@@ -1,13 +1,49 @@
 #include "runtime/audio/Audio.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/core/World.h"
 
 namespace rt {
+
+namespace {
+
+struct SoundPlayerList : WorldState {
+    explicit SoundPlayerList(World&) {}
+    std::vector<SoundPlayer*> players;
+};
+
+}  // namespace
+
+const std::vector<SoundPlayer*>& soundPlayers(World& world) { return world.state<SoundPlayerList>().players; }
+
+void SoundPlayer::attach() { world().state<SoundPlayerList>().players.push_back(this); }
+
+void SoundPlayer::detach() {
+    stop();
+    std::erase(world().state<SoundPlayerList>().players, this);
+}
 
 void Audio::record(SoundRecord r) {
     // Bounded like the log: a long soak run must not grow without limit.
     constexpr size_t kMaxRecords = 100000;
     if (played_.size() < kMaxRecords) played_.push_back(std::move(r));
+}
+
+void Audio::setGains(float effects, float music) {
+    effects = std::clamp(effects, 0.0f, 1.0f);
+    music = std::clamp(music, 0.0f, 1.0f);
+    if (effects == effectsGain_ && music == musicGain_) return;
+    effectsGain_ = effects;
+    musicGain_ = music;
+    if (backend_) backend_->setGains(effects, music);
+}
+
+float Audio::panAt(Vec2 worldPosition) const {
+    if (!panner_) return 0;
+    float pan = panner_(worldPosition);
+    return std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
 }
 
 void SoundPlayer::describe(ClassInfo<SoundPlayer>& c) {
@@ -27,12 +63,13 @@ void SoundPlayer::setEnabled(bool e) {
 }
 
 void SoundPlayer::playOneShot(const ClipRef& clip, float volumeScale, std::string_view bank,
-                              std::string_view sound) {
+                              std::string_view sound, const GameObject* source) {
     if (!enabled_ || !object().activeInHierarchy() || !clip) return;
     float v = volume * volumeScale;
+    float pan = source ? world().audio().panAt(source->position().xy()) : 0.0f;
     if (world().audio().recording())
-        world().audio().record({world().frameCount(), std::string(bank), std::string(sound), clip.name, v});
-    if (AudioBackend* b = world().audio().backend()) b->playOneShot(clip.name, v);
+        world().audio().record({world().frameCount(), std::string(bank), std::string(sound), clip.name, v, pan});
+    if (AudioBackend* b = world().audio().backend()) b->playOneShot(clip.name, v, pan);
 }
 
 void SoundPlayer::play() {

@@ -20,27 +20,57 @@ constexpr int kMixChunkSamples = 1024;
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// The mix is made in floating point, so voices add up without clipping on the way; the
+// limiter gives every voice its headroom at once, on the sum, and has the last word
+// before the device gets it.
+void SDLCALL limitOutput(void* limiter, Uint8* stream, int bytes) {
+    static_cast<Limiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                            static_cast<size_t>(bytes) / sizeof(float) / 2, 2);
+}
+
 }  // namespace
 
-MixerBackend::MixerBackend(World& world) : world_(world), content_(world.content()), log_(world.log()) {
+MixerBackend::MixerBackend(World& world, bool openNow)
+    : world_(world), content_(world.content()), log_(world.log()) {
+    if (openNow) open();
+}
+
+void MixerBackend::open() {
+    if (asked_) return;
+    asked_ = true;
+    std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log_.warn(std::string("sound: no audio device (") + SDL_GetError() + "); the game plays silently");
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kMixChunkSamples) != 0) {
+    // Float samples whatever the device takes: SDL converts after the limiter.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, 2, kMixChunkSamples, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         log_.warn(std::string("sound: cannot open the audio device (") + Mix_GetError() + "); the game plays silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(kChannels);
+    int frequency = kFrequency, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    limiter_.emplace(kVoiceGain, kCeiling, kReleaseSeconds, frequency);
+    Mix_SetPostMix(limitOutput, &*limiter_);
     open_ = true;
+    for (const Waiting& w : waiting) {
+        if (w.kind == Waiting::Kind::OneShot) playOneShot(w.clip, w.volume, w.pan);
+        else if (w.kind == Waiting::Kind::Play) play(w.channelKey, w.clip, w.volume, w.loop);
+        else stop(w.channelKey);
+    }
 }
 
 MixerBackend::~MixerBackend() {
     if (world_.audio().backend() == this) world_.audio().setBackend(nullptr);
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [name, clip] : clips_) {
@@ -90,9 +120,18 @@ int MixerBackend::freeChannel() {
     return oldest;
 }
 
-void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop) {
+MixerBackend::Gains MixerBackend::panGains(float pan) {
+    float p = std::clamp(pan, -1.0f, 1.0f) * kPanDepth;
+    return {std::min(1.0f, 1 - p), std::min(1.0f, 1 + p)};
+}
+
+void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop, float pan) {
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, mixerVolume(volume));
+    volume_[channel] = volume;
+    Mix_Volume(channel, mixerVolume(volume * effectsGain_));
+    // Both at full unregisters the effect: an unpanned sound costs nothing more.
+    Gains g = panGains(pan);
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(g.left * 255)), static_cast<Uint8>(std::lround(g.right * 255)));
     if (Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0) < 0) return;
     owner_[channel] = owner;
     startedAt_[channel] = ++starts_;
@@ -100,20 +139,24 @@ void MixerBackend::start(int channel, uint64_t owner, const Clip& clip, float vo
 
 void MixerBackend::startMusic(uint64_t owner, const Clip& clip, float volume, bool loop) {
     Mix_HaltMusic();
-    Mix_VolumeMusic(mixerVolume(volume));
+    musicVolume_ = volume;
+    Mix_VolumeMusic(mixerVolume(volume * musicGain_));
     if (Mix_PlayMusic(clip.music, loop ? -1 : 0) == 0) musicOwner_ = owner;
 }
 
-void MixerBackend::playOneShot(const std::string& clipName, float volume) {
+void MixerBackend::playOneShot(const std::string& clipName, float volume, float pan) {
+    if (!asked_ && waiting_.size() < kMaxWaiting)
+        waiting_.push_back({Waiting::Kind::OneShot, kOneShot, clipName, volume, false, pan});
     if (!open_) return;
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(kOneShot, clip, volume, false);
     if (!clip.chunk) return;
     int channel = freeChannel();
-    if (channel >= 0) start(channel, kOneShot, clip, volume, false);
+    if (channel >= 0) start(channel, kOneShot, clip, volume, false, pan);
 }
 
 void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float volume, bool loop) {
+    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Play, channelKey, clipName, volume, loop, 0});
     if (!open_) return;
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(channelKey, clip, volume, loop);
@@ -127,7 +170,16 @@ void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float 
     voices_[channelKey] = channel;
 }
 
+void MixerBackend::setGains(float effects, float music) {
+    effectsGain_ = effects;
+    musicGain_ = music;
+    if (!open_) return;
+    for (int c = 0; c < kChannels; ++c) Mix_Volume(c, mixerVolume(volume_[c] * effects));
+    Mix_VolumeMusic(mixerVolume(musicVolume_ * music));
+}
+
 void MixerBackend::stop(uint64_t channelKey) {
+    if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Stop, channelKey, {}, 0, false, 0});
     if (!open_) return;
     if (musicOwner_ == channelKey) {
         Mix_HaltMusic();

@@ -251,24 +251,64 @@ std::vector<std::string> Content::prefabNames() const {
 }
 
 std::unique_ptr<ObjectTreeDesc> Content::parseScene(const SceneEntry& scene, Problems& problems) const {
-    std::string text, error;
-    if (!readText(scene.file, text, error)) {
-        problems.add(scene.file, "", error);
-        return nullptr;
+    SceneParse parse(*this, scene, problems);
+    while (parse.step()) {
     }
-    std::unique_ptr<ObjectTreeDesc> desc;
-    if (isMapFile(scene.file)) {
-        json map, converted;
-        if (!parseContentJson(text, scene.file, map, problems)) return nullptr;
-        auto read = [this](std::string_view rel, std::string& out, std::string& err) { return readText(rel, out, err); };
-        if (!tiledMapToScene(map, scene.file, read, converted, problems)) return nullptr;
-        desc = parseSceneJson(converted, scene.file, problems);
-    } else {
-        desc = parseSceneText(text, scene.file, problems);
-    }
-    if (desc) desc->name = scene.name;
-    return desc;
+    return parse.take();
 }
+
+struct SceneParse::Work {
+    json j;  // the file's JSON, then (for a map) the scene JSON made from it
+    ReadContentFile read;
+    std::unique_ptr<TiledMapConversion> conversion;
+    json converted;
+};
+
+SceneParse::SceneParse(const Content& content, const SceneEntry& scene, Problems& problems)
+    : content_(content), scene_(scene), problems_(problems), work_(std::make_unique<Work>()) {}
+
+SceneParse::~SceneParse() = default;
+
+bool SceneParse::step() {
+    const std::string& file = scene_.file;
+    switch (stage_) {
+        case Stage::Read: {
+            std::string text, error;
+            if (!content_.readText(file, text, error)) {
+                problems_.add(file, "", error);
+                stage_ = Stage::Done;
+            } else if (!parseContentJson(text, file, work_->j, problems_)) {
+                stage_ = Stage::Done;
+            } else {
+                stage_ = Content::isMapFile(file) ? Stage::Convert : Stage::Describe;
+            }
+            break;
+        }
+        case Stage::Convert:
+            if (!work_->conversion) {
+                work_->read = [this](std::string_view rel, std::string& out, std::string& err) {
+                    return content_.readText(rel, out, err);
+                };
+                work_->conversion = std::make_unique<TiledMapConversion>(work_->j, file, work_->read, problems_);
+            }
+            if (!work_->conversion->step(work_->converted)) {
+                stage_ = work_->conversion->ok() ? Stage::Describe : Stage::Done;
+                work_->conversion.reset();
+                work_->j = std::move(work_->converted);
+            }
+            break;
+        case Stage::Describe:
+            desc_ = content_.parseSceneJson(work_->j, file, problems_);
+            if (desc_) desc_->name = scene_.name;
+            stage_ = Stage::Done;
+            break;
+        case Stage::Done: break;
+    }
+    if (stage_ == Stage::Done) work_.reset();
+    return stage_ != Stage::Done;
+}
+
+std::unique_ptr<ObjectTreeDesc> SceneParse::take() { return std::move(desc_); }
 
 bool Content::isMapFile(std::string_view file) {
     return file.size() > 4 && file.substr(file.size() - 4) == ".tmj";

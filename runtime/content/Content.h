@@ -79,7 +79,7 @@ public:
     const PrefabDesc* prefab(std::string_view name) const;
     std::vector<std::string> prefabNames() const;
 
-    // Thread-safe once the templates are loaded.
+    // Thread-safe once the templates are loaded. All of SceneParse's stages at once.
     std::unique_ptr<ObjectTreeDesc> parseScene(const SceneEntry& scene, Problems& problems) const;
     // Parses scene-shaped JSON text (tests, tools).
     std::unique_ptr<ObjectTreeDesc> parseSceneText(std::string_view text, const std::string& file,
@@ -89,6 +89,7 @@ public:
     static bool isMapFile(std::string_view file);
 
 private:
+    friend class SceneParse;
     std::unique_ptr<ObjectTreeDesc> parseSceneJson(const nlohmann::json& j, const std::string& file,
                                                    Problems& problems) const;
 
@@ -97,6 +98,44 @@ private:
     const RuntimeSettings* settings_ = nullptr;
     std::vector<SceneEntry> scenes_;
     std::map<std::string, std::unique_ptr<PrefabDesc>, std::less<>> prefabs_;
+};
+
+// A scene parsed a step at a time, so that a load on the game thread can spread its work
+// over frames (no step of the longest level takes more than a few milliseconds). Its
+// stages, in order:
+//   Read      the file is read and its JSON parsed (one step);
+//   Convert   a Tiled map becomes scene JSON, a step per top-level layer (none for
+//             scene JSON);
+//   Describe  the scene's description is made, with its frame and templates (one step).
+// The result is the same as Content::parseScene's, which runs every step at once.
+class SceneParse {
+public:
+    enum class Stage { Read, Convert, Describe, Done };
+
+    // Problems are added to `problems` as the steps find them; both must outlive this.
+    SceneParse(const Content& content, const SceneEntry& scene, Problems& problems);
+    ~SceneParse();
+    SceneParse(const SceneParse&) = delete;
+    SceneParse& operator=(const SceneParse&) = delete;
+
+    Stage stage() const { return stage_; }
+    // Runs the next step; false once the parse is done (or has failed).
+    bool step();
+    // Runs the steps left in this stage, if the parse is in it.
+    void finish(Stage stage) {
+        while (stage_ == stage) step();
+    }
+    // The description once done; null when the scene had problems.
+    std::unique_ptr<ObjectTreeDesc> take();
+
+private:
+    struct Work;
+    const Content& content_;
+    const SceneEntry& scene_;
+    Problems& problems_;
+    std::unique_ptr<Work> work_;
+    Stage stage_ = Stage::Read;
+    std::unique_ptr<ObjectTreeDesc> desc_;
 };
 
 }  // namespace rt

@@ -33,8 +33,8 @@ bool SceneManager::load(std::string_view name) {
 }
 
 void SceneManager::prepare(PendingLoad& load) {
-    // Runs on the worker thread (background) or the game thread (stepped). Only the
-    // parse happens here; objects are made on the game thread when the switch comes.
+    // Runs on the worker thread (background loads). Only the parse happens here; objects
+    // are made on the game thread when the switch comes.
     const SceneEntry& entry = content_.scenes()[static_cast<size_t>(indexOf(load.name_))];
     Problems problems;
     load.progress_.store(0.3f);
@@ -65,14 +65,53 @@ std::shared_ptr<PendingLoad> SceneManager::loadAsync(std::string_view name) {
 }
 
 void SceneManager::advanceStepped(PendingLoad& load) {
-    // A deterministic picture of a load: reading, then parsing, one stage per frame.
+    // A deterministic picture of a load, one stage of the parse per frame: the file and
+    // its JSON at 0.3, the map at 0.6, the description on the third frame, which ends at
+    // 0.9 (or fails) whichever stage found a problem.
+    if (load.prepared_.load() || load.failed_.load()) return;
+    if (!load.parse_)
+        load.parse_ = std::make_unique<SceneParse>(content_, content_.scenes()[static_cast<size_t>(indexOf(load.name_))],
+                                                   load.problems_);
     switch (load.stage_++) {
-        case 0: load.progress_.store(0.3f); break;
-        case 1: load.progress_.store(0.6f); break;
+        case 0:
+            load.parse_->finish(SceneParse::Stage::Read);
+            load.progress_.store(0.3f);
+            break;
+        case 1:
+            load.parse_->finish(SceneParse::Stage::Convert);
+            load.progress_.store(0.6f);
+            break;
         default:
-            if (!load.prepared_.load() && !load.failed_.load()) prepare(load);
+            while (load.parse_->step()) {
+            }
+            parsed(load);
             break;
     }
+}
+
+void SceneManager::advanceSliced(PendingLoad& load) {
+    // One step per frame, with the progress of the stage it reached.
+    if (load.prepared_.load() || load.failed_.load()) return;
+    if (!load.parse_)
+        load.parse_ = std::make_unique<SceneParse>(content_, content_.scenes()[static_cast<size_t>(indexOf(load.name_))],
+                                                   load.problems_);
+    if (!load.parse_->step()) {
+        parsed(load);
+        return;
+    }
+    load.progress_.store(load.parse_->stage() == SceneParse::Stage::Describe ? 0.6f : 0.3f);
+}
+
+void SceneManager::parsed(PendingLoad& load) {
+    for (const Problem& p : load.problems_.list()) load.errors_.push_back(p.text());
+    load.desc_ = load.parse_->take();
+    load.parse_.reset();
+    if (!load.desc_) {
+        load.failed_.store(true);
+        return;
+    }
+    load.progress_.store(0.9f);
+    load.prepared_.store(true);
 }
 
 void SceneManager::applyPending(World& world) {
@@ -92,6 +131,7 @@ void SceneManager::applyPending(World& world) {
     for (size_t i = 0; i < loads_.size(); ++i) {
         std::shared_ptr<PendingLoad> l = loads_[i];
         if (mode_ == LoadMode::Stepped) advanceStepped(*l);
+        if (mode_ == LoadMode::Sliced) advanceSliced(*l);
         if (l->failed_.load()) {
             if (l->worker_.joinable()) l->worker_.join();
             for (const std::string& e : l->errors_) log_.error(e);

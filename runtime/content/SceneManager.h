@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/content/Content.h"
 #include "runtime/content/SceneDesc.h"
 
 namespace rt {
@@ -44,14 +45,20 @@ private:
     std::unique_ptr<ObjectTreeDesc> desc_;
     std::vector<std::string> errors_;
     std::thread worker_;
-    int stage_ = 0;  // stepped (deterministic) loads only
+    // Loads on the game thread only: the frame's stage and the parse it advances.
+    int stage_ = 0;
+    std::unique_ptr<SceneParse> parse_;
+    Problems problems_;
 };
 
 class SceneManager {
 public:
     enum class LoadMode {
         Background,  // a worker thread (the game)
-        Stepped,     // one stage per frame on the game thread (headless runs, tests)
+        Stepped,     // one stage per frame on the game thread (headless runs, tests):
+                     // always three frames, so runs replay exactly
+        Sliced,      // one step per frame on the game thread (a browser, which has no
+                     // threads to give): a level takes about ten short frames
     };
 
     SceneManager(Content& content, LoadMode mode, Log& log);
@@ -80,6 +87,9 @@ public:
 private:
     void switchTo(World& world, int index, const ObjectTreeDesc& desc);
     void advanceStepped(PendingLoad& load);
+    void advanceSliced(PendingLoad& load);
+    // The parse of a load on the game thread is done: prepared, or failed.
+    void parsed(PendingLoad& load);
     void prepare(PendingLoad& load);
 
     Content& content_;

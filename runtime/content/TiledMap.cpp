@@ -112,13 +112,16 @@ std::vector<TileRect> mergeRects(int width, int height, Key key) {
     return done;
 }
 
-class Converter {
+}  // namespace
+
+class TiledMapConversion::Converter {
 public:
     Converter(const json& map, std::string file, const ReadContentFile& read, Problems& problems)
         : map_(map), file_(std::move(file)), read_(read), problems_(problems) {}
 
-    bool run(json& scene) {
-        size_t before = problems_.size();
+    // The map's header, tilesets and names; false when the map cannot be converted.
+    bool begin(json& scene) {
+        before_ = problems_.size();
         if (!map_.is_object()) {
             problem("", "a Tiled map holds an object (save the map as JSON, .tmj)");
             return false;
@@ -138,17 +141,23 @@ public:
         }
         readMapProperties(scene);
         readTilesets();
-        const json& layers = map_.contains("layers") ? map_["layers"] : json::array();
+        const json& layers = map_.contains("layers") ? map_["layers"] : kNoLayers;
         std::multiset<std::string> names;
         countNames(layers, names);
         assignIds(layers, names);
-        json objects = json::array();
-        convertLayers(layers, "", objects);
-        scene["objects"] = std::move(objects);
+        for (const json& l : layers) topLayers_.push_back(&l);
+        scene["objects"] = json::array();
+        return true;
+    }
+    size_t layerCount() const { return topLayers_.size(); }
+    // One top-level layer (a group with all it holds).
+    void convertTopLayer(size_t index, json& scene) { convertLayer(*topLayers_[index], "", scene["objects"]); }
+    // The map properties that change settings of the frame's objects; true without problems.
+    bool finish(json& scene) {
         for (const PendingSet& s : pendingSets_)
             set_[s.id][s.cls][s.setting] = value(*s.property, "map property '" + str(*s.property, "name") + "'");
         if (!set_.empty()) scene["set"] = set_;
-        return problems_.size() == before;
+        return problems_.size() == before_;
     }
 
 private:
@@ -277,25 +286,27 @@ private:
     }
 
     void convertLayers(const json& layers, const std::string& path, json& out) {
-        for (const json& l : layers) {
-            const std::string type = str(l, "type");
-            const std::string place = "layer '" + path + str(l, "name") + "'";
-            if (type == "tilelayer") {
-                out.push_back(tileLayer(l, place));
-            } else if (type == "objectgroup") {
-                if (l.contains("objects"))
-                    for (const json& o : l["objects"]) {
-                        json made = object(o, place);
-                        if (!made.is_null()) out.push_back(std::move(made));
-                    }
-            } else if (type == "group") {
-                json group = {{"id", str(l, "name")}, {"name", str(l, "name")}, {"children", json::array()}};
-                readLayerFlags(l, group, place);
-                if (l.contains("layers")) convertLayers(l["layers"], path + str(l, "name") + "/", group["children"]);
-                out.push_back(std::move(group));
-            } else {
-                problem(place, "a layer of type '" + type + "' is not used (backgrounds are templates)");
-            }
+        for (const json& l : layers) convertLayer(l, path, out);
+    }
+
+    void convertLayer(const json& l, const std::string& path, json& out) {
+        const std::string type = str(l, "type");
+        const std::string place = "layer '" + path + str(l, "name") + "'";
+        if (type == "tilelayer") {
+            out.push_back(tileLayer(l, place));
+        } else if (type == "objectgroup") {
+            if (l.contains("objects"))
+                for (const json& o : l["objects"]) {
+                    json made = object(o, place);
+                    if (!made.is_null()) out.push_back(std::move(made));
+                }
+        } else if (type == "group") {
+            json group = {{"id", str(l, "name")}, {"name", str(l, "name")}, {"children", json::array()}};
+            readLayerFlags(l, group, place);
+            if (l.contains("layers")) convertLayers(l["layers"], path + str(l, "name") + "/", group["children"]);
+            out.push_back(std::move(group));
+        } else {
+            problem(place, "a layer of type '" + type + "' is not used (backgrounds are templates)");
         }
     }
 
@@ -550,15 +561,43 @@ private:
     std::vector<Tileset> tilesets_;
     std::map<int, std::string> ids_;
     std::vector<PendingSet> pendingSets_;
+    std::vector<const json*> topLayers_;
+    size_t before_ = 0;  // problems found before this map's
+    static inline const json kNoLayers = json::array();
     json set_ = json::object();
 };
 
-}  // namespace
-
 bool tiledMapToScene(const json& map, const std::string& mapFile, const ReadContentFile& read, json& scene,
                      Problems& problems) {
-    scene = json::object();
-    return Converter(map, mapFile, read, problems).run(scene);
+    TiledMapConversion conversion(map, mapFile, read, problems);
+    while (conversion.step(scene)) {
+    }
+    return conversion.ok();
+}
+
+TiledMapConversion::TiledMapConversion(const json& map, const std::string& mapFile, const ReadContentFile& read,
+                                       Problems& problems)
+    : converter_(std::make_unique<Converter>(map, mapFile, read, problems)) {}
+
+TiledMapConversion::~TiledMapConversion() = default;
+
+bool TiledMapConversion::step(json& scene) {
+    if (done_) return false;
+    if (next_ == 0) {
+        scene = json::object();
+        if (!converter_->begin(scene)) {
+            done_ = true;
+            return false;
+        }
+    } else if (next_ <= converter_->layerCount()) {
+        converter_->convertTopLayer(next_ - 1, scene);
+    } else {
+        ok_ = converter_->finish(scene);
+        done_ = true;
+        return false;
+    }
+    ++next_;
+    return true;
 }
 
 }  // namespace rt

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,29 @@ using ReadContentFile = std::function<bool(std::string_view relative, std::strin
 // map had problems (all of them are added, each naming the file, layer and object).
 bool tiledMapToScene(const nlohmann::json& map, const std::string& mapFile, const ReadContentFile& read,
                      nlohmann::json& scene, Problems& problems);
+
+// The same conversion a piece at a time, for loads spread over frames: the map's header,
+// tilesets and names, then one top-level layer per step, then the map properties. The
+// map, the reader and the problems must outlive it.
+class TiledMapConversion {
+public:
+    TiledMapConversion(const nlohmann::json& map, const std::string& mapFile, const ReadContentFile& read,
+                       Problems& problems);
+    ~TiledMapConversion();
+    TiledMapConversion(const TiledMapConversion&) = delete;
+    TiledMapConversion& operator=(const TiledMapConversion&) = delete;
+
+    // Runs the next step into `scene` (the same json every time); false when none is left.
+    bool step(nlohmann::json& scene);
+    // Done without problems.
+    bool ok() const { return ok_; }
+
+private:
+    class Converter;
+    std::unique_ptr<Converter> converter_;
+    size_t next_ = 0;
+    bool done_ = false;
+    bool ok_ = false;
+};
 
 }  // namespace rt

@@ -549,8 +549,10 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                 if (!pv->is_boolean()) return bad("{\"target\": id, \"call\": ..., \"passValue\": true or false}");
                 b.passValue = pv->get<bool>();
             }
-            if (b.passValue && b.method->arg != ArgType::Bool) {
-                problem(place, call + " takes " + argTypeName(b.method->arg) + ", so it cannot take the toggle's state");
+            // A toggle passes its state, a slider its value.
+            if (b.passValue && b.method->arg != ArgType::Bool && b.method->arg != ArgType::Float) {
+                problem(place, call + " takes " + argTypeName(b.method->arg) +
+                                   ", so it cannot take a toggle's state or a slider's value");
                 return false;
             }
             if (auto a = v.find("arg"); a != v.end()) {

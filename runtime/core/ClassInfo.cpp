@@ -1,5 +1,6 @@
 #include "runtime/core/ClassInfo.h"
 
+#include <atomic>
 #include <stdexcept>
 
 namespace rt {
@@ -44,6 +45,17 @@ const char* argTypeName(ArgType t) {
         case ArgType::String: return "string";
     }
     return "?";
+}
+
+uint32_t detail::newClassIndex() {
+    static std::atomic<uint32_t> next{0};
+    return next++;
+}
+
+bool ClassInfoBase::learnKinship(uint32_t index, bool yes) const {
+    if (index >= kinship_.size()) kinship_.resize(index + 1, 0);
+    kinship_[index] = yes ? 1 : -1;
+    return yes;
 }
 
 const FieldInfo* ClassInfoBase::findField(std::string_view name) const {

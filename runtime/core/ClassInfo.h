@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/core/Component.h"
 #include "runtime/core/Handle.h"
 #include "runtime/core/Math.h"
 #include "runtime/core/Values.h"
@@ -94,9 +95,31 @@ struct Hooks {
     void (*onLeftView)(Component&) = nullptr;
 };
 
+namespace detail {
+uint32_t newClassIndex();
+}  // namespace detail
+
+// A small number of its own for every C++ class asked about, given on its first question.
+template <class T>
+uint32_t classIndex() {
+    static const uint32_t index = detail::newClassIndex();
+    return index;
+}
+
 class ClassInfoBase {
 public:
     virtual ~ClassInfoBase() = default;
+
+    // Whether the components of this class are T's (T itself, or a class it derives
+    // from). Every component of a class has the same answer, so the first question asks
+    // the C++ runtime with `one` (a component of this class) and the answer is kept by
+    // T's class index: finding components costs a table look-up, not a dynamic_cast.
+    template <class T>
+    bool isA(const Component& one) const {
+        uint32_t i = classIndex<T>();
+        if (i < kinship_.size() && kinship_[i] != 0) return kinship_[i] > 0;
+        return learnKinship(i, dynamic_cast<const T*>(&one) != nullptr);
+    }
 
     const std::string& name() const { return name_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -110,7 +133,9 @@ public:
     virtual std::unique_ptr<Component> create() const = 0;
 
 protected:
-    ClassInfoBase(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
+    ClassInfoBase(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {
+        kinship_.reserve(kKnownClasses);  // no allocation while the game runs
+    }
 
     std::string name_;
     std::type_index type_;
@@ -118,6 +143,12 @@ protected:
     std::vector<MethodInfo> methods_;
     Hooks hooks_;
     bool (*isInstance_)(const Component&) = nullptr;
+
+private:
+    bool learnKinship(uint32_t index, bool yes) const;
+    // By class index: 0 not asked yet, 1 a T, -1 not.
+    static constexpr size_t kKnownClasses = 256;
+    mutable std::vector<signed char> kinship_;
 };
 
 namespace detail {
@@ -140,6 +171,14 @@ template <class U> struct FieldTypeOf<Ref<U>> { static constexpr FieldType value
 
 template <class M> struct RefTarget { using type = void; };
 template <class U> struct RefTarget<Ref<U>> { using type = U; };
+
+consteval const char* bareClassName(const char* name) {
+    for (const char* c = name; *c; ++c) {
+        bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_';
+        if (!letter) throw "RT_REGISTER takes the bare class name";
+    }
+    return name;
+}
 
 template <class A> struct ArgTypeOf;
 template <> struct ArgTypeOf<bool> { static constexpr ArgType value = ArgType::Bool; };
@@ -269,9 +308,20 @@ private:
     }
 };
 
+// The component as a T, or none when it is not one (by its class's kinship table).
+template <class T>
+T* componentCast(Component* c) {
+    return c && c->classInfo().isA<T>(*c) ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* componentCast(const Component* c) {
+    return c && c->classInfo().isA<T>(*c) ? static_cast<const T*>(c) : nullptr;
+}
+
 // Every component class the game can put into scene data, by name.
 class Registry {
 public:
+    // Under the name scene data uses; RT_REGISTER(registry, T) passes the class's own name.
     template <class T>
     ClassInfo<T>& add(const char* name) {
         auto info = std::make_unique<ClassInfo<T>>(name);
@@ -296,3 +346,8 @@ private:
 };
 
 }  // namespace rt
+
+// Registers the component class T under its name as the code spells it, so the name scene
+// data uses is written once. Give the bare name, from inside the class's namespace: a
+// qualified one ("rt::Camera") would not be the name scenes use, and does not compile.
+#define RT_REGISTER(registry, T) (registry).add<T>(::rt::detail::bareClassName(#T))

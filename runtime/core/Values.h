@@ -55,7 +55,7 @@ struct Binding {
     const ClassInfoBase* cls = nullptr;
     const MethodInfo* method = nullptr;
     Arg arg;
-    // A toggle passes its new state instead of a stored argument.
+    // A toggle passes its new state, a slider its new value, instead of a stored argument.
     bool passValue = false;
 
     explicit operator bool() const { return method != nullptr; }

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "runtime/content/SceneManager.h"
-#include "runtime/physics/Physics.h"
-
 namespace rt {
 
 void throwMissing() { throw MissingReference(); }
@@ -31,7 +28,6 @@ Component* ComponentRefBase::getBase() const {
 
 World::World(const Registry& registry, RuntimeSettings settings, Store& store)
     : registry_(registry), settings_(std::move(settings)), store_(store) {
-    physics_ = std::make_unique<Physics>(*this);
     // Typical levels hold a few hundred objects; reserving keeps the first frames from
     // reallocating the hot lists.
     frameList_.reserve(512);
@@ -50,14 +46,116 @@ World::~World() {
             }
     order_.clear();
     objectSlots_.clear();
-    services_.clear();
-    physics_.reset();
+    states_.clear();
+    // The last made goes first: a system may lean on those made before it.
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();
 }
 
 Content& World::content() {
     if (!content_) throwMissing();
     return *content_;
 }
+
+// --- systems ---
+
+void World::addSystem(const void* key, void* typed, std::unique_ptr<System> system) {
+    if (started_)
+        throw std::logic_error("the runtime system '" + system->name() +
+                               "' was made after the world started: every system is made at start-up");
+    if (findSystem(key)) throw std::logic_error("the runtime system '" + system->name() + "' was made twice");
+    for (Stage stage : system->stages()) stageSystems_[static_cast<int>(stage)].push_back(system.get());
+    systemOrder_.push_back(system.get());
+    systemIndex_.push_back({key, typed});
+    ownedSystems_.push_back(std::move(system));
+}
+
+void* World::findSystem(const void* key) const {
+    for (const SystemEntry& e : systemIndex_)
+        if (e.key == key) return e.typed;
+    return nullptr;
+}
+
+void World::missingSystem() {
+    throw std::logic_error("a runtime system was asked for that was not made at start-up (runtime/host/Systems.cpp)");
+}
+
+void World::start() {
+    if (started_) return;
+    started_ = true;
+    for (System* s : systemOrder_) s->start();
+}
+
+void World::runStage(Stage stage) {
+    // The list is closed once the world started, so it cannot change under this loop.
+    for (System* s : stageSystems_[static_cast<int>(stage)]) s->run(stage);
+}
+
+std::string World::scheduleText() const {
+    // The world's own part of a stage, before and after its systems.
+    struct Own {
+        const char* before;
+        const char* after;
+    };
+    static const Own own[] = {
+        {"world (onBegin, onPhysicsStep)", nullptr},
+        {nullptr, nullptr},
+        {nullptr, nullptr},
+        {"world (onBegin)", "world (frees what was destroyed)"},
+        {"world (onBegin, onFrame)", nullptr},
+        {"world (routines)", nullptr},
+        {nullptr, nullptr},
+        {nullptr, nullptr},
+        {nullptr, nullptr},
+        {"world (frees what was destroyed)", nullptr},
+        {nullptr, nullptr},
+        {"world (frees what was destroyed)", nullptr},
+        {nullptr, nullptr},
+    };
+    static_assert(std::size(own) == static_cast<size_t>(Stage::Count));
+    std::string text;
+    bool inStep = false;
+    for (int i = 0; i < static_cast<int>(Stage::Count); ++i) {
+        const Stage stage = static_cast<Stage>(i);
+        if (i == 0 || isStepStage(stage) != inStep) {
+            inStep = isStepStage(stage);
+            text += inStep ? "every fixed step:\n" : "every frame, after its steps:\n";
+        }
+        std::string line = std::string("  ") + stageName(stage) + ":";
+        line.resize(std::max<size_t>(line.size() + 1, 17), ' ');
+        std::vector<std::string> parts;
+        if (own[i].before) parts.emplace_back(own[i].before);
+        for (const System* s : stageSystems_[i]) parts.push_back(s->name());
+        if (own[i].after) parts.emplace_back(own[i].after);
+        for (size_t k = 0; k < parts.size(); ++k) line += (k ? ", " : "") + parts[k];
+        if (parts.empty()) line += "-";
+        text += line + "\n";
+    }
+    text += "systems, in the order made:";
+    for (size_t k = 0; k < systemOrder_.size(); ++k) text += (k ? ", " : " ") + systemOrder_[k]->name();
+    return text + "\n";
+}
+
+const char* stageName(Stage stage) {
+    switch (stage) {
+        case Stage::StepHooks: return "step hooks";
+        case Stage::StepDrive: return "step drive";
+        case Stage::StepSimulate: return "simulate";
+        case Stage::StepEvents: return "step events";
+        case Stage::FrameHooks: return "frame hooks";
+        case Stage::Routines: return "routines";
+        case Stage::Animation: return "animation";
+        case Stage::Interface: return "interface";
+        case Stage::Ads: return "ads";
+        case Stage::Draw: return "draw";
+        case Stage::Visibility: return "visibility";
+        case Stage::InputEnd: return "input";
+        case Stage::SceneChange: return "scene change";
+        case Stage::Count: break;
+    }
+    return "?";
+}
+
+bool isStepStage(Stage stage) { return stage <= Stage::StepEvents; }
 
 SceneManager& World::scenes() {
     if (!scenes_) throwMissing();
@@ -89,6 +187,27 @@ GameObject& World::createObject(std::string name, std::string tag) {
     return o;
 }
 
+GameObject& World::createObject(std::string name, std::string tag, const Placement& p) {
+    GameObject& o = createObject(std::move(name), std::move(tag));
+    o.fileId_ = p.fileId;
+    o.activeSelf_ = p.active;
+    o.layer_ = p.layer;
+    o.localPosition_ = p.position;
+    o.localRotation_ = p.rotation;
+    o.localScale_ = p.scale;
+    if (p.parent) {
+        o.parent_ = p.parent;
+        p.parent->children_.push_back(&o);
+    }
+    o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+    return o;
+}
+
+ObjectRef World::instantiate(const ObjectTreeDesc& desc, const Vec3* position, const Vec3* rotation) {
+    if (!maker_) throw std::logic_error("this world has no object maker: its systems were not made");
+    return maker_->make(*this, desc, position, rotation);
+}
+
 Component& World::addComponent(GameObject& object, const ClassInfoBase& cls) {
     std::unique_ptr<Component> owned = cls.create();
     Component& c = *owned;
@@ -112,7 +231,7 @@ Component& World::addComponent(GameObject& object, const ClassInfoBase& cls) {
 }
 
 void World::finishCreation(const std::vector<GameObject*>& created) {
-    physics_->attachBodies(created);
+    for (System* s : systemOrder_) s->objectsCreated(created);
     for (GameObject* o : created)
         for (Component* c : o->components_)
             if (!c->dead_) c->attach();
@@ -123,7 +242,8 @@ void World::finishCreation(const std::vector<GameObject*>& created) {
 
 ObjectRef World::spawn(const Prefab& prefab, Vec3 position, Vec3 rotationDeg) {
     if (!prefab.desc) throwMissing();
-    return instantiate(*prefab.desc, &position, &rotationDeg);
+    if (!maker_) throw std::logic_error("this world has no object maker: its systems were not made");
+    return maker_->make(*this, *prefab.desc, &position, &rotationDeg);
 }
 
 void World::destroy(GameObject& object) {
@@ -175,7 +295,7 @@ void World::clearScene() {
                                    [](const RoutineEntry& r) { return !r.owner; }),
                     routines_.end());
     freeDestroyed();
-    physics_->discardEvents();
+    for (System* s : systemOrder_) s->sceneCleared();
 }
 
 void World::freeDestroyed() {
@@ -323,18 +443,22 @@ void World::runList(std::vector<Component*>& list, void (*Hooks::*hook)(Componen
 }
 
 void World::physicsStep() {
+    start();
     beginPending();
     deltaTime_ = settings_.fixedStep;
     runList(stepList_, &Hooks::onPhysicsStep);
-    physics_->step(settings_.fixedStep);
+    runStage(Stage::StepHooks);
+    runStage(Stage::StepDrive);
+    runStage(Stage::StepSimulate);
     // Objects spawned by this step's hooks begin before any sensor or contact hook.
     beginPending();
-    physics_->deliverEvents();
+    runStage(Stage::StepEvents);
     freeDestroyed();
     ++stepCount_;
 }
 
 void World::frame(double realSeconds) {
+    start();
     double dt = std::min(std::max(realSeconds, 0.0), settings_.maxFrameTime) * timeScale_;
     accumulator_ += dt;
     int steps = 0;
@@ -352,6 +476,7 @@ void World::frame(double realSeconds) {
     beginPending();
     deltaTime_ = static_cast<float>(dt);
     runList(frameList_, &Hooks::onFrame);
+    runStage(Stage::FrameHooks);
 
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& r = routines_[i];
@@ -363,24 +488,23 @@ void World::frame(double realSeconds) {
         if (!more) routines_[i].owner = {};
     }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.owner; });
+    runStage(Stage::Routines);
 
-    for (auto& pass : afterFramePasses_) pass(*this);
+    runStage(Stage::Animation);
+    runStage(Stage::Interface);
+    runStage(Stage::Ads);
     freeDestroyed();
-    if (draw) draw(*this);
-    for (auto& pass : afterDrawPasses_) pass(*this);
+    runStage(Stage::Draw);
+    runStage(Stage::Visibility);
     freeDestroyed();
-    input_.endFrame();
+    runStage(Stage::InputEnd);
     ++frameCount_;
-    if (scenes_) scenes_->applyPending(*this);
+    runStage(Stage::SceneChange);
 }
 
 void World::callLeftView(Component& c) {
     if (c.dead_ || !c.object_->activeInHierarchy_) return;
     if (auto fn = c.info_->hooks().onLeftView) guarded(c, [fn, &c] { fn(c); });
-}
-
-void World::addPass(Pass pass, std::function<void(World&)> fn) {
-    (pass == Pass::AfterFrame ? afterFramePasses_ : afterDrawPasses_).push_back(std::move(fn));
 }
 
 void World::startRoutine(Component& owner, std::unique_ptr<Routine> routine) {

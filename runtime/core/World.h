@@ -1,15 +1,18 @@
-// The world: every live object and component, the hook lists, the frame loop with its
-// fixed physics steps, and the services components reach through their facade.
+// The world: every live object and component, the hook lists, the runtime systems made
+// at start-up, the frame loop with its fixed physics steps, and what components reach
+// through their facade.
 //
-// One frame (frame(realSeconds)):
+// One frame (frame(realSeconds)) runs the stages of runtime/core/System.h in order:
 //   dt = min(real, maxFrameTime) * timeScale; the accumulator gains dt.
 //   While a whole fixed step fits (at most maxStepsPerFrame; the rest of a long backlog
 //   is dropped so a slow device slows the game down instead of freezing it):
-//     begin pending components; onPhysicsStep on every active one; one physics step;
-//     sensor and contact hooks of that step for both sides; free what was destroyed.
-//   Begin pending components; onFrame on every active one; resume routines; free what
-//   was destroyed; (the window draws here); visibility and onLeftView; then a requested
-//   scene change is applied.
+//     begin pending components; onPhysicsStep on every active one; systems that drive
+//     bodies; the simulation; begin what that made; sensor and contact hooks of the step
+//     for both sides; free what was destroyed.
+//   Begin pending components; onFrame on every active one; resume routines; animation,
+//   interface navigation and ads; free what was destroyed; the picture (where one is
+//   drawn); visibility and onLeftView; free again; keys pressed this frame end; then a
+//   requested scene change is applied.
 // With the time scale at 0 no step runs and dt is 0, but onFrame still runs.
 //
 // Every hook call is guarded: a MissingReference ends that hook and nothing else.
@@ -20,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -29,15 +33,15 @@
 #include "runtime/core/Handle.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
-#include "runtime/audio/Audio.h"
-#include "runtime/input/Input.h"
+#include "runtime/core/System.h"
 
 namespace rt {
 
 class Store;
 class SceneManager;
 class Content;
-class PhysicsWorld;
+class Input;
+class Audio;
 class Physics;
 class Collider;
 struct ObjectTreeDesc;
@@ -55,11 +59,13 @@ struct RuntimeSettings {
     int layerIndex(std::string_view name) const;    // -1 when unknown
 };
 
-// A runtime system that lives as long as the world, made on first use (animation,
-// drawing, visibility). Systems find each other and their components through the world.
-class Service {
+// Makes the objects of a scene or template description (the content layer's loader
+// sets one at start-up).
+class ObjectMaker {
 public:
-    virtual ~Service() = default;
+    virtual ~ObjectMaker() = default;
+    virtual ObjectRef make(World& world, const ObjectTreeDesc& desc, const Vec3* position, const Vec3* rotation) = 0;
+    virtual ObjectRef make(World& world, const PrefabDesc& prefab, const Vec3* position, const Vec3* rotation) = 0;
 };
 
 // A resumable routine: resume() runs one step and returns false when it has ended.
@@ -79,14 +85,24 @@ public:
 
     // --- objects and components ---
     GameObject& createObject(std::string name, std::string tag = {});
+    // An object of a batch that an ObjectMaker creates, placed as its file says: no hook
+    // sees it before finishCreation().
+    struct Placement {
+        std::string fileId;
+        bool active = true;
+        int layer = 0;
+        Vec3 position, rotation, scale{1, 1, 1};
+        GameObject* parent = nullptr;  // made earlier in the same batch
+    };
+    GameObject& createObject(std::string name, std::string tag, const Placement& placement);
     Component& addComponent(GameObject& object, const ClassInfoBase& cls);
     template <class T>
     T& addComponent(GameObject& object);
     // After a batch of objects was created and their settings filled: attach the
     // runtime components (bodies before colliders) and queue every onBegin.
     void finishCreation(const std::vector<GameObject*>& created);
-    // Creates the objects of a scene or template (objects[0] is the root of a template).
-    // position/rotation, when given, replace the root's.
+    // Creates the objects of a scene or template (objects[0] is the root of a template)
+    // through the object maker. position/rotation, when given, replace the root's.
     ObjectRef instantiate(const ObjectTreeDesc& desc, const Vec3* position = nullptr,
                           const Vec3* rotation = nullptr);
     ObjectRef spawn(const Prefab& prefab, Vec3 position, Vec3 rotationDeg);
@@ -109,6 +125,27 @@ public:
     // Every live object, active or not, in creation order (dump, validation).
     const std::vector<GameObject*>& objects() const { return order_; }
 
+    // --- systems ---
+    // Adds a runtime system at start-up, before start(); afterwards it is an error.
+    template <class T, class... Args>
+    T& addSystem(Args&&... args);
+    // Closes the list of systems and starts each in order (System::start). The first
+    // frame or step starts a world that was not started.
+    void start();
+    bool started() const { return started_; }
+    // The system of that class made at start-up; asking for one that was not made is an
+    // error (std::logic_error).
+    template <class T>
+    T& system();
+    // Every system, in the order made.
+    const std::vector<System*>& systems() const { return systemOrder_; }
+    // The stages in order, each with the systems that run in it, one line each.
+    std::string scheduleText() const;
+    void setObjectMaker(ObjectMaker* maker) { maker_ = maker; }
+    // Data the world keeps for a class, made on its first request as T(World&).
+    template <class T>
+    T& state();
+
     // --- the loop ---
     void frame(double realSeconds);
     // One fixed step on its own (tests); frame() calls this.
@@ -125,30 +162,23 @@ public:
 
     void startRoutine(Component& owner, std::unique_ptr<Routine> routine);
 
-    // --- services ---
+    // --- what components reach ---
     const Registry& registry() const { return registry_; }
     const RuntimeSettings& settings() const { return settings_; }
     Store& store() { return store_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
-    Input& input() { return input_; }
-    Audio& audio() { return audio_; }
-    Physics& physics() { return *physics_; }
+    Input& input() { return system<Input>(); }
+    Audio& audio() { return system<Audio>(); }
+    Physics& physics() { return system<Physics>(); }
     SceneManager& scenes();
+    // The scene manager, or none (a test world without scenes).
+    SceneManager* sceneManager() const { return scenes_; }
     void setSceneManager(SceneManager* scenes) { scenes_ = scenes; }
     // The content folder (files are read through it); throws MissingReference if unset.
     Content& content();
+    bool hasContent() const { return content_ != nullptr; }
     void setContent(Content* content) { content_ = content; }
-    // The world's single instance of a system, made on first use as T(World&).
-    template <class T>
-    T& service();
-    // Runtime systems that run once per frame at fixed points of the loop:
-    //   AfterFrame: after every onFrame and routine (animation evaluates here);
-    //   AfterDraw:  after the window drew the frame (visibility and onLeftView).
-    // The window draws between the two through `draw`.
-    enum class Pass { AfterFrame, AfterDraw };
-    void addPass(Pass pass, std::function<void(World&)> fn);
-    std::function<void(World&)> draw;
 
     // The screen in pixels: the window's size, or the headless runner's setting.
     struct Screen {
@@ -157,6 +187,13 @@ public:
     };
     const Screen& screen() const { return screen_; }
     void setScreen(int width, int height) { screen_ = {width, height}; }
+    // How far in from each edge of the screen, in pixels, the interface keeps clear of a
+    // phone's notch, rounded corners and home bar; all zero where the screen has none.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const Insets& safeArea() const { return safeArea_; }
+    void setSafeArea(Insets insets) { safeArea_ = insets; }
     // How far the frame is between the last physics step and the next (0 to 1), for
     // drawing moving bodies smoothly.
     float stepFraction() const { return static_cast<float>(accumulator_ / settings_.fixedStep); }
@@ -208,18 +245,36 @@ private:
     void indexRemove(Index& index, const std::string& key, GameObject* o);
     void activeChanged(GameObject& object);
     void reportUnexpected(const Component& c, const char* what);
+    // The systems of a stage, in the order made.
+    void runStage(Stage stage);
+    void addSystem(const void* key, void* typed, std::unique_ptr<System> system);
+    void* findSystem(const void* key) const;
+    [[noreturn]] static void missingSystem();
+
+    // One address per system class, which needs no complete type.
+    template <class T>
+    struct SystemKey {
+        static constexpr char id = 0;
+    };
+    struct SystemEntry {
+        const void* key;
+        void* typed;  // the system as its own class
+    };
 
     const Registry& registry_;
     RuntimeSettings settings_;
     Store& store_;
     Log log_;
     Random random_;
-    Input input_;
-    Audio audio_;
-    std::unique_ptr<Physics> physics_;
     SceneManager* scenes_ = nullptr;
     Content* content_ = nullptr;
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    ObjectMaker* maker_ = nullptr;
+    std::vector<std::unique_ptr<System>> ownedSystems_;
+    std::vector<System*> systemOrder_;
+    std::vector<SystemEntry> systemIndex_;
+    std::vector<System*> stageSystems_[static_cast<int>(Stage::Count)];
+    bool started_ = false;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldState>> states_;
 
     std::vector<ObjectSlot> objectSlots_;
     std::vector<uint32_t> freeObjectSlots_;
@@ -238,9 +293,8 @@ private:
     std::vector<Component*> doomedComponents_;
     std::vector<RoutineEntry> routines_;
 
-    std::vector<std::function<void(World&)>> afterFramePasses_;
-    std::vector<std::function<void(World&)>> afterDrawPasses_;
     Screen screen_;
+    Insets safeArea_;
     double accumulator_ = 0;
     double time_ = 0;
     float deltaTime_ = 0;
@@ -262,10 +316,25 @@ void World::guarded(const Component& c, F&& f) {
     }
 }
 
+template <class T, class... Args>
+T& World::addSystem(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    T& typed = *made;
+    addSystem(&SystemKey<T>::id, &typed, std::move(made));
+    return typed;
+}
+
 template <class T>
-T& World::service() {
-    auto it = services_.find(typeid(T));
-    if (it == services_.end()) it = services_.emplace(typeid(T), std::make_unique<T>(*this)).first;
+T& World::system() {
+    void* typed = findSystem(&SystemKey<T>::id);
+    if (!typed) missingSystem();
+    return *static_cast<T*>(typed);
+}
+
+template <class T>
+T& World::state() {
+    auto it = states_.find(typeid(T));
+    if (it == states_.end()) it = states_.emplace(typeid(T), std::make_unique<T>(*this)).first;
     return static_cast<T&>(*it->second);
 }
 
@@ -279,8 +348,7 @@ T& World::addComponent(GameObject& object) {
 template <class T>
 Ref<T> GameObject::getComponent() const {
     for (Component* c : components_)
-        if (c->alive())
-            if (dynamic_cast<T*>(c)) return Ref<T>(c->selfRef());
+        if (c->alive() && c->classInfo().isA<T>(*c)) return Ref<T>(c->selfRef());
     return {};
 }
 

@@ -1,9 +1,12 @@
 #include "runtime/host/Dump.h"
 
+#include "runtime/audio/Audio.h"
 #include "runtime/content/SceneDesc.h"
 #include "runtime/content/SceneManager.h"
 #include "runtime/core/World.h"
 #include "runtime/store/Store.h"
+#include "runtime/ui/Layers.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace rt {
 
@@ -24,6 +27,13 @@ json argJson(const Arg& a) {
         case 4: return std::get<std::string>(a);
         default: return nullptr;
     }
+}
+// An interface element: an object laid out by a UiRect under a layer.
+bool underLayer(const GameObject& o) {
+    if (!o.getComponent<UiRect>()) return false;
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return false;
 }
 }  // namespace
 
@@ -96,6 +106,14 @@ json dumpState(World& world, const SceneManager& scenes) {
     out["steps"] = world.stepCount();
     out["timeScale"] = world.timeScale();
     out["time"] = world.timeSinceStart();
+    // The schedule: every runtime system in the order made, with the stages it runs in.
+    json systems = json::array();
+    for (const System* sys : world.systems()) {
+        json stages = json::array();
+        for (Stage stage : sys->stages()) stages.push_back(stageName(stage));
+        systems.push_back({{"name", sys->name()}, {"stages", std::move(stages)}});
+    }
+    out["systems"] = std::move(systems);
     json objects = json::array();
     for (GameObject* o : world.objects()) {
         if (o->destroyed()) continue;
@@ -109,6 +127,10 @@ json dumpState(World& world, const SceneManager& scenes) {
         jo["rotation"] = vec(o->rotation());
         jo["scale"] = vec(o->localScale());
         jo["parent"] = o->parent() ? json(o->parent()->name()) : json(nullptr);
+        if (underLayer(*o)) {
+            RectF r = world.system<UiSystem>().rectOf(*o);
+            jo["screenRect"] = json::array({r.x, r.y, r.w, r.h});
+        }
         json comps = json::array();
         for (Component* c : o->components())
             if (c->alive()) comps.push_back({{"class", c->classInfo().name()}, {"fields", dumpFields(*c)}});

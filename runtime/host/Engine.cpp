@@ -1,6 +1,7 @@
 #include "runtime/host/Engine.h"
 
-#include "runtime/render/Visibility.h"
+#include "runtime/host/Systems.h"
+#include "runtime/platform/Platform.h"
 
 namespace rt {
 
@@ -8,7 +9,7 @@ Engine::Engine(const Registry& registry, EngineOptions options)
     : registry_(registry),
       options_(std::move(options)),
       content_(options_.contentDir, registry),
-      store_(systemFileOps(), [this](const std::string& w) {
+      store_(platform::saveFileOps(), [this](const std::string& w) {
           if (world_) world_->log().warn(w);
           else earlyWarnings_.push_back(w);
       }) {}
@@ -25,7 +26,7 @@ bool Engine::boot(Problems& problems) {
     world_ = std::make_unique<World>(registry_, settings_, store_);
     world_->log().setEcho(options_.echoLog);
     world_->random().reseed(options_.seed);
-    world_->service<Visibility>();  // onLeftView, in the window and headless alike
+    addRuntimeSystems(*world_);
     for (const std::string& w : earlyWarnings_) world_->log().warn(w);
     earlyWarnings_.clear();
     ok = content_.loadSceneList(problems) && ok;
@@ -34,6 +35,7 @@ bool Engine::boot(Problems& problems) {
     scenes_->onSceneChanged = [this] { saveNow(); };
     world_->setSceneManager(scenes_.get());
     world_->setContent(&content_);
+    world_->start();
     return ok;
 }
 

@@ -1,5 +1,5 @@
 // Puts the runtime together: content folder, runtime settings, templates, the store,
-// the world and the scene manager. The game executable, the headless runner, the
+// the world with every runtime system (made here, at start-up) and the scene manager. The game executable, the headless runner, the
 // validator and the tests all start the game through this one path.
 #pragma once
 

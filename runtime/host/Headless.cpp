@@ -6,6 +6,7 @@
 #include "runtime/ads/TestAds.h"
 #include "runtime/host/Dump.h"
 #include "runtime/host/Engine.h"
+#include "runtime/host/FrameDriver.h"
 #include "runtime/host/InputScript.h"
 
 namespace rt {
@@ -45,34 +46,30 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
         return fail(all);
     }
     // Test ads count the run's own frame time, so a run with ads is the same every time.
-    engine.world().service<TestAds>().setFrameTime(options.dt);
+    engine.world().system<TestAds>().setFrameTime(options.dt);
     if (options.screenWidth > 0 && options.screenHeight > 0)
         engine.world().setScreen(options.screenWidth, options.screenHeight);
+    engine.world().setSafeArea(options.safeArea);
     if (!engine.scenes().loadNow(engine.world(), options.scene))
         return fail("the scene '" + options.scene + "' could not be started");
 
-    std::ostringstream record;
-    for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
-    InputScript driven;  // the driver's commands, which let their keys go a frame later
-    bool reached = false;
-    int untilFrames = 0;  // ends of frames seen in `untilScene`: the first is the switch itself
-    int f = 0;
-    for (; f < options.frames && !reached; ++f) {
-        script.apply(engine.world(), f);
-        if (options.driver) {
-            std::string lines;
-            if (!driven.appendFrame(f, options.driver(engine.world(), f), "driver", error, lines)) return fail(error);
-            driven.apply(engine.world(), f);
-            record << lines;
-        }
-        engine.frame(options.dt);
-        if (!options.untilScene.empty() && engine.scenes().currentName() == options.untilScene)
-            reached = ++untilFrames == 2;
-        if (engine.scenes().quitRequested()) break;
+    FrameDriver driver(engine, {});
+    driver.setFrameTime(options.dt, true);
+    driver.stopAfter(options.frames);
+    driver.stopAt(options.untilScene);
+    driver.setScript(&script);
+    if (options.driver) driver.setBot(options.driver);
+    while (driver.runOneFrame()) {
     }
+    if (!driver.error().empty()) return fail(driver.error());
+    const int f = driver.frames();
+    const bool reached = driver.reached();
     result.frames = f;
     engine.saveNow();
     if (!options.recordFile.empty()) {
+        std::ostringstream record;
+        for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
+        record << driver.botLines();
         std::ofstream out(options.recordFile, std::ios::binary);
         if (!out || !(out << record.str())) return fail("cannot write the recording '" + options.recordFile + "'");
     }

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/World.h"
+
 namespace rt {
 
 class Registry;
@@ -23,6 +25,8 @@ struct HeadlessOptions {
     // Above 0: the screen size in pixels the scene sees, as a window of that size would
     // give it (layouts, the world's ratio); otherwise the world's default.
     int screenWidth = 0, screenHeight = 0;
+    // Pixels the interface keeps clear at each edge of that screen (a notch).
+    World::Insets safeArea;
     std::string inputFile;  // empty: no input
     std::string inputText;  // used when inputFile is empty (tests)
     std::string storeFile;  // empty: progress in memory only

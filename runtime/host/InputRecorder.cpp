@@ -1,24 +1,22 @@
 #include "runtime/host/InputRecorder.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "runtime/store/NumberText.h"
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
+#include "runtime/ui/Widgets.h"
 
 namespace rt {
 
 namespace {
 
-// The axes runtime/input/Devices.h writes.
+// The axes runtime/host/Devices.h writes.
 constexpr const char* kAxes[] = {"Horizontal", "Vertical"};
 
 // The shortest text that reads back as the same float, so a stick's value replays exactly.
-std::string number(float v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
-}
+std::string number(float v) { return shortestNumberText(v); }
 
 const char* verb(UiSystem::WidgetUse use) {
     switch (use) {
@@ -26,6 +24,7 @@ const char* verb(UiSystem::WidgetUse use) {
         case UiSystem::WidgetUse::Release: return "release";
         case UiSystem::WidgetUse::Click: return "click";
         case UiSystem::WidgetUse::Flip: return "toggle";
+        case UiSystem::WidgetUse::Slide: return "slide";
     }
     return "click";
 }
@@ -39,19 +38,22 @@ InputRecorder::InputRecorder(World& world, std::vector<std::string> gameKeys)
         if (std::find(keys_.begin(), keys_.end(), key) != keys_.end())
             add(down ? "keydown" : "keyup", {std::string(key)});
     });
-    world_.service<UiSystem>().observeWidgets([this](const Component& widget, UiSystem::WidgetUse use) {
+    world_.system<UiSystem>().observeWidgets([this](const Component& widget, UiSystem::WidgetUse use) {
         const GameObject& o = widget.object();
         // The replay finds widgets by name: another active object of the same name first
         // in the world would take this one's commands.
         if (world_.findByName(o.name()).get() != &o)
             world_.log().warn("recording: the replay may not find '" + o.name() + "', another active object has that name");
-        add(verb(use), {o.name()});
+        if (auto* slider = dynamic_cast<const Slider*>(&widget); slider && use == UiSystem::WidgetUse::Slide)
+            add(verb(use), {o.name(), number(slider->value())});
+        else
+            add(verb(use), {o.name()});
     });
 }
 
 InputRecorder::~InputRecorder() {
     world_.input().observeKeys(nullptr);
-    world_.service<UiSystem>().observeWidgets(nullptr);
+    world_.system<UiSystem>().observeWidgets(nullptr);
 }
 
 void InputRecorder::add(const char* verb, std::vector<std::string> args) {

@@ -6,7 +6,8 @@
 //   - keydown and keyup of the keys the interface reads (UiSystem::keyNames) and of the
 //     game's own keys;
 //   - press, release, click and toggle of the widgets that pointers and the devices' own
-//     keys work (UiSystem::observeWidgets), by object name.
+//     keys work (UiSystem::observeWidgets), by object name, and slide with the value a
+//     finger gave a slider.
 //
 // The replay matches only when both runs count the same time per frame, start from the
 // same random seed and progress, and load scenes stepped: the window does so while it

@@ -10,6 +10,9 @@
 
 #include "runtime/content/ContentJson.h"
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
+#include "runtime/store/Store.h"
+#include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
 namespace rt {
@@ -53,7 +56,7 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle"};
+const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle", "slide", "focus"};
 }  // namespace
 
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
@@ -66,8 +69,15 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t hash = line.find('#');
-        if (hash != std::string::npos && line.find('"') > hash) line = line.substr(0, hash);
+        // A comment starts at the first # outside quotes.
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '#' && !quoted) {
+                line.resize(i);
+                break;
+            }
+        }
         std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
@@ -83,11 +93,15 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
             return fail("unknown command '" + excerptText(w.size() > 1 ? w[1] : "") + "'");
         c.verb = w[1];
         c.args.assign(w.begin() + 2, w.end());
-        size_t need = c.verb == "axis" ? 2 : c.verb == "call" ? 2 : 1;
+        size_t need = c.verb == "axis" || c.verb == "call" || c.verb == "slide" ? 2 : 1;
         if (c.args.size() < need || (c.verb != "call" && c.args.size() > need))
             return fail("'" + c.verb + "' takes " + std::to_string(need) + " argument(s)");
         if (float v = 0; c.verb == "axis" && (!number(c.args[1], v) || v < -1 || v > 1))
             return fail("the axis value must be a number from -1 to 1, got '" + excerptText(c.args[1]) + "'");
+        if (float v = 0; c.verb == "slide" && !number(c.args[1], v))
+            return fail("the slider value must be a number, got '" + excerptText(c.args[1]) + "'");
+        if (c.verb == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
+            return fail("'focus' is 'focus lost' or 'focus gained', got '" + excerptText(c.args[0]) + "'");
         if (c.verb == "call" && c.args[1].find('.') == std::string::npos)
             return fail("'call' names Class.Method, got '" + excerptText(c.args[1]) + "'");
         commands_.push_back(std::move(c));
@@ -133,6 +147,14 @@ void InputScript::apply(World& world, int frame) {
             world.input().keyDown(c.args[0]);
         } else if (c.verb == "keyup") {
             world.input().keyUp(c.args[0]);
+        } else if (c.verb == "focus") {
+            // As the window's focus events: a loss also writes the progress out.
+            if (c.args[0] == "lost") {
+                world.system<UiSystem>().focusLost();
+                world.store().flush();
+            } else {
+                world.system<UiSystem>().focusGained();
+            }
         } else {
             ObjectRef target = world.findByName(c.args[0]);
             if (!target) {
@@ -170,6 +192,9 @@ void InputScript::apply(World& world, int frame) {
             } else if (c.verb == "toggle") {
                 if (Ref<Toggle> t = target->getComponent<Toggle>()) t->flip();
                 else world.log().warn(where + "'" + c.args[0] + "' has no Toggle");
+            } else if (c.verb == "slide") {
+                if (Ref<Slider> s = target->getComponent<Slider>()) s->setValue(std::stof(c.args[1]));
+                else world.log().warn(where + "'" + c.args[0] + "' has no Slider");
             } else {
                 Ref<Button> button = target->getComponent<Button>();
                 if (!button) {

@@ -7,6 +7,9 @@
 //   <frame> call <Object> <Class>.<Method> [arg]
 //   <frame> press <Object> / release <Object> / click <Object>   a button, by object name
 //   <frame> toggle <Object>              flip a toggle
+//   <frame> slide <Object> <value>       move a slider to the value (as a finger does)
+//   <frame> focus lost / focus gained    the game loses focus and gets it back
+//                                        (UiSystem::focusLost)
 //
 // Frames count from 0; commands of frame N act just before frame N runs. Objects are
 // found by name among active objects at that moment. Arguments are read as the method

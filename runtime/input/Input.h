@@ -11,10 +11,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "runtime/core/System.h"
+
 namespace rt {
 
-class Input {
+class Input : public System {
 public:
+    Input() : System("input", {Stage::InputEnd}) {}
+    // The end of a frame: "pressed this frame" ends.
+    void run(Stage) override { endFrame(); }
+
     enum class Source { Keyboard, Gamepad, Script, Count };
 
     float axis(std::string_view name) const;
@@ -29,7 +35,6 @@ public:
     // held key is no change); a recorder of the player's input listens here.
     void observeKeys(std::function<void(std::string_view key, bool down)> observer) { keyObserver_ = std::move(observer); }
 
-    // Called by the world after each frame: "pressed this frame" ends.
     void endFrame() { pressed_.clear(); }
 
     // The kind of device the player touched last: on-screen controls hide while it is a

@@ -21,7 +21,8 @@ std::array<uint32_t, 32> layerMasks(const RuntimeSettings& s) {
 }
 }  // namespace
 
-Physics::Physics(World& world) : owner_(world), world_(world.settings().gravity) {
+Physics::Physics(World& world)
+    : System("physics", {Stage::StepSimulate, Stage::StepEvents}), owner_(world), world_(world.settings().gravity) {
     world_.setLayerCollisions(layerMasks(world.settings()));
     queryScratch_.reserve(64);
     listenersA_.reserve(16);
@@ -42,7 +43,7 @@ Collider* Physics::colliderOf(uint64_t key) const {
 void Physics::attachBodies(const std::vector<GameObject*>& created) {
     for (GameObject* o : created)
         for (Component* c : o->components())
-            if (auto* rb = dynamic_cast<RigidBody*>(c); rb && rb->alive()) rb->create();
+            if (auto* rb = componentCast<RigidBody>(c); rb && rb->alive()) rb->create();
 }
 
 template <class F>
@@ -57,9 +58,12 @@ void Physics::parentsFirst(F&& f) {
     for (RigidBody* rb : bodies_) visit(visit, *rb);
 }
 
+void Physics::run(Stage stage) {
+    if (stage == Stage::StepSimulate) step(owner_.fixedStep());
+    else deliverEvents();
+}
+
 void Physics::step(float dt) {
-    // A listener may add another (a system made on first use): index afresh.
-    for (size_t i = 0; i < stepListeners_.size(); ++i) stepListeners_[i](dt);
     for (RigidBody* rb : bodies_) rb->beginCarry();
     world_.step(dt);
     for (RigidBody* rb : bodies_) rb->endCarry();

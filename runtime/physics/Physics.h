@@ -1,12 +1,14 @@
-// The world's physics: the Box2D layer plus what ties it to objects. After each step
-// it writes body poses back into their objects and hands the step's sensor and contact
-// events to the components of both objects.
+// The world's physics: the Box2D layer plus what ties it to objects. It makes the bodies
+// of new objects; in the simulate stage it steps, then writes body poses back into their
+// objects; in the step's events stage it hands the sensor and contact events of that step
+// to the components of both objects.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "runtime/core/System.h"
 #include "runtime/core/Values.h"
 #include "runtime/physics/PhysicsWorld.h"
 
@@ -18,9 +20,13 @@ class Collider;
 class RigidBody;
 class Component;
 
-class Physics {
+class Physics : public System {
 public:
     explicit Physics(World& world);
+
+    void run(Stage stage) override;
+    void objectsCreated(const std::vector<GameObject*>& created) override { attachBodies(created); }
+    void sceneCleared() override { discardEvents(); }
 
     PhysicsWorld& raw() { return world_; }
 
@@ -30,18 +36,16 @@ public:
     // The two colliders pass through each other (solid and trigger alike) until un-ignored.
     void setIgnored(Collider& a, Collider& b, bool ignore);
     bool ignored(Collider& a, Collider& b) const;
-    // Runs at the start of every physics step, after onPhysicsStep and before the
-    // simulation, with the step length: runtime systems that drive bodies (animation
-    // moving kinematic platforms) set their velocities here.
-    void addStepListener(std::function<void(float)> fn) { stepListeners_.push_back(std::move(fn)); }
+
+    // One physics step on its own, without the hooks around it: the world's fixed step
+    // runs it between onPhysicsStep and the event delivery; the benchmarks time it alone.
+    void step(float dt);
 
 private:
-    friend class World;
     friend class RigidBody;
     friend class Collider;
 
     void attachBodies(const std::vector<GameObject*>& created);
-    void step(float dt);
     // Calls f on every body, the body of an ancestor before the body itself.
     template <class F>
     void parentsFirst(F&& f);
@@ -53,7 +57,6 @@ private:
     World& owner_;
     PhysicsWorld world_;
     std::vector<RigidBody*> bodies_;
-    std::vector<std::function<void(float)>> stepListeners_;
     uint32_t visitStamp_ = 0;
     std::vector<uint64_t> queryScratch_;
     std::vector<Component*> listenersA_, listenersB_;  // the two sides of the event being delivered

@@ -891,6 +891,8 @@ bool PhysicsWorld::ignored(ColliderId a, ColliderId b) const {
 
 void PhysicsWorld::step(float dt) { impl_->world.Step(dt, kVelocityIterations, kPositionIterations); }
 
+const b2World& PhysicsWorld::box2d() const { return impl_->world; }
+
 const std::vector<PhysicsEvent>& PhysicsWorld::events() const { return impl_->events; }
 
 void PhysicsWorld::clearEvents() { impl_->events.clear(); }
@@ -942,3 +944,15 @@ void PhysicsWorld::overlapCircle(Vec2 centre, float radius, uint32_t layerMask,
 }
 
 }  // namespace rt
+
+#ifdef MIRAGE_UNTIMED_BOX2D
+// Box2D 2.4 times every step, island and time-of-impact query with gettimeofday for
+// its profile (b2World::GetProfile, b2_toiTime), which the game never reads; on some
+// machines those clock reads were a quarter of a headless run. The library is shared
+// and calls its timer through the symbol table, so the game's own definitions stand in
+// for it: a timer that is never read need not read the clock. The build defines this
+// only where Box2D is a shared library, and exports these from the executable.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

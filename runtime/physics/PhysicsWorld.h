@@ -11,6 +11,8 @@
 
 #include "runtime/core/Math.h"
 
+class b2World;
+
 namespace rt {
 
 enum class BodyType { Static, Kinematic, Dynamic };
@@ -165,6 +167,10 @@ public:
     // out is cleared first and only grows when it lacks capacity.
     void overlapCircle(Vec2 centre, float radius, uint32_t layerMask,
                        std::vector<uint64_t>& out) const;
+
+    // The Box2D world underneath, read-only: the benchmarks copy its bodies into a plain
+    // Box2D world to compare a step of ours with one of Box2D alone.
+    const b2World& box2d() const;
 
 private:
     struct Impl;

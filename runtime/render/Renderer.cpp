@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include "runtime/content/Content.h"
 #include "runtime/physics/Body.h"
@@ -27,14 +29,156 @@ Affine2 drawnMatrix(const GameObject& object, float stepFraction) {
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
 
+bool operator==(const DrawOp& a, const DrawOp& b) {
+    auto sameColor = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    return a.kind == b.kind && sameColor(a.color, b.color) && a.texture == b.texture && a.src.x == b.src.x &&
+           a.src.y == b.src.y && a.src.w == b.src.w && a.src.h == b.src.h && a.dst.x == b.dst.x &&
+           a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h && a.angle == b.angle &&
+           a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.flip == b.flip;
+}
+
+void Renderer::add(const DrawOp& op) {
+    if (heldBack_) ops_.push_back(op);
+    else run(op);
+}
+
+void Renderer::run(const DrawOp& op) {
+    // Counted here, where it reaches SDL: a held-back frame's calls count when show()
+    // draws them, and a frame not drawn counts none.
+    ++drawCalls_;
+    const SDL_Color& c = op.color;
+    switch (op.kind) {
+        case DrawOp::Kind::Clear:
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(sdl_);
+            break;
+        case DrawOp::Kind::Fill:
+        case DrawOp::Kind::FillAll:
+        case DrawOp::Kind::Outline:
+            // An opaque colour blended over anything is itself: copying it costs a fraction.
+            SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 && op.kind != DrawOp::Kind::Outline ? SDL_BLENDMODE_NONE
+                                                                                           : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+            if (op.kind == DrawOp::Kind::FillAll) SDL_RenderFillRect(sdl_, nullptr);
+            else if (op.kind == DrawOp::Kind::Fill) SDL_RenderFillRectF(sdl_, &op.dst);
+            else SDL_RenderDrawRectF(sdl_, &op.dst);
+            break;
+        case DrawOp::Kind::Copy:
+        case DrawOp::Kind::CopyEx:
+            SDL_SetTextureColorMod(op.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(op.texture, c.a);
+            if (op.kind == DrawOp::Kind::Copy) SDL_RenderCopyF(sdl_, op.texture, &op.src, &op.dst);
+            else SDL_RenderCopyExF(sdl_, op.texture, &op.src, &op.dst, op.angle, &op.centre, op.flip);
+            break;
+    }
+}
+
+void Renderer::clear() { add({}); }
+
+void Renderer::fill(const SDL_FRect* rect, SDL_Color color) {
+    DrawOp op;
+    op.kind = rect ? DrawOp::Kind::Fill : DrawOp::Kind::FillAll;
+    op.color = color;
+    if (rect) op.dst = *rect;
+    add(op);
+}
+
+void Renderer::outline(const SDL_FRect& rect, SDL_Color color) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Outline;
+    op.color = color;
+    op.dst = rect;
+    add(op);
+}
+
+void Renderer::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Copy;
+    op.color = tint;
+    op.texture = texture;
+    op.src = src;
+    op.dst = dst;
+    add(op);
+}
+
+void Renderer::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, double angle,
+                    SDL_FPoint centre, SDL_RendererFlip flip) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::CopyEx;
+    op.color = tint;
+    op.texture = texture;
+    op.src = src;
+    op.dst = dst;
+    op.angle = angle;
+    op.centre = centre;
+    op.flip = flip;
+    add(op);
+}
+
+bool Renderer::show(bool force) {
+    if (!heldBack_) return true;
+    if (!force && anyShown_ && ops_ == shown_) return false;
+    for (const DrawOp& op : ops_) run(op);
+    shown_.assign(ops_.begin(), ops_.end());
+    anyShown_ = true;
+    return true;
+}
+
 Renderer::~Renderer() {
     for (auto& [file, texture] : textures_)
         if (texture) SDL_DestroyTexture(texture);
+    for (auto& [file, texture] : loadedAhead_) SDL_DestroyTexture(texture);
+}
+
+namespace {
+
+// Pixel art: whole pixels, never blurred, with its transparency.
+void setUpTexture(SDL_Texture* t) {
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
+bool Renderer::loadAhead(World& world) {
+    namespace fs = std::filesystem;
+    if (!aheadListed_) {
+        aheadListed_ = true;
+        const fs::path root = world.content().resolve("sprites");
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().extension() == ".png" && it->is_regular_file(ec))
+                aheadQueue_.push_back("sprites/" + it->path().lexically_relative(root).generic_string());
+        std::sort(aheadQueue_.begin(), aheadQueue_.end(), std::greater<>());
+    }
+    while (!aheadQueue_.empty()) {
+        const std::string file = std::move(aheadQueue_.back());
+        aheadQueue_.pop_back();
+        if (textures_.count(file)) continue;
+        if (SDL_Surface* s = IMG_Load(world.content().resolve(file).c_str())) {
+            if (SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s)) {
+                setUpTexture(t);
+                loadedAhead_.emplace(file, t);
+            }
+            SDL_FreeSurface(s);
+        }
+        return true;
+    }
+    return false;
 }
 
 SDL_Texture* Renderer::texture(World& world, const SpriteSheet& sheet) {
     if (auto it = textures_.find(sheet.file); it != textures_.end()) return it->second;
     SDL_Texture* t = nullptr;
+    // Decoded ahead: taken unless the catalog could not read the sheet (a checkerboard).
+    if (auto it = loadedAhead_.find(sheet.file); it != loadedAhead_.end()) {
+        if (!sheet.broken) t = it->second;
+        else SDL_DestroyTexture(it->second);
+        loadedAhead_.erase(it);
+        if (t) return textures_.emplace(sheet.file, t).first->second;
+    }
     // A sheet the catalog could not read was reported there already.
     if (!sheet.broken) {
         std::string path = world.content().resolve(sheet.file);
@@ -58,10 +202,7 @@ SDL_Texture* Renderer::texture(World& world, const SpriteSheet& sheet) {
             SDL_FreeSurface(s);
         }
     }
-    if (t) {
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
+    if (t) setUpTexture(t);
     textures_.emplace(sheet.file, t);  // a failure too, so it is tried and reported once
     return t;
 }
@@ -78,12 +219,12 @@ int Renderer::layerOf(World& world, const std::string& name) {
 
 void Renderer::collect(World& world) {
     items_.clear();
-    SpriteCatalog& catalog = world.service<SpriteCatalog>();
+    SpriteCatalog& catalog = world.system<SpriteCatalog>();
     float fraction = world.stepFraction();
     for (GameObject* o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (Component* c : o->components()) {
-            auto* sr = dynamic_cast<SpriteRenderer*>(c);
+            auto* sr = componentCast<SpriteRenderer>(c);
             if (!sr || !sr->alive() || !sr->visible()) continue;
             SpriteFrame frame = catalog.frame(sr->sprite());
             if (!frame) continue;
@@ -99,46 +240,25 @@ void Renderer::collect(World& world) {
     });
 }
 
-Vec2 Renderer::cameraCentre(World& world, const Camera& camera) {
-    Vec2 now = camera.object().position().xy();
-    auto it = std::find_if(tracks_.begin(), tracks_.end(),
-                           [&](const CameraTrack& t) { return t.camera == camera.selfRef(); });
-    if (it == tracks_.end()) it = tracks_.insert(tracks_.end(), {camera.selfRef(), world.stepCount(), now, now, 0});
-    if (it->steps != world.stepCount()) {
-        it->previous = it->current;
-        it->current = now;
-        it->steps = world.stepCount();
-    } else if (!(now == it->current)) {
-        it->previous = it->current = now;
-    }
-    it->drawn = draws_;
-    return it->previous + (it->current - it->previous) * world.stepFraction();
-}
-
 void Renderer::drawWorld(World& world) {
-    ++draws_;
+    ops_.clear();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
     activeCameras(world, cameras_);
-    if (cameras_.empty() || w <= 0 || h <= 0) {
-        tracks_.clear();
-        return;
-    }
+    // The first camera's opaque background covers every pixel, so the clear to black
+    // would only be painted over.
+    bool covered = !cameras_.empty() && channel(cameras_.front()->backgroundColor.a) == 255;
+    if (!covered) clear();
+    if (cameras_.empty() || w <= 0 || h <= 0) return;
     collect(world);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     for (Camera* camera : cameras_) {
         const Color& bg = camera->backgroundColor;
-        SDL_SetRenderDrawColor(sdl_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
-        SDL_RenderFillRect(sdl_, nullptr);
-        Vec2 centre = cameraCentre(world, *camera);
+        fill(nullptr, {channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a)});
+        Vec2 centre = camera->drawnCentre();
         Projection p{camera->view(centre, w, h), static_cast<float>(h) / camera->viewHeight};
         for (const Item& item : items_)
             if (item.local.mapped(item.matrix).intersects(p.view)) drawItem(world, item, p);
     }
-    std::erase_if(tracks_, [this](const CameraTrack& t) { return t.drawn != draws_; });
 }
 
 void Renderer::drawItem(World& world, const Item& item, const Projection& p) {
@@ -148,8 +268,7 @@ void Renderer::drawItem(World& world, const Item& item, const Projection& p) {
     SDL_Texture* tex = texture(world, *item.frame.sheet);
     if (!tex) return;
     const SpriteRenderer& sr = *item.sprite;
-    SDL_SetTextureColorMod(tex, channel(sr.color.r), channel(sr.color.g), channel(sr.color.b));
-    SDL_SetTextureAlphaMod(tex, channel(sr.color.a));
+    SDL_Color tint{channel(sr.color.r), channel(sr.color.g), channel(sr.color.b), channel(sr.color.a)};
 
     // The matrix as a turn of the y axis (which a mirrored sprite keeps upright), a scale
     // per axis and a mirror; SDL then flips the texture and turns it about the pivot.
@@ -167,7 +286,7 @@ void Renderer::drawItem(World& world, const Item& item, const Projection& p) {
         WorldRect d = piece.mirrored(flipH, flipV);
         SDL_FRect dst{pivot.x + d.min.x * sx, pivot.y - d.max.y * sy, (d.max.x - d.min.x) * sx, (d.max.y - d.min.y) * sy};
         SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-        SDL_RenderCopyExF(sdl_, tex, &from, &dst, angle, &centre, flip);
+        copy(tex, from, dst, tint, angle, centre, flip);
     };
     if (sr.drawMode != "tiled") return quad(base, src);
 

@@ -17,10 +17,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runtime/render/SpriteCatalog.h"
+#include <SDL_render.h>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "runtime/render/SpriteCatalog.h"
 
 namespace rt {
 
@@ -30,6 +29,21 @@ class SpriteRenderer;
 // Where an object is drawn this frame: its world matrix, moved along with the nearest
 // moving body at or above it by RigidBody::drawOffset(stepFraction).
 Affine2 drawnMatrix(const GameObject& object, float stepFraction);
+
+// One drawing call of a frame: what SDL is asked to draw, with the colour it draws in
+// (the draw colour, or a texture's colour and alpha modulation).
+struct DrawOp {
+    enum class Kind : Uint8 { Clear, Fill, FillAll, Outline, Copy, CopyEx };
+    Kind kind = Kind::Clear;
+    SDL_Color color{0, 0, 0, 255};
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_FPoint centre{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+};
+bool operator==(const DrawOp& a, const DrawOp& b);
 
 class Renderer {
 public:
@@ -43,8 +57,37 @@ public:
     void drawWorld(World& world);
 
     SDL_Renderer* sdl() const { return sdl_; }
+
+    // What the world and the painter draw goes through these, so that a frame's drawing
+    // can be held back (below). A fill whose alpha is 255 is copied, not blended.
+    void clear();
+    void fill(const SDL_FRect* rect, SDL_Color color);  // nullptr: the whole output
+    void outline(const SDL_FRect& rect, SDL_Color color);
+    void copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
+    void copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, double angle,
+              SDL_FPoint centre, SDL_RendererFlip flip);
+
+    // Held back, a frame's calls (from the start of drawWorld) are kept instead of drawn,
+    // and show() draws them only when they differ from the last frame it drew: a screen
+    // whose picture does not change (the pause menu over a frozen world) costs no
+    // drawing. Off by default: every call draws at once.
+    void setHeldBack(bool on) { heldBack_ = on; }
+    // Draws the frame's held calls unless they repeat the last frame drawn (or `force`:
+    // the window was exposed or resized, or its picture is to be read); true when it drew
+    // (always when nothing is held back), so the picture is worth presenting.
+    bool show(bool force);
+
+    // Draw calls sent to SDL since the renderer was made (world and interface alike), so
+    // the window can tell how many a frame took. A held-back call counts when show()
+    // draws it, so a frame that repeats the last one drawn counts none.
+    long drawCalls() const { return drawCalls_; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
+    // Decodes one more picture under content/sprites that has no texture yet (in file
+    // order), so a scene's first frame finds its textures made; false once none is left.
+    // What is drawn stays the same: a picture that cannot be read is left to texture(),
+    // which reports it. For a platform where decoding on first use costs a visible frame.
+    bool loadAhead(World& world);
 
 private:
     struct Item {
@@ -61,26 +104,25 @@ private:
         float pixelsPerUnit;
     };
 
-    // A camera moved at physics steps is drawn between its last two step positions; one
-    // moved at any other time is drawn where it is.
-    struct CameraTrack {
-        ComponentRefBase camera;
-        int steps;  // World::stepCount() when `current` was taken
-        Vec2 previous, current;
-        int drawn;  // the last drawWorld that used it
-    };
-    Vec2 cameraCentre(World& world, const Camera& camera);
     void collect(World& world);
     int layerOf(World& world, const std::string& name);
     void drawItem(World& world, const Item& item, const Projection& p);
+    void add(const DrawOp& op);
+    void run(const DrawOp& op);
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, SDL_Texture*> loadedAhead_;  // until a sheet asks for one
+    std::vector<std::string> aheadQueue_;                        // files, the next one last
+    bool aheadListed_ = false;
     std::unordered_set<std::string> unknownLayers_;  // reported once each
     std::vector<Item> items_;
     std::vector<Camera*> cameras_;
-    std::vector<CameraTrack> tracks_;
-    int draws_ = 0;
+    bool heldBack_ = false;
+    std::vector<DrawOp> ops_;    // this frame's, while held back
+    std::vector<DrawOp> shown_;  // the last frame drawn
+    bool anyShown_ = false;
+    long drawCalls_ = 0;
 };
 
 }  // namespace rt

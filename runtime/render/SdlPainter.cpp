@@ -23,10 +23,7 @@ constexpr int kGlyphs = 95;  // characters 32 to 126
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-void tintTexture(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(t, channel(c.a));
-}
+SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
 // One axis of a slice grid: the two inner edges `first` and `last` frame pixels in from
 // the outer ones, rounded, and kept in order when rounding would cross them.
@@ -71,24 +68,22 @@ int SdlPainter::height() const {
 }
 
 void SdlPainter::fill(RectF dst, Color color) {
-    SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_.sdl(), channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
-    SDL_RenderFillRectF(renderer_.sdl(), &r);
+    renderer_.fill(&r, sdlColor(color));
 }
 
 void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
-    SpriteFrame frame = world_.service<SpriteCatalog>().frame(sprite);
+    SpriteFrame frame = world_.system<SpriteCatalog>().frame(sprite);
     if (!frame) return;
     const SpriteSheet& sheet = *frame.sheet;
     SDL_Texture* tex = renderer_.texture(world_, sheet);
     if (!tex) return;
-    tintTexture(tex, tint);
+    SDL_Color tinted = sdlColor(tint);
     int fw = sheet.frameWidth(), fh = sheet.frameHeight(), fx = frame.sourceX();
     if (!sheet.hasBorder) {
         SDL_Rect src{fx, 0, fw, fh};
         SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
-        SDL_RenderCopyF(renderer_.sdl(), tex, &src, &to);
+        renderer_.copy(tex, src, to, tinted);
         return;
     }
     float k = std::max(1.0f, std::round(static_cast<float>(height()) / (10.0f * sheet.pixelsPerUnit)));
@@ -100,7 +95,7 @@ void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
             if (sx[c + 1] <= sx[c] || sy[r + 1] <= sy[r] || dx[c + 1] <= dx[c] || dy[r + 1] <= dy[r]) continue;
             SDL_Rect src{sx[c], sy[r], sx[c + 1] - sx[c], sy[r + 1] - sy[r]};
             SDL_FRect to{dx[c], dy[r], dx[c + 1] - dx[c], dy[r + 1] - dy[r]};
-            SDL_RenderCopyF(renderer_.sdl(), tex, &src, &to);
+            renderer_.copy(tex, src, to, tinted);
         }
 }
 
@@ -187,10 +182,7 @@ void SdlPainter::text(std::string_view text, RectF dst, float pixelHeight, float
     float lineHeight = static_cast<float>(f.cellHeight) * s;
     // Whole-pixel positions keep scaled glyphs crisp.
     float y = std::round(dst.y + (dst.h - size.y) / 2);
-    SDL_Renderer* r = renderer_.sdl();
-    if (f.texture) tintTexture(f.texture, color);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_Color c = sdlColor(color);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = std::min(text.find('\n', start), text.size());
@@ -203,11 +195,11 @@ void SdlPainter::text(std::string_view text, RectF dst, float pixelHeight, float
                 if (f.texture) {
                     SDL_Rect src{i % f.columns * f.cellWidth, i / f.columns * f.cellHeight, f.cellWidth, f.cellHeight};
                     SDL_FRect to{x, y, static_cast<float>(f.cellWidth) * s, lineHeight};
-                    SDL_RenderCopyF(r, f.texture, &src, &to);
+                    renderer_.copy(f.texture, src, to, c);
                 } else {
                     // An outline from the cell top to the baseline, one font pixel in from the sides.
                     SDL_FRect box{x + s / 2, y + s, advance - s, static_cast<float>(f.baseline - 1) * s};
-                    SDL_RenderDrawRectF(r, &box);
+                    renderer_.outline(box, c);
                 }
             }
             x += advance;

@@ -64,9 +64,10 @@ struct SpriteFrame {
     int sourceX() const { return index * sheet->frameWidth(); }
 };
 
-class SpriteCatalog : public Service {
+// It runs in no stage: drawing, visibility and the interface ask it for frames.
+class SpriteCatalog : public System {
 public:
-    explicit SpriteCatalog(World& world) : world_(world) {}
+    explicit SpriteCatalog(World& world) : System("sprites", {}), world_(world) {}
 
     // The frame a sprite name stands for; empty for an empty name. Files are read on the
     // first request for their sheet.

@@ -18,25 +18,23 @@ WorldRect hull(const std::vector<Vec2>& points, Vec2 offset) {
 
 // A collider's shape in its object's frame.
 bool colliderRect(const Component& c, WorldRect& out) {
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) out = around(b->offset, b->size * 0.5f);
-    else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) out = around(k->offset, k->size * 0.5f);
-    else if (auto* ci = dynamic_cast<const CircleCollider*>(&c)) out = around(ci->offset, {ci->radius, ci->radius});
-    else if (auto* p = dynamic_cast<const PolygonCollider*>(&c); p && !p->points.empty()) out = hull(p->points, p->offset);
-    else if (auto* e = dynamic_cast<const EdgeCollider*>(&c); e && !e->points.empty()) out = hull(e->points, e->offset);
+    if (auto* b = componentCast<BoxCollider>(&c)) out = around(b->offset, b->size * 0.5f);
+    else if (auto* k = componentCast<CapsuleCollider>(&c)) out = around(k->offset, k->size * 0.5f);
+    else if (auto* ci = componentCast<CircleCollider>(&c)) out = around(ci->offset, {ci->radius, ci->radius});
+    else if (auto* p = componentCast<PolygonCollider>(&c); p && !p->points.empty()) out = hull(p->points, p->offset);
+    else if (auto* e = componentCast<EdgeCollider>(&c); e && !e->points.empty()) out = hull(e->points, e->offset);
     else return false;
     return true;
 }
 
 }  // namespace
 
-Visibility::Visibility(World& world) : world_(world) {
-    world.addPass(World::Pass::AfterDraw, [this](World&) { update(); });
-}
+Visibility::Visibility(World& world) : System("visibility", {Stage::Visibility}), world_(world) {}
 
 bool Visibility::addSprites(const GameObject& object, WorldRect& r, bool any) {
-    SpriteCatalog& catalog = world_.service<SpriteCatalog>();
+    SpriteCatalog& catalog = world_.system<SpriteCatalog>();
     for (const Component* c : object.components()) {
-        auto* sr = dynamic_cast<const SpriteRenderer*>(c);
+        auto* sr = componentCast<SpriteRenderer>(c);
         if (!sr || !sr->alive()) continue;
         if (SpriteFrame f = catalog.frame(sr->sprite())) {
             WorldRect own = SpriteCatalog::localRect(*sr, f).mapped(object.worldMatrix());

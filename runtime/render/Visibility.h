@@ -20,12 +20,12 @@ namespace rt {
 
 class Camera;
 
-class Visibility : public Service {
+class Visibility : public System {
 public:
-    // Registers the pass that runs after the window drew the frame.
     explicit Visibility(World& world);
 
-    // The pass: compares what every camera sees now with the last frame.
+    // The visibility stage: compares what every camera sees now with the last frame.
+    void run(Stage) override { update(); }
     void update();
     // Where an object is drawn, in world units (see above).
     WorldRect bounds(const GameObject& object);

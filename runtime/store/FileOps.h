@@ -40,7 +40,7 @@ public:
     virtual int lock(const std::string& path, FileHandle& handle) = 0;
 };
 
-class PosixFileOps final : public FileOps {
+class PosixFileOps : public FileOps {
 public:
     int readFile(const std::string& path, std::string& contents) override;
     int openForWrite(const std::string& path, FileHandle& handle) override;

@@ -85,14 +85,11 @@ SaveFolder findSaveFolder(std::string_view org, std::string_view app, const EnvL
     return out;
 }
 
-std::string defaultStorePath() {
+std::string userSaveFolder() {
     static const std::string path = [] {
         SaveFolder f = findSaveFolder("mirage", "mirage-run", [](const char* name) { return std::getenv(name); });
-        if (f.path.empty()) {
-            std::fprintf(stderr, "mirage: progress will not be kept: %s\n", f.problem.c_str());
-            return std::string();
-        }
-        return f.path + "progress.save";
+        if (f.path.empty()) std::fprintf(stderr, "mirage: progress will not be kept: %s\n", f.problem.c_str());
+        return f.path;
     }();
     return path;
 }

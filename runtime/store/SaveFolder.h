@@ -27,8 +27,8 @@ using EnvLookup = std::function<const char*(const char* name)>;
 // `<data folder>/<org>/<app>/`, made if need be.
 SaveFolder findSaveFolder(std::string_view org, std::string_view app, const EnvLookup& env);
 
-// The progress file of this game in the process's environment, or "" after saying once
-// on stderr that progress will not be kept.
-std::string defaultStorePath();
+// This game's save folder in the process's environment (ending in '/'), or "" after
+// saying once on stderr that progress will not be kept.
+std::string userSaveFolder();
 
 }  // namespace rt

@@ -37,9 +37,9 @@
 #include "runtime/store/Store.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include <unistd.h>
@@ -109,7 +109,7 @@ void Store::setFloat(std::string_view key, float value) {
     } else {
         // Compared by bits: -0.0 differs from 0.0, and NaN equals itself.
         const float* old = std::get_if<float>(&it->second);
-        if (old && std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(value)) return;
+        if (old && std::memcmp(old, &value, sizeof value) == 0) return;
         it->second.emplace<float>(value);
     }
     markDirty();

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#include "runtime/store/NumberText.h"
 
 namespace rt::storefile {
 namespace {
@@ -30,7 +32,7 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable() {
 
 constexpr auto kCrcTable = makeCrcTable();
 
-bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string quoted(const std::string& s) {
     // JSON cannot hold bytes that are not UTF-8; they become U+FFFD rather than an unwritable file.
@@ -108,9 +110,7 @@ const char* nonFiniteName(float f) { return std::isnan(f) ? "nan" : f > 0 ? "inf
 std::string floatText(float f) {
     if (!std::isfinite(f)) return '"' + std::string(nonFiniteName(f)) + '"';
     auto shortest = [](auto v) {
-        char buf[64];
-        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        std::string s(buf, end);
+        std::string s = shortestNumberText(v);
         // "1" would read back as an integer and "-0" would lose its sign.
         if (s.find_first_of(".e") == std::string::npos) s += ".0";
         return s;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace rt {
@@ -26,6 +27,9 @@ Span placeAxis(float parent, float anchorMin, float anchorMax, float pivot, floa
 void Canvas::describe(ClassInfo<Canvas>& c) {
     c.setting("referenceHeight", &Canvas::referenceHeight)
         .describe("reference pixels from the top of the screen to the bottom; sizes below are in them");
+    c.setting("minReferenceWidth", &Canvas::minReferenceWidth)
+        .describe("the fewest reference pixels across the safe area: narrower screens scale the layer down; 0: the "
+                  "height alone sets the scale");
     c.setting("order", &Canvas::order).describe("higher layers draw above and get touches first");
     c.setting("touchControls", &Canvas::touchControls)
         .describe("on-screen game controls: hidden while the player uses a keyboard or gamepad");
@@ -36,8 +40,11 @@ void Canvas::describe(ClassInfo<Canvas>& c) {
     c.setting("focusColor", &Canvas::focusColor).describe("the frame around the focused widget while keys are used");
 }
 
-float Canvas::scale(int screenHeight) const {
-    return referenceHeight > 0 ? static_cast<float>(screenHeight) / referenceHeight : 1.0f;
+float Canvas::scale(float safeWidth, float screenHeight) const {
+    if (referenceHeight <= 0) return 1.0f;
+    float scale = screenHeight / referenceHeight;
+    if (minReferenceWidth > 0 && safeWidth > 0) scale = std::min(scale, safeWidth / minReferenceWidth);
+    return scale;
 }
 
 bool Canvas::shown() const {
@@ -46,7 +53,7 @@ bool Canvas::shown() const {
     return !(touchControls && (device == Input::Device::Keyboard || device == Input::Device::Gamepad));
 }
 
-void Canvas::attach() { world().service<UiSystem>().addLayer(*this); }
+void Canvas::attach() { world().system<UiSystem>().addLayer(*this); }
 
 void UiRect::describe(ClassInfo<UiRect>& c) {
     c.setting("anchorMin", &UiRect::anchorMin).describe("fractions of the parent from its bottom-left corner");
@@ -55,14 +62,43 @@ void UiRect::describe(ClassInfo<UiRect>& c) {
     c.setting("position", &UiRect::position).describe("reference pixels from the anchor, right and up");
     c.setting("size", &UiRect::size).describe("reference pixels; on a stretched axis added to the stretch");
     c.setting("touchPadding", &UiRect::touchPadding).describe("reference pixels around the rectangle that touches hit");
+    c.setting("narrowBelow", &UiRect::narrowBelow)
+        .describe("screen width over height below which the narrow* placement holds; 0: never");
+    c.setting("narrowAnchor", &UiRect::narrowAnchor).describe("on narrow screens: the anchor point");
+    c.setting("narrowPivot", &UiRect::narrowPivot).describe("on narrow screens: the pivot");
+    c.setting("narrowPosition", &UiRect::narrowPosition).describe("on narrow screens: the position");
 }
 
-RectF UiRect::place(RectF parent, float scale) const {
+bool UiRect::narrow() const {
+    const World::Screen& screen = world().screen();
+    return narrowBelow > 0 && screen.height > 0 &&
+           static_cast<float>(screen.width) / static_cast<float>(screen.height) < narrowBelow;
+}
+
+RectF UiRect::place(RectF parent, RectF safe, float scale) const {
+    bool moved = narrow();
+    Vec2 min = minAnchor(), max = maxAnchor();
+    Vec2 at = moved ? narrowPivot : pivot;
     // The object's local position adds to `position`, so animations can slide panels.
-    Vec2 offset = position + object().localPosition().xy();
-    Span x = placeAxis(parent.w, anchorMin.x, anchorMax.x, pivot.x, offset.x * scale, size.x * scale);
-    Span y = placeAxis(parent.h, anchorMin.y, anchorMax.y, pivot.y, offset.y * scale, size.y * scale);
-    return {parent.x + x.start, parent.y + parent.h - y.start - y.length, x.length, y.length};
+    Vec2 offset = (moved ? narrowPosition : position) + object().localPosition().xy();
+    RectF across = min.x == max.x ? safe : parent, down = min.y == max.y ? safe : parent;
+    Span x = placeAxis(across.w, min.x, max.x, at.x, offset.x * scale, size.x * scale);
+    Span y = placeAxis(down.h, min.y, max.y, at.y, offset.y * scale, size.y * scale);
+    return {across.x + x.start, down.y + down.h - y.start - y.length, x.length, y.length};
+}
+
+RectF UiRect::safeInside(RectF rect, RectF safe) const {
+    Vec2 min = minAnchor(), max = maxAnchor();
+    RectF r = rect;
+    if (min.x != max.x) {
+        r.x = std::max(rect.x, safe.x);
+        r.w = std::max(0.0f, std::min(rect.x + rect.w, safe.x + safe.w) - r.x);
+    }
+    if (min.y != max.y) {
+        r.y = std::max(rect.y, safe.y);
+        r.h = std::max(0.0f, std::min(rect.y + rect.h, safe.y + safe.h) - r.y);
+    }
+    return r;
 }
 
 RectF UiRect::hitArea(RectF rect, float scale) const {

@@ -19,13 +19,18 @@ class Canvas : public Component {
 public:
     static void describe(ClassInfo<Canvas>& c);
 
-    // Pixels per reference pixel on a screen this many pixels high.
-    float scale(int screenHeight) const;
+    // Pixels per reference pixel on a screen this many pixels high whose safe area is
+    // this many pixels wide.
+    float scale(float safeWidth, float screenHeight) const;
     // Drawn and touchable: active, and not on-screen controls while the player uses keys
     // or a gamepad. The active flag stays the game's own.
     bool shown() const;
 
     float referenceHeight = 1080.0f;
+    // The fewest reference pixels across the safe area: a screen narrower than that for
+    // its height (an upright phone) scales the layer down until they fit, so a layout
+    // made for 4:3 holds upright too. 0: the height alone sets the scale.
+    float minReferenceWidth = 0.0f;
     int order = 0;
     bool touchControls = false;
     // Keys and gamepads move a focus over its Buttons and Toggles and press them; the
@@ -47,13 +52,30 @@ protected:
 // With anchorMin = anchorMax, size is the rectangle's size; with them apart the
 // rectangle stretches with the parent and size is added to the stretch (-40 makes it 40
 // shorter). An object under a layer without a UiRect takes its parent's rectangle.
+//
+// A layout made for wide screens can move a rectangle on narrower ones: while the
+// screen's width over its height is below `narrowBelow`, the rectangle is anchored at
+// the point `narrowAnchor` with `narrowPivot` and `narrowPosition` instead, keeping its
+// size. At 0, the default, it never moves.
+//
+// The screen's safe area (World::safeArea, clear of notches and rounded corners) holds
+// what is anchored: on an axis where anchorMin = anchorMax the rectangle is placed in the
+// part of its parent inside the safe area, while a stretched axis spans the whole parent,
+// so shades and backdrops still cover the screen. A stretched axis hands the safe area on
+// to the children; on an anchored one the rectangle is safe as a whole, so what lies on a
+// card stays on it while the card slides off the screen.
 class UiRect : public Component {
 public:
     static void describe(ClassInfo<UiRect>& c);
 
     // The rectangle in screen pixels (y down) inside `parent`, `scale` pixels per
-    // reference pixel.
-    RectF place(RectF parent, float scale) const;
+    // reference pixel; anchored axes are placed in `safe`, the part of the parent
+    // inside the safe area.
+    RectF place(RectF parent, RectF safe, float scale) const;
+    RectF place(RectF parent, float scale) const { return place(parent, parent, scale); }
+    // The part of `rect`, as placed in a parent whose safe part is `safe`, that holds
+    // the children's anchored axes.
+    RectF safeInside(RectF rect, RectF safe) const;
     // The rectangle a touch may land in.
     RectF hitArea(RectF rect, float scale) const;
 
@@ -63,6 +85,15 @@ public:
     Vec2 position;
     Vec2 size{100, 100};
     float touchPadding = 0.0f;
+    float narrowBelow = 0.0f;
+    Vec2 narrowAnchor{0.5f, 0.5f};
+    Vec2 narrowPivot{0.5f, 0.5f};
+    Vec2 narrowPosition;
+
+private:
+    bool narrow() const;
+    Vec2 minAnchor() const { return narrow() ? narrowAnchor : anchorMin; }
+    Vec2 maxAnchor() const { return narrow() ? narrowAnchor : anchorMax; }
 };
 
 // A sprite stretched over the rectangle, or with no sprite a rectangle of the tint.

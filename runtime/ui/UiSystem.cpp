@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/input/Input.h"
+#include "runtime/render/Drawing.h"
 #include "runtime/render/SpriteCatalog.h"
 #include "runtime/ui/Layers.h"
 #include "runtime/ui/Widgets.h"
@@ -12,8 +14,9 @@ namespace rt {
 namespace {
 
 bool interactable(const Component& c) {
-    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    return dynamic_cast<const Toggle*>(&c) || dynamic_cast<const Slider*>(&c);
+    if (auto* b = componentCast<Button>(&c)) return b->interactable;
+    if (auto* s = componentCast<Slider>(&c)) return s->interactable;
+    return componentCast<Toggle>(&c) != nullptr;
 }
 
 // Where a slider's value sits along it, 0 to 1.
@@ -68,11 +71,7 @@ constexpr NavKey kNavKeys[] = {
     {"Return", 0, 0}, {"Keypad Enter", 0, 0}, {"Space", 0, 0}, {"Pad A", 0, 0},
 };
 
-bool focusable(const Component& c) {
-    if (!c.alive()) return false;
-    if (auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    return dynamic_cast<const Toggle*>(&c) != nullptr;
-}
+bool focusable(const Component& c) { return c.alive() && interactable(c); }
 
 Vec2 centre(RectF r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
@@ -84,26 +83,29 @@ float gap(RectF a, RectF b) {
 }
 
 void drawWidget(Painter& painter, SpriteCatalog& sprites, const Component& c, RectF r, float scale) {
-    if (auto* image = dynamic_cast<const Image*>(&c)) {
+    if (auto* image = componentCast<Image>(&c)) {
         drawImage(painter, sprites, *image, r);
-    } else if (auto* text = dynamic_cast<const Text*>(&c)) {
+    } else if (auto* text = componentCast<Text>(&c)) {
         if (!text->text().empty()) painter.text(text->text(), r, text->size * scale, text->align, text->color);
-    } else if (auto* button = dynamic_cast<const Button*>(&c)) {
+    } else if (auto* button = componentCast<Button>(&c)) {
         const std::string& sprite =
             button->pressed() && !button->pressedSprite.empty() ? button->pressedSprite : button->sprite;
         if (!sprite.empty()) painter.image(sprite, r, button->tint);
-    } else if (auto* toggle = dynamic_cast<const Toggle*>(&c)) {
+    } else if (auto* toggle = componentCast<Toggle>(&c)) {
         const std::string& sprite = toggle->isOn() ? toggle->onSprite : toggle->offSprite;
         if (!sprite.empty()) painter.image(sprite, r);
-    } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
+    } else if (auto* slider = componentCast<Slider>(&c)) {
         drawSlider(painter, *slider, r);
     }
 }
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {
-    world_.addPass(World::Pass::AfterFrame, [this](World&) { navigate(); });
+UiSystem::UiSystem(World& world) : System("interface", {Stage::Interface, Stage::Draw}), world_(world) {}
+
+void UiSystem::run(Stage stage) {
+    if (stage == Stage::Interface) navigate();
+    else if (Painter* painter = world_.system<Drawing>().painter()) draw(*painter);
 }
 
 void UiSystem::addLayer(Canvas& canvas) { layers_.emplace_back(canvas.selfRef()); }
@@ -113,20 +115,40 @@ RectF UiSystem::screenRect() const {
     return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
-RectF UiSystem::rectOf(const GameObject& object) const {
-    float scale = 1;
-    return rectOf(object, scale);
+RectF UiSystem::safeRect() const {
+    RectF s = screenRect();
+    const World::Insets& in = world_.safeArea();
+    return {s.x + in.left, s.y + in.top, std::max(0.0f, s.w - in.left - in.right),
+            std::max(0.0f, s.h - in.top - in.bottom)};
 }
 
-RectF UiSystem::rectOf(const GameObject& object, float& scale) const {
+float UiSystem::scaleOf(const Canvas& layer) const {
+    return layer.scale(safeRect().w, static_cast<float>(world_.screen().height));
+}
+
+RectF UiSystem::rectOf(const GameObject& object) const {
+    float scale = 1;
+    RectF safe;
+    return rectOf(object, scale, safe);
+}
+
+RectF UiSystem::rectOf(const GameObject& object, float& scale, RectF& safe) const {
     Ref<Canvas> canvas = object.getComponent<Canvas>();
     if (canvas || !object.parent()) {
-        if (canvas) scale = canvas->scale(world_.screen().height);
+        if (canvas) scale = scaleOf(*canvas);
+        safe = safeRect();
         return screenRect();
     }
-    RectF parent = rectOf(*object.parent(), scale);
+    RectF parentSafe;
+    RectF parent = rectOf(*object.parent(), scale, parentSafe);
     Ref<UiRect> r = object.getComponent<UiRect>();
-    return r ? r->place(parent, scale) : parent;
+    if (!r) {
+        safe = parentSafe;
+        return parent;
+    }
+    RectF rect = r->place(parent, parentSafe, scale);
+    safe = r->safeInside(rect, parentSafe);
+    return rect;
 }
 
 void UiSystem::collect() {
@@ -140,22 +162,27 @@ void UiSystem::collect() {
     items_.clear();
     for (const Ref<Canvas>& canvas : layers_)
         if (canvas->shown())
-            collectTree(canvas->object(), screenRect(), canvas->scale(world_.screen().height), *canvas);
+            collectTree(canvas->object(), screenRect(), safeRect(), scaleOf(*canvas), *canvas);
 }
 
-void UiSystem::collectTree(GameObject& object, RectF rect, float scale, const Canvas& layer) {
+void UiSystem::collectTree(GameObject& object, RectF rect, RectF safe, float scale, const Canvas& layer) {
     items_.push_back({&object, rect, scale, &layer});
     for (GameObject* child : object.children()) {
         // A layer inside a layer draws in its own turn.
         if (!child->activeInHierarchy() || child->getComponent<Canvas>()) continue;
         Ref<UiRect> r = child->getComponent<UiRect>();
-        collectTree(*child, r ? r->place(rect, scale) : rect, scale, layer);
+        if (!r) {
+            collectTree(*child, rect, safe, scale, layer);
+            continue;
+        }
+        RectF childRect = r->place(rect, safe, scale);
+        collectTree(*child, childRect, r->safeInside(childRect, safe), scale, layer);
     }
 }
 
 void UiSystem::draw(Painter& painter) {
     collect();
-    SpriteCatalog& sprites = world_.service<SpriteCatalog>();
+    SpriteCatalog& sprites = world_.system<SpriteCatalog>();
     Input::Device device = world_.input().lastDevice();
     bool keys = device == Input::Device::Keyboard || device == Input::Device::Gamepad;
     const Component* focus = keys ? focus_.getBase() : nullptr;
@@ -218,9 +245,17 @@ void UiSystem::setFocus(const Target& t) {
 
 void UiSystem::refocus(const Canvas& layer) {
     if (focusLayer_.getBase() != &layer) {
+        // A layer shown over another keeps the one below's focus for its return (a
+        // settings screen over a menu).
+        ComponentRefBase back;
+        for (const Remembered& r : remembered_)
+            if (r.layer.getBase() == &layer) back = r.focus;
+        std::erase_if(remembered_, [&](const Remembered& r) { return !r.layer.getBase() || r.layer.getBase() == &layer; });
+        if (focusLayer_.getBase() && focus_.getBase()) remembered_.push_back({focusLayer_, focus_});
         focusLayer_ = layer.selfRef();
         focus_ = {};
         focusSeen_ = false;
+        if (const Target* t = target(back.getBase())) setFocus(*t);
     }
     if (const Target* t = target(focus_.getBase())) return setFocus(*t);
     focus_ = {};
@@ -272,7 +307,7 @@ void UiSystem::pressKeys(bool taken) {
     if (down && taken && !pressing_) {
         pressing_ = true;
         pressed_ = focus_;
-        if (auto* button = dynamic_cast<Button*>(focus_.getBase())) button->press();
+        if (auto* button = componentCast<Button>(focus_.getBase())) button->press();
     }
     // Pressed and let go within one frame, the press and the click come together.
     if (pressing_ && !held) {
@@ -280,8 +315,8 @@ void UiSystem::pressKeys(bool taken) {
         Component* widget = pressed_.getBase();
         pressed_ = {};
         bool over = widget && widget == focus_.getBase();
-        if (auto* button = dynamic_cast<Button*>(widget)) button->lift(over);
-        else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) toggle->flip();
+        if (auto* button = componentCast<Button>(widget)) button->lift(over);
+        else if (auto* toggle = componentCast<Toggle>(widget); toggle && over) toggle->flip();
     }
 }
 
@@ -292,8 +327,13 @@ void UiSystem::navigate() {
     if (layer) {
         findTargets(*layer);
         refocus(*layer);
-        for (const NavKey& k : kNavKeys)
-            if ((k.dx || k.dy) && input.keyPressed(k.name)) moveFocus(k.dx, k.dy);
+        auto* slider = componentCast<Slider>(focus_.getBase());
+        for (const NavKey& k : kNavKeys) {
+            if ((!k.dx && !k.dy) || !input.keyPressed(k.name)) continue;
+            // Sideways keys move a focused slider; up and down leave it.
+            if (slider && k.dx) slider->nudge(k.dx);
+            else moveFocus(k.dx, k.dy);
+        }
     } else {
         focusLayer_ = {};
         focus_ = {};
@@ -314,11 +354,13 @@ Component* UiSystem::widgetAt(Vec2 p) {
 }
 
 void UiSystem::follow(Component& widget, Vec2 p) {
-    auto* slider = dynamic_cast<Slider*>(&widget);
+    auto* slider = componentCast<Slider>(&widget);
     if (!slider) return;
     RectF r = rectOf(widget.object());
     float f = r.w > 0 ? std::clamp((p.x - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+    float before = slider->value();
     slider->setValue(slider->minValue + f * (slider->maxValue - slider->minValue));
+    if (slider->value() != before) worked(*slider, WidgetUse::Slide);
 }
 
 std::vector<UiSystem::Pointer>::iterator UiSystem::findPointer(int64_t id) {
@@ -327,7 +369,7 @@ std::vector<UiSystem::Pointer>::iterator UiSystem::findPointer(int64_t id) {
 
 void UiSystem::finish(const Pointer& pointer, bool over) {
     Component* widget = pointer.widget.getBase();
-    if (auto* button = dynamic_cast<Button*>(widget)) {
+    if (auto* button = componentCast<Button>(widget)) {
         // Another finger on the same button keeps it held.
         bool held = std::any_of(pointers_.begin(), pointers_.end(),
                                 [&](const Pointer& p) { return p.widget == pointer.widget; });
@@ -335,7 +377,7 @@ void UiSystem::finish(const Pointer& pointer, bool over) {
             worked(*button, over ? WidgetUse::Click : WidgetUse::Release);
             button->lift(over);
         }
-    } else if (auto* toggle = dynamic_cast<Toggle*>(widget); toggle && over) {
+    } else if (auto* toggle = componentCast<Toggle>(widget); toggle && over) {
         worked(*toggle, WidgetUse::Flip);
         toggle->flip();
     }
@@ -353,7 +395,7 @@ bool UiSystem::pointerDown(int64_t id, float x, float y) {
     world_.input().setLastDevice(Input::Device::Touch);
     if (!widget) return false;
     pointers_.push_back({id, widget->selfRef()});
-    if (auto* button = dynamic_cast<Button*>(widget)) {
+    if (auto* button = componentCast<Button>(widget)) {
         worked(*button, WidgetUse::Press);
         button->press();
     }
@@ -384,6 +426,20 @@ void UiSystem::cancelPointers() {
         pointers_.pop_back();
         finish(p, false);
     }
+}
+
+bool UiSystem::clickPauseControl() {
+    auto* button = static_cast<Button*>(findButton(world_, [](const Button& b) { return b.pauseControl; }).getBase());
+    if (!button) return false;
+    worked(*button, WidgetUse::Click);
+    button->click();
+    return true;
+}
+
+void UiSystem::focusLost() {
+    if (away_) return;  // focus loss and the background events may come together
+    away_ = true;
+    if (!takesKeys()) clickPauseControl();
 }
 
 }  // namespace rt

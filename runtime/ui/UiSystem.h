@@ -10,12 +10,14 @@
 // Keys and gamepads work the layers marked navigable (Canvas::navigable). The topmost
 // one shown takes the keys, and after every frame its focus follows the keys pressed in
 // it: Left, Right, Up and Down (also A, D, W, S, and "Pad Left"... that the gamepads'
-// d-pads and sticks hold, runtime/input/Devices.h) move it to the nearest usable Button
-// or Toggle that way, by their screen rectangles; Return, Keypad Enter, Space and
+// d-pads and sticks hold, runtime/host/Devices.h) move it to the nearest usable Button,
+// Toggle or Slider that way, by their screen rectangles (on a Slider, Left and Right move
+// its value a step instead); Return, Keypad Enter, Space and
 // "Pad A" press the focused button when they go down and click it (flip the toggle) when
 // the last of them comes up. Only widgets that are active, usable and centred on the
 // screen count, so a panel slid off the screen is skipped. The focus starts on the
-// layer's firstFocus, or its first widget, and when its widget is switched off it moves
+// layer's firstFocus, or its first widget (on where it was, when the layer comes back
+// from under one shown over it), and when its widget is switched off it moves
 // to the one nearest to where it was. It is framed only while the player uses keys or a
 // gamepad. While a layer takes the keys the devices' axes read 0 (Input) and the jump
 // keys leave the jump control alone, so a menu over a level does not move the hero.
@@ -39,14 +41,16 @@ class Canvas;
 class Component;
 class GameObject;
 
-class UiSystem : public Service {
+class UiSystem : public System {
 public:
     // Fingers use SDL's finger ids; the mouse uses this one.
     static constexpr int64_t kMouse = std::numeric_limits<int64_t>::min();
 
     explicit UiSystem(World& world);
 
-    // After the world is drawn.
+    // Interface: the keys of the frame move and press the focus; draw: the layers over
+    // the world's picture, where one is drawn.
+    void run(Stage stage) override;
     void draw(Painter& painter);
 
     // Screen pixels, y down. Each returns true when the pointer is on a widget (down) or
@@ -74,16 +78,16 @@ public:
 
     // A navigable layer is shown, so keys are the interface's (see the top).
     bool takesKeys();
-    // The Button or Toggle with the key focus, or none.
+    // The Button, Toggle or Slider with the key focus, or none.
     Component* focused() const { return focus_.getBase(); }
     // The Input keys that work navigable layers (see the top).
     static std::vector<std::string_view> keyNames();
 
     // What the player did to a widget, in the input script's words (press, release,
-    // click, toggle).
-    enum class WidgetUse { Press, Release, Click, Flip };
-    // Told whenever a pointer, or a device's own key (pause, jump: runtime/input/Devices.h),
-    // works a Button or Toggle: all that replaying the player's keys and axes would not
+    // click, toggle, slide: the slider has its new value).
+    enum class WidgetUse { Press, Release, Click, Flip, Slide };
+    // Told whenever a pointer, or a device's own key (pause, jump: runtime/host/Devices.h),
+    // works a Button, Toggle or Slider: all that replaying the player's keys and axes would not
     // repeat. Presses of the focus by keys are not told; they follow from the keys. A
     // recorder of the player's input listens here.
     void observeWidgets(std::function<void(const Component& widget, WidgetUse use)> observer) {
@@ -92,6 +96,20 @@ public:
     void worked(const Component& widget, WidgetUse use) {
         if (widgetObserver_) widgetObserver_(widget, use);
     }
+
+    // Clicks the scene's pause control (the first active Button with pauseControl set)
+    // as its device key does, telling the observer; false when the scene has none.
+    bool clickPauseControl();
+
+    // The game losing focus: a window's focus, a phone's app going to the background, a
+    // hidden web page, from the devices (runtime/host/Devices.h) and the headless
+    // runner's input script alike. A level in play stops: the pause control is clicked,
+    // once until the focus is back. Where a navigable layer is shown (the level select,
+    // the credits, the pause and death screens) nothing is clicked: nothing there runs
+    // on without the player, and that scene's pause control goes back or resumes. The
+    // caller has the progress written out on every loss. Coming back resumes nothing.
+    void focusLost();
+    void focusGained() { away_ = false; }
 
 private:
     // An object of a shown layer, in drawing order.
@@ -112,11 +130,16 @@ private:
     };
 
     RectF screenRect() const;
-    // Also sets `scale` to the pixels per reference pixel of the object's layer.
-    RectF rectOf(const GameObject& object, float& scale) const;
+    // The screen inside the safe area's insets.
+    RectF safeRect() const;
+    // Pixels per reference pixel of a layer on this screen.
+    float scaleOf(const Canvas& layer) const;
+    // Also sets `scale` to the pixels per reference pixel of the object's layer and
+    // `safe` to the part of the rectangle inside the safe area.
+    RectF rectOf(const GameObject& object, float& scale, RectF& safe) const;
     // Fills items_ with every object of the shown layers, in drawing order.
     void collect();
-    void collectTree(GameObject& object, RectF rect, float scale, const Canvas& layer);
+    void collectTree(GameObject& object, RectF rect, RectF safe, float scale, const Canvas& layer);
     // Collects, and returns the topmost shown navigable layer.
     const Canvas* keyLayer();
     // After every frame: the keys of the frame move and press the focus.
@@ -144,12 +167,19 @@ private:
     std::vector<Item> items_;
     std::vector<Pointer> pointers_;
     std::vector<Target> targets_;
+    // The focus a layer had when another took the keys over it.
+    struct Remembered {
+        ComponentRefBase layer;
+        ComponentRefBase focus;
+    };
+    std::vector<Remembered> remembered_;
     ComponentRefBase focusLayer_;  // the layer the focus belongs to
     ComponentRefBase focus_;
     RectF focusRect_;              // where the focus was last seen
     bool focusSeen_ = false;       // focusRect_ is set
     bool pressing_ = false;        // a press key is down
     ComponentRefBase pressed_;     // the widget it went down on
+    bool away_ = false;            // the focus was lost and is not back
 };
 
 }  // namespace rt

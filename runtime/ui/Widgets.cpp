@@ -17,12 +17,21 @@ void Slider::describe(ClassInfo<Slider>& c) {
     c.setting("value", &Slider::value_);
     c.setting("minValue", &Slider::minValue);
     c.setting("maxValue", &Slider::maxValue);
+    c.setting("step", &Slider::step).describe("of the range, per press of Left or Right while it has the key focus");
+    c.setting("interactable", &Slider::interactable).describe("false: a display that fingers and keys leave alone");
+    c.setting("onChanged", &Slider::onChanged).describe("called with the new value");
     c.setting("trackSprite", &Slider::trackSprite).describe("the whole rectangle");
     c.setting("fillSprite", &Slider::fillSprite).describe("from the left edge to the value");
     c.setting("knobSprite", &Slider::knobSprite).describe("a square as high as the slider, centred on the value");
 }
 
-void Slider::setValue(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::setValue(float v) {
+    v = std::clamp(v, minValue, maxValue);
+    if (v == value_) return;
+    value_ = v;
+    Arg value = v;
+    if (onChanged) world().invoke(onChanged, onChanged.passValue ? &value : nullptr);
+}
 
 void Toggle::describe(ClassInfo<Toggle>& c) {
     c.setting("isOn", &Toggle::isOn_);
@@ -44,7 +53,7 @@ void Button::describe(ClassInfo<Button>& c) {
     c.setting("onRelease", &Button::onRelease);
     c.setting("interactable", &Button::interactable);
     c.setting("pauseControl", &Button::pauseControl)
-        .describe("Esc, P, a gamepad's Start, a phone's back key and losing focus click it");
+        .describe("Esc, P, a gamepad's Start, a phone's back key and losing focus while no menu has the keys click it");
     c.setting("jumpControl", &Button::jumpControl).describe("pressed by the jump keys of keyboards and gamepads");
     c.setting("sprite", &Button::sprite);
     c.setting("pressedSprite", &Button::pressedSprite).describe("while held; empty: the sprite");
@@ -73,6 +82,17 @@ void Button::release() {
     if (!pressed_) return;
     pressed_ = false;
     world().invoke(onRelease);
+}
+
+ComponentRefBase findButton(World& world, bool (*wanted)(const Button&)) {
+    for (GameObject* o : world.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (Component* c : o->components()) {
+            auto* button = componentCast<Button>(c);
+            if (button && button->alive() && wanted(*button)) return button->selfRef();
+        }
+    }
+    return {};
 }
 
 }  // namespace rt

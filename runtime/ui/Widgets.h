@@ -24,15 +24,25 @@ public:
     Color color;
 };
 
+// Shows a value between minValue and maxValue; an interactable one follows a finger or
+// the mouse along it, and takes the focus of a navigable layer, where Left and Right
+// move it by a step.
 class Slider : public Component {
 public:
     static void describe(ClassInfo<Slider>& c);
     float value() const { return value_; }
+    // Clamped; a change calls onChanged with the new value.
     void setValue(float v);
+    // One key press: `steps` steps of `step` of the range, up or down.
+    void nudge(int steps) { setValue(value_ + static_cast<float>(steps) * step * (maxValue - minValue)); }
 
     float value_ = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
+    float step = 0.1f;  // of the range, per key press
+    // False: a display only (a loading bar), which neither fingers nor keys move.
+    bool interactable = true;
+    Binding onChanged;
     std::string trackSprite;
     std::string fillSprite;
     std::string knobSprite;
@@ -81,5 +91,8 @@ public:
 private:
     bool pressed_ = false;
 };
+
+// The first live Button on an active object that passes the test, or none.
+ComponentRefBase findButton(World& world, bool (*wanted)(const Button&));
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/world/ScreenRatio.h"
+#include "runtime/physics/Body.h"
 #include "support/GameWorld.h"
 
 using testing_support::GameWorld;
@@ -43,6 +44,38 @@ TEST(BackgroundLayers, FollowTheCameraEachByItsOwnRule) {
         expectAt(w, "View Layer", {c.camera.x, c.camera.y, 30}, when);
         expectAt(w, "Sky Layer", {7, c.camera.y + 1.5f, 20}, when);
         expectAt(w, "Hills", {7, c.hillsY, 10}, when);
+    }
+}
+
+// A camera moved at physics steps is drawn between its last two step positions; the
+// layers take that drawn position, so they keep their place on the screen at any frame
+// rate instead of running ahead of the view until the frame after each step.
+TEST(BackgroundLayers, FollowWhereTheCameraIsDrawn) {
+    GameWorld w;
+    std::string scene = kLayers;
+    scene.replace(scene.find(R"("position": [0, 3, -10]})"), 24,
+                  R"("position": [0, 3, -10], "components": [{"class": "Camera"},
+                     {"class": "RigidBody", "gravityScale": 0}]})");
+    w.build(scene);
+    rt::GameObject& camera = w.named("Main Camera");
+    camera.getComponent<rt::RigidBody>()->setVelocity({8, 2});
+    rt::Vec2 before = camera.position().xy(), after = before;
+    for (double dt : {1.0 / 60, 1.0 / 144}) {
+        for (int f = 0; f < 40; ++f) {
+            int steps = w.world().stepCount();
+            rt::Vec2 at = camera.position().xy();
+            w.frames(1, dt);
+            if (w.world().stepCount() != steps) {
+                before = at;
+                after = camera.position().xy();
+            }
+            rt::Vec2 drawn = before + (after - before) * w.world().stepFraction();
+            std::string when = "dt " + std::to_string(dt) + ", frame " + std::to_string(f);
+            ASSERT_NEAR(w.named("View Layer").position().x, drawn.x, 1e-4) << when;
+            ASSERT_NEAR(w.named("View Layer").position().y, drawn.y, 1e-4) << when;
+            ASSERT_NEAR(w.named("Sky Layer").position().y, drawn.y + 1.5f, 1e-4) << when;
+            ASSERT_NEAR(w.named("Hills").position().y, drawn.y + 1.5f, 1e-4) << when;
+        }
     }
 }
 

@@ -47,7 +47,7 @@ protected:
     }
     GameOver& over() { return w->the<GameOver>("Screens"); }
     PauseGame& pause() { return w->the<PauseGame>("Screens"); }
-    rt::TestAds& ads() { return w->world().service<rt::TestAds>(); }
+    rt::TestAds& ads() { return w->world().system<rt::TestAds>(); }
     // Any object by name, hidden ones too (lookups find active objects only).
     rt::GameObject& obj(const char* name) {
         for (rt::GameObject* o : w->world().objects())
@@ -261,7 +261,7 @@ TEST(BannerTest, StaysInTheFirstFourScenesAndGoesOnTheFirstStepOfTheFifth) {
         rt::Problems p;
         ASSERT_TRUE(engine.boot(p));
         rt::World& world = engine.world();
-        rt::TestAds& ads = world.service<rt::TestAds>();
+        rt::TestAds& ads = world.system<rt::TestAds>();
         ads.setFrameTime(0.1);
         ASSERT_TRUE(engine.scenes().loadNow(world, "S0"));
         engine.frame(0.02);

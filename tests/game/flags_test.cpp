@@ -100,11 +100,29 @@ TEST(GoalFlags, RecordTheLevelUnlockTheNextOnTouchAndLoadTheNextSceneAtTheGoal) 
         EXPECT_EQ(store.getString("CurLevel"), c.scene) << c.cls;
         EXPECT_EQ(store.getFloat("lastLevel"), c.strip) << c.cls;
         EXPECT_EQ(store.getFloat(c.unlockKey), 0.0f) << c.cls;
+        const std::string finished = "finished." + std::string(c.scene);
+        EXPECT_EQ(store.getFloat(finished), 0.0f) << c.cls;
         l.touchBy("Runner");
         EXPECT_EQ(store.getFloat(c.unlockKey), 1.0f) << c.cls << ": at once, before the goal line";
+        EXPECT_EQ(store.getFloat(finished), 1.0f) << c.cls << ": marked finished for the level select";
         l.runTo(c.goalX);
         EXPECT_EQ(l.w.scenes().currentName(), c.nextScene) << c.cls;
     }
+}
+
+// The result screen shows the game time from the level's start to the first touch; a
+// pause stops it, and touching the flag again changes nothing.
+TEST(GoalFlags, TheFirstTouchRecordsTheTimeTheLevelTook) {
+    FlagLevel l("Level1_Flag", kStandard);  // one frame played
+    l.w.frames(49);
+    l.w.world().setTimeScale(0);
+    l.w.frames(100);
+    l.w.world().setTimeScale(1);
+    l.touchBy("Runner");
+    EXPECT_NEAR(l.w.store().getFloat("result.levelSeconds"), 1.0f, 1e-4);
+    l.w.frames(50);
+    l.touchBy("Runner");
+    EXPECT_NEAR(l.w.store().getFloat("result.levelSeconds"), 1.0f, 1e-4);
 }
 
 TEST(GoalFlags, ATouchByThePlayerHidesTheInterfaceAndStopsTheMusic) {

@@ -117,6 +117,21 @@ public:
     GameWorld w;
 };
 
+// The level select's cards wear a mark for each level finished: exactly 1 under its own
+// key, whatever the unlock keys say.
+TEST(FinishedMarks, ShowOnTheCardsOfFinishedLevelsOnly) {
+    GameWorld w;
+    w.store().setFloat("finished.Game1", 1);
+    w.store().setFloat("finished.Game5", 1);
+    w.store().setFloat("finished.Game6", 0.5f);  // a near miss
+    w.store().setFloat("Level7", 1);             // open, not finished
+    for (int n = 2; n <= 6; ++n) w.store().setFloat("Level" + std::to_string(n), 1);
+    ASSERT_TRUE(w.world().scenes().loadNow(w.world(), "LevelSelect"));
+    w.frames(1);
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_EQ(anyNamed(w, "Level " + std::to_string(n) + " Finished").activeSelf(), n == 1 || n == 5) << n;
+}
+
 TEST(LevelStrip, AFreshStoreOpensAtLevelOneWithOnlyTheForwardArrow) {
     Strip s;
     EXPECT_EQ(s.range(), -0.5f);

@@ -8,6 +8,8 @@
 
 #include "game/audio/AudioScript.h"
 #include "game/audio/Audio_01.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/EnemySounds.h"
 #include "game/audio/SoundButton.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/ui/Widgets.h"
@@ -170,3 +172,31 @@ TEST(Music, Audio01RestartsOnTimeWhateverItsPlayersState) {
 }
 
 }  // namespace
+
+// Effects pan by where their source is across the camera's view (16:9: 10 units high,
+// 17.8 wide), held at the edges; sounds with no source, the interface's, stay in the
+// middle, and the pan follows the camera as it moves.
+TEST(SoundPanning, EffectsPanByTheirSourceOnTheScreen) {
+    GameWorld w;
+    const float half = 5.0f * 1920 / 1080;
+    w.build(std::string(R"({"objects": [
+      {"name": "Camera", "position": [10, 3, -10], "components": [{"class": "Camera", "viewHeight": 10}]},
+      {"name": "At Left Edge", "position": [)") + std::to_string(10 - half) + R"(, 0]},
+      {"name": "In The Middle", "position": [10, 7]},
+      {"name": "Half Right", "position": [)" + std::to_string(10 + half / 2) + R"(, 0]},
+      {"name": "Far Off", "position": [200, 0]},)" + testing_support::kBanks + "]}");
+    w.frames(1);
+    auto panOf = [&](const char* source) {
+        w.world().audio().clearRecord();
+        if (source) EnemySounds::PlaySoundAt(w.world(), "soso", w.named(source));
+        else AudioManager::PlaySound(w.world(), "button");
+        return w.world().audio().played().at(0).pan;
+    };
+    EXPECT_NEAR(panOf("At Left Edge"), -1, 1e-4);
+    EXPECT_NEAR(panOf("In The Middle"), 0, 1e-4) << "height does not matter";
+    EXPECT_NEAR(panOf("Half Right"), 0.5f, 1e-4);
+    EXPECT_EQ(panOf("Far Off"), 1) << "held at the edge";
+    EXPECT_EQ(panOf(nullptr), 0) << "no source: the middle";
+    w.named("Camera").setPosition({10 + half / 2, 3, -10});
+    EXPECT_NEAR(panOf("Half Right"), 0, 1e-4);
+}

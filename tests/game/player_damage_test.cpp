@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/enemies/GogoScripte.h"
+#include "game/frame/Vocabulary.h"
 #include "game/enemies/SosoScript.h"
 #include "game/levels/Coin_Score.h"
 #include "game/player/HealthBare.h"
@@ -109,6 +110,43 @@ TEST_F(DamageTest, TheBlinkLastsTwoAndAHalfSecondsWithTheHurtLookFirst) {
     w.steps(100);
     EXPECT_FALSE(player().imortal);
     EXPECT_TRUE(shown());
+}
+
+// Reduced flashing: he stays in sight, half transparent where he would vanish; the
+// setting switched off mid-blink (from the pause screen) blinks him out as before.
+TEST_F(DamageTest, WithReducedFlashingTheBlinkIsHalfTransparent) {
+    rt::SpriteRenderer* sprite = nullptr;
+    // Over 0.2 s of physics steps: hidden, half transparent and opaque steps seen.
+    auto blink = [&](int& hidden, int& half, int& opaque) {
+        hidden = half = opaque = 0;
+        for (int i = 0; i < 10; ++i) {
+            w.steps(1);
+            if (!sprite->visible()) ++hidden;
+            else if (sprite->color.a == 0.5f) ++half;
+            else if (sprite->color.a == 1) ++opaque;
+        }
+    };
+    w.store().setFloat(key::reducedFlashing, 1);
+    touch("Smock");
+    w.steps(1);
+    sprite = player().sptRder[0].get();
+    EXPECT_TRUE(sprite->visible());
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.5f) << "the first 0.07 s";
+    int hidden, half, opaque;
+    blink(hidden, half, opaque);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_GE(half, 3);
+    EXPECT_GE(opaque, 3);
+
+    w.store().setFloat(key::reducedFlashing, 0);
+    blink(hidden, half, opaque);
+    EXPECT_GE(hidden, 3);
+    EXPECT_EQ(half, 0) << "shown again means opaque";
+    EXPECT_GE(opaque, 3);
+    w.steps(130);
+    EXPECT_FALSE(player().imortal);
+    EXPECT_TRUE(sprite->visible());
+    EXPECT_FLOAT_EQ(sprite->color.a, 1);
 }
 
 TEST_F(DamageTest, HeartsHealByTenUpToAHundred) {

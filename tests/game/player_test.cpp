@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "game/audio/AudioManager.h"
+#include "game/frame/Vocabulary.h"
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/BulletScript.h"
 #include "game/projectiles/RPGGranaid.h"
 #include "game/player/PlayerScript.h"
 #include "runtime/anim/Animator.h"
+#include "runtime/store/Store.h"
 #include "support/GameWorld.h"
 
 using testing_support::GameWorld;
@@ -223,6 +225,33 @@ TEST_F(PlayerTest, KeyBAttacksOncePerPress) {
     w.frames(3);  // held: no new press
     w.world().input().keyUp("B");
     EXPECT_EQ(w.world().objects().size(), before + 1);
+}
+
+// Hold to fire: a held key, gamepad button ("B") or on-screen fire button repeats the
+// attack seven times a second; off, as in a new game, holding fires once. Shots are
+// counted by their sounds.
+TEST_F(PlayerTest, AHeldFireControlRepeatsOnlyWithHoldToFire) {
+    anim().setLayerWeight(1, 1);
+    struct Case {
+        float setting;
+        bool onScreen;
+        size_t shots;  // in 0.9 s of holding
+    } cases[] = {
+        {0, false, 1}, {0, true, 1},  // one per press, as always
+        {1, false, 7}, {1, true, 7},  // the press and a repeat every 1/7 s: 6 more by 0.857 s
+    };
+    for (const Case& c : cases) {
+        w.store().setFloat(key::holdToFire, c.setting);
+        w.world().audio().clearRecord();
+        if (c.onScreen) player().BAttack();
+        else w.world().input().keyDown("B");
+        w.frames(45);
+        if (c.onScreen) player().BStopAttack();
+        else w.world().input().keyUp("B");
+        w.frames(50);  // let go: no more
+        std::vector<std::string> shots(c.shots, "AudioManager.gun_1@0.60");
+        EXPECT_EQ(w.sounds(), shots) << "setting " << c.setting << (c.onScreen ? " on-screen" : " key");
+    }
 }
 
 TEST_F(PlayerTest, TheRocketShowsInTheLauncherFromJustBeforeTheGap) {

@@ -429,6 +429,41 @@ TEST(ScorePanel, MovesInFromTheFirstFramePastOneSecond) {
     EXPECT_TRUE(anim.getBool("move")) << "set again in every frame";
 }
 
+// Beside the count: the level finished, its time in minutes and whole seconds, and the
+// best score, which the run's score raises as it passes it.
+TEST(GameWinScene, ShowsTheLevelItsTimeAndTheBestScore) {
+    struct Case {
+        const char* level;
+        float seconds;
+        float best;
+        const char* levelText;
+        const char* timeText;
+        const char* bestBefore;
+        const char* bestAfter;  // this run scores 90
+    } cases[] = {
+        {"Game3", 65.7f, 500, "LEVEL 3", "TIME 1:05", "BEST 500", "BEST 500"},
+        {"Game12", 9.99f, 20, "LEVEL 12", "TIME 0:09", "BEST 20", "BEST 90"},
+        {"Game1", 600, 0, "LEVEL 1", "TIME 10:00", "BEST 0", "BEST 90"},
+        {"", 0, 0, "LEVEL", "TIME 0:00", "BEST 0", "BEST 90"},  // a fresh store
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelText);
+        GameWorld w;
+        w.store().setFloat("Coines", 3);
+        w.store().setFloat("Diamonds", 2);
+        if (*c.level) w.store().setString("CurLevel", c.level);
+        w.store().setFloat("result.levelSeconds", c.seconds);
+        w.store().setFloat("bestScoor1", c.best);
+        ASSERT_TRUE(w.world().scenes().loadNow(w.world(), "GameWin"));
+        w.frames(1, kFrame);
+        EXPECT_EQ(textOf(w, "Level"), c.levelText);
+        EXPECT_EQ(textOf(w, "Time"), c.timeText);
+        EXPECT_EQ(textOf(w, "Best"), c.bestBefore);
+        w.frames(10 * 64, kFrame);
+        EXPECT_EQ(textOf(w, "Best"), c.bestAfter);
+    }
+}
+
 TEST(GameWinScene, CountsBlinksAndSlidesItsPanelsIn) {
     GameWorld w;
     w.store().setFloat("Coines", 3);

@@ -16,11 +16,12 @@ namespace {
 
 class AdsTest : public ::testing::Test {
 protected:
-    // Call before the first use of the ads: they read their settings once.
+    // Call before the first use of the ads: they read their settings once, as the world starts.
     void writeSettings(const std::string& json) { testing_support::writeFile(w.dir() / "ads.json", json); }
     rt::TestAds& ads() {
         w.world().setContent(&w.content());
-        rt::TestAds& a = w.world().service<rt::TestAds>();
+        w.world().start();
+        rt::TestAds& a = w.world().system<rt::TestAds>();
         a.setFrameTime(0.1);
         return a;
     }
@@ -65,7 +66,8 @@ TEST_F(AdsTest, AMissingOrBrokenSettingsFileMeansDefaultsAndAWarning) {
         TestWorld fresh{[](rt::Registry&) {}, "ads-defaults"};
         if (*file) testing_support::writeFile(fresh.dir() / "ads.json", file);
         fresh.world().setContent(&fresh.content());
-        const rt::TestAdsSettings& s = fresh.world().service<rt::TestAds>().settings();
+        fresh.world().start();
+        const rt::TestAdsSettings& s = fresh.world().system<rt::TestAds>().settings();
         EXPECT_EQ(s.units.banner, "") << file;
         EXPECT_EQ(s.bannerLoadSeconds, rt::TestAdsSettings{}.bannerLoadSeconds) << file;
         ASSERT_EQ(fresh.world().log().lines().size(), 1u) << file;
@@ -168,7 +170,8 @@ TEST_F(AdsTest, RewardedVideoOutcomes) {
     for (const Case& c : cases) {
         TestWorld fresh{[](rt::Registry&) {}, "ads-rewarded"};
         fresh.world().setContent(&fresh.content());
-        rt::TestAds& a = fresh.world().service<rt::TestAds>();
+        fresh.world().start();
+        rt::TestAds& a = fresh.world().system<rt::TestAds>();
         a.setFrameTime(0.1);
         rt::TestAdsSettings s;
         s.rewardedLoadSeconds = 0.25;

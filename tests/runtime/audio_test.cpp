@@ -6,12 +6,17 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/audio/Limiter.h"
 #include "runtime/audio/MixerBackend.h"
 #include "support/TestWorld.h"
 
@@ -143,6 +148,68 @@ TEST_F(MixerTest, MusicStreamsOnTheMusicVoice) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// The player's two volumes scale what plays now and what starts later, each on its
+// own group: the streamed track for music, every channel for effects.
+TEST_F(MixerTest, TheMusicAndEffectsVolumesScaleTheirOwnVoicesAtOnce) {
+    writeFile(tw.dir() / "music" / "Theme.ogg", silentWav(5));
+    rt::Audio& audio = tw.world().audio();
+    backend->play(7, "Theme", 0.5f, true);
+    backend->playOneShot("A_01", 1.0f);
+    backend->play(9, "A_01", 0.5f, true);
+
+    audio.setGains(0.5f, 0.25f);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}));
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 8);
+    backend->playOneShot("A_01", 0.5f);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 4, MIX_MAX_VOLUME / 2}))
+        << "a sound started later is scaled too";
+
+    audio.setGains(2.0f, -1.0f);  // held to 0 to 1
+    EXPECT_FLOAT_EQ(audio.effectsGain(), 1);
+    EXPECT_FLOAT_EQ(audio.musicGain(), 0);
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME}))
+        << "back to the volumes the game gave";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+
+    // A backend set later starts at the volumes already chosen.
+    tw.world().audio().setBackend(nullptr);
+    backend.reset();
+    audio.setGains(0.5f, 1.0f);
+    backend = std::make_unique<rt::MixerBackend>(tw.world());
+    audio.setBackend(backend.get());
+    backend->playOneShot("A_01", 1.0f);
+    EXPECT_EQ(busyChannelVolumes(), std::vector<int>{MIX_MAX_VOLUME / 2});
+}
+
+// The balance of a panned sound: the near ear keeps it whole, the far one falls off to
+// 40 % at the screen's edge, and an unpanned sound is as loud as ever in both.
+TEST(MixerPanning, TheFarEarFallsOffToFortyPercentAtTheEdge) {
+    struct Case {
+        float pan, left, right;
+    } cases[] = {{0, 1, 1}, {1, 0.4f, 1}, {-1, 1, 0.4f}, {0.5f, 0.7f, 1}, {-0.25f, 1, 0.85f}, {3, 0.4f, 1}};
+    for (const Case& c : cases) {
+        rt::MixerBackend::Gains g = rt::MixerBackend::panGains(c.pan);
+        EXPECT_NEAR(g.left, c.left, 1e-6) << c.pan;
+        EXPECT_NEAR(g.right, c.right, 1e-6) << c.pan;
+    }
+}
+
+TEST_F(MixerTest, CallsBeforeALateOpenWaitAndPlayInOrderWhenItOpens) {
+    backend.reset();
+    backend = std::make_unique<rt::MixerBackend>(tw.world(), false);
+    EXPECT_FALSE(backend->ready());
+    backend->play(7, "A_01", 0.5f, true);
+    backend->playOneShot("A_01", 1.0f);
+    backend->play(8, "A_01", 0.25f, false);
+    backend->stop(8);
+    EXPECT_FALSE(backend->ready()) << "nothing plays before the device opens";
+    backend->open();
+    ASSERT_TRUE(backend->ready());
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{64, 128})) << "the stopped player's sound does not start";
+    backend->open();
+    EXPECT_EQ(busyChannelVolumes(), (std::vector<int>{64, 128})) << "opened once; nothing plays twice";
+}
+
 TEST(MixerWithoutDevice, SaysSoOnceAndStaysSilent) {
     TestWorld tw{[](rt::Registry&) {}, "mixer-none"};
     tw.world().setContent(&tw.content());
@@ -158,6 +225,181 @@ TEST(MixerWithoutDevice, SaysSoOnceAndStaysSilent) {
     SDL_Quit();
     ASSERT_EQ(tw.world().log().lines().size(), 1u);
     EXPECT_NE(tw.world().log().lines()[0].text.find("plays silently"), std::string::npos);
+}
+
+// --- headroom ---
+
+// The limiter on generated signals: what passes unchanged, what is held under the
+// ceiling, and how the gain comes back.
+TEST(Limiter, HoldsPeaksUnderTheCeilingAndLeavesQuietSoundAlone) {
+    constexpr int kRate = 1000;
+    struct Case {
+        const char* what;
+        float headroom;
+        float level;    // the input's peak
+        float highest;  // the output's peak at most
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"quiet passes as it is", 1.0f, 0.5f, 0.5f, true},
+        {"just under the ceiling", 1.0f, 0.89f, 0.89f, true},
+        {"a stack of four", 1.0f, 3.3f, 0.9f, false},
+        {"headroom first", 0.5f, 1.6f, 0.8f, false},
+        {"far over", 1.0f, 1000.0f, 0.9f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Limiter limiter(c.headroom, 0.9f, 0.05f, kRate);
+        std::vector<float> in(2 * kRate), out;
+        for (size_t f = 0; f < kRate; ++f) {
+            float v = c.level * std::sin(static_cast<float>(f) * 0.3f);
+            in[2 * f] = v;
+            in[2 * f + 1] = -0.5f * v;  // both channels by one gain: the stereo picture stays
+        }
+        out = in;
+        limiter.process(out.data(), kRate, 2);
+        float peak = 0;
+        for (size_t i = 0; i < out.size(); ++i) {
+            peak = std::max(peak, std::fabs(out[i]));
+            if (c.unchanged) {
+                ASSERT_EQ(out[i], in[i] * c.headroom) << "sample " << i;
+            }
+        }
+        EXPECT_LE(peak, c.highest + 1e-6f);
+        for (size_t f = 0; f < kRate; ++f)
+            if (out[2 * f] != 0) {
+                ASSERT_NEAR(out[2 * f + 1] / out[2 * f], -0.5f, 1e-5f) << "frame " << f;
+            }
+    }
+
+    // After a burst the gain rises back: two thirds of the way in the release time, all
+    // the way (to a float's precision) after many.
+    rt::Limiter limiter(1.0f, 0.9f, 0.05f, kRate);
+    float burst[2] = {9.0f, 9.0f};
+    limiter.process(burst, 1, 2);
+    EXPECT_NEAR(limiter.gain(), 0.1f, 1e-6f);
+    std::vector<float> silence(2 * kRate, 0.0f);
+    limiter.process(silence.data(), 50, 2);
+    EXPECT_NEAR(limiter.gain(), 1.0f - 0.9f / std::exp(1.0f), 1e-3f);
+    limiter.process(silence.data(), kRate, 2);
+    EXPECT_EQ(limiter.gain(), 1.0f);
+}
+
+// Mono 16-bit PCM at 44100 Hz: a tone at `peak` of full scale.
+std::string toneWav(double seconds, double hertz, double peak) {
+    const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate), dataBytes = frames * 2;
+    std::string w;
+    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff); };
+    auto u16 = [&w](uint16_t v) { w += static_cast<char>(v & 0xff); w += static_cast<char>(v >> 8); };
+    w += "RIFF"; u32(36 + dataBytes); w += "WAVEfmt ";
+    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    w += "data"; u32(dataBytes);
+    for (uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(peak * 32767 * std::sin(2 * M_PI * hertz * i / rate)))));
+    return w;
+}
+
+// The whole mixer, offline: SDL's disk driver writes what the device would play to a
+// file. Five effects at their loudest (-3 dB of full scale, as the game's are) start
+// together over the music (-6 dB), a stack a burst of shots, coins and hits makes. Not
+// one sample of the output may reach full scale, and the sound must still be loud.
+TEST(MixerOffline, StackedSoundsNeverReachFullScale) {
+    TestWorld tw{[](rt::Registry&) {}, "mixer-offline"};
+    tw.world().setContent(&tw.content());
+    const char* effects[] = {"A_01", "A_02", "A_03", "A_04", "A_05"};
+    double hertz = 220;
+    for (const char* e : effects) writeFile(tw.dir() / "sounds" / (std::string(e) + ".wav"), toneWav(0.5, hertz *= 1.25, 0.708));
+    writeFile(tw.dir() / "music" / "Theme.ogg", toneWav(2, 110, 0.5));
+    const std::string out = (tw.dir() / "mix.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // ms per buffer: faster than real time
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    {
+        rt::MixerBackend backend(tw.world());
+        ASSERT_TRUE(backend.ready());
+        Mix_QuerySpec(&frequency, &format, &channels);
+        backend.play(1, "Theme", 1.0f, true);
+        SDL_LockAudio();
+        for (const char* e : effects) backend.playOneShot(e, 1.0f);
+        SDL_UnlockAudio();
+        SDL_Delay(400);
+    }
+    SDL_Quit();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::ifstream in(out, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t fullScale = 0, samples = 0;
+    double peak = 0;
+    if (format == AUDIO_F32SYS) {
+        samples = bytes.size() / sizeof(float);
+        for (size_t i = 0; i < samples; ++i) {
+            float v;
+            std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
+            fullScale += std::fabs(v) >= 1.0f;
+            peak = std::max(peak, static_cast<double>(std::fabs(v)));
+        }
+    } else {
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        samples = bytes.size() / sizeof(int16_t);
+        for (size_t i = 0; i < samples; ++i) {
+            int16_t v;
+            std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
+            fullScale += v >= 32767 || v <= -32767;
+            peak = std::max(peak, std::fabs(v / 32768.0));
+        }
+    }
+    ASSERT_GT(samples, static_cast<size_t>(frequency * channels)) << "at least a second was mixed";
+    EXPECT_EQ(fullScale, 0u) << "of " << samples << " samples";
+    EXPECT_GT(peak, 0.5) << "the stack is still loud";
+}
+
+// Panning through the whole mixer, offline: a tone from the left edge of the screen
+// comes out of the left channel whole and of the right at 40 %.
+TEST(MixerOffline, ASoundFromTheLeftEdgeIsLouderOnTheLeft) {
+    TestWorld tw{[](rt::Registry&) {}, "mixer-pan"};
+    tw.world().setContent(&tw.content());
+    writeFile(tw.dir() / "sounds" / "A_01.wav", toneWav(1, 440, 0.5));
+    const std::string out = (tw.dir() / "pan.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    Uint16 format = 0;
+    {
+        rt::MixerBackend backend(tw.world());
+        ASSERT_TRUE(backend.ready());
+        int frequency = 0, channels = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        ASSERT_EQ(channels, 2);
+        backend.playOneShot("A_01", 1.0f, -1.0f);
+        SDL_Delay(300);
+    }
+    SDL_Quit();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::ifstream in(out, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    double energy[2] = {0, 0};
+    auto sample = [&](size_t i) -> double {
+        if (format == AUDIO_F32SYS) {
+            float v;
+            std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
+            return v;
+        }
+        int16_t v;
+        std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
+        return v / 32768.0;
+    };
+    const size_t size = format == AUDIO_F32SYS ? sizeof(float) : sizeof(int16_t);
+    ASSERT_TRUE(format == AUDIO_F32SYS || format == AUDIO_S16SYS);
+    for (size_t i = 0; i + 1 < bytes.size() / size; i += 2) {
+        energy[0] += sample(i) * sample(i);
+        energy[1] += sample(i + 1) * sample(i + 1);
+    }
+    ASSERT_GT(energy[0], 0);
+    EXPECT_NEAR(std::sqrt(energy[1] / energy[0]), 0.4, 0.02) << "the right channel's level against the left's";
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 #include "support/TestWorld.h"
@@ -311,7 +312,7 @@ TEST(DevicesMenu, AShownMenuTakesTheKeysFromTheHero) {
         for (const SDL_Event& e : events) devices.handle(e);
         w.frames(1);
     };
-    auto focused = [&] { return w.world().service<rt::UiSystem>().focused()->object().name(); };
+    auto focused = [&] { return w.world().system<rt::UiSystem>().focused()->object().name(); };
     auto jump = w.named("Jump").getComponent<rt::Button>();
     auto bottom = w.named("Bottom").getComponent<rt::Button>();
     auto pauses = [&] { return w.named("Pause").getComponent<Counter>()->clicks; };
@@ -350,6 +351,104 @@ TEST(DevicesMenu, AShownMenuTakesTheKeysFromTheHero) {
     EXPECT_FALSE(jump->pressed());
     EXPECT_TRUE(input.keyHeld("B"));
     EXPECT_EQ(pauses(), 1);
+    SDL_Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// Fire presses on a menu shown over a level reach neither the hero nor a frozen world:
+// "B" never goes down while the menu has the keys, and one held from before is let go.
+TEST(DevicesMenu, FireReachesNothingWhileAMenuHasTheKeys) {
+    TestWorld w([](rt::Registry&) {}, "menu-fire");
+    w.build(R"({"objects": [
+      {"name": "Menu", "components": [{"class": "Canvas", "navigable": true}], "children": [
+        {"name": "Only", "components": [{"class": "UiRect"}, {"class": "Button"}]}]}]})");
+    rt::GameObject& menuLayer = w.named("Menu");
+    rt::Devices devices(w.world(), {});
+    rt::Input& input = w.world().input();
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+    };
+    const Case fires[] = {
+        {"key B", key(SDLK_b, true), key(SDLK_b, false)},
+        {"pad west", padButton(1, SDL_CONTROLLER_BUTTON_X, true), padButton(1, SDL_CONTROLLER_BUTTON_X, false)},
+        {"pad east", padButton(1, SDL_CONTROLLER_BUTTON_B, true), padButton(1, SDL_CONTROLLER_BUTTON_B, false)},
+    };
+    auto menu = [&](bool shown) {
+        menuLayer.setActive(shown);
+        w.frames(1);
+    };
+    for (const Case& c : fires) {
+        SCOPED_TRACE(c.what);
+        menu(true);
+        devices.handle(c.down);
+        EXPECT_FALSE(input.keyPressed("B"));
+        EXPECT_FALSE(input.keyHeld("B"));
+        devices.handle(c.up);
+        w.frames(1);
+
+        // Held before the menu came up: its release still lets go.
+        menu(false);
+        devices.handle(c.down);
+        EXPECT_TRUE(input.keyPressed("B")) << "without a menu it fires";
+        menu(true);
+        devices.handle(c.up);
+        EXPECT_FALSE(input.keyHeld("B"));
+        menu(false);
+    }
+    // The menu's own keys still go down.
+    menu(true);
+    devices.handle(key(SDLK_RETURN, true));
+    EXPECT_TRUE(input.keyHeld("Return"));
+    SDL_Quit();
+}
+
+}  // namespace
+
+namespace {
+
+// A gamepad's up, on the d-pad or the stick, is a jump key like its south button: with a
+// jump control in the scene it presses that and never lifts "Vertical", which would
+// jump once more on every step it is held.
+TEST(DevicesJump, GamepadUpPressesTheJumpControlLikeTheSouthButton) {
+    TestWorld w([](rt::Registry&) {}, "pad-jump");
+    w.build(R"({"objects": [{"name": "Jump", "components": [{"class": "Button", "jumpControl": true}]}]})");
+    auto devices = std::make_unique<rt::Devices>(w.world(), std::function<void()>{});
+    auto jump = w.named("Jump").getComponent<rt::Button>();
+    const Sint16 up = -32768, down = 32767;
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        bool pressed;
+        float vertical;
+    };
+    const Step steps[] = {
+        {"d-pad up", padButton(1, SDL_CONTROLLER_BUTTON_DPAD_UP, true), true, 0},
+        {"d-pad let go", padButton(1, SDL_CONTROLLER_BUTTON_DPAD_UP, false), false, 0},
+        {"stick up", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, up), true, 0},
+        {"south too", padButton(2, SDL_CONTROLLER_BUTTON_A, true), true, 0},
+        {"stick back", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, 0), true, 0},
+        {"south let go", padButton(2, SDL_CONTROLLER_BUTTON_A, false), false, 0},
+        {"stick a little up", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, -12000), false, 0},
+        {"stick down", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, down), false, -1},
+        {"stick up again", padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, up), true, 0},
+        {"unplugged", padPlugged(SDL_CONTROLLERDEVICEREMOVED, 1), false, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        devices->handle(s.event);
+        EXPECT_EQ(jump->pressed(), s.pressed);
+        EXPECT_NEAR(w.world().input().axis("Vertical"), s.vertical, 1e-4);
+    }
+    // Without a jump control the pad's up lifts the axis, as before.
+    w.world().destroy(w.named("Jump"));
+    w.frames(1);
+    devices->handle(padButton(3, SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+    EXPECT_EQ(w.world().input().axis("Vertical"), 1.0f);
+    devices.reset();
     SDL_Quit();
 }
 

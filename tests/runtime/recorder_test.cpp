@@ -2,13 +2,16 @@
 // the same commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/host/InputRecorder.h"
+#include "runtime/input/Input.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/ui/Layers.h"
 #include "runtime/ui/UiSystem.h"
+#include "runtime/ui/Widgets.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -27,6 +30,7 @@ TEST(ScriptLines, ArgumentsThatAreNotOneWordAreQuotedAndReadBack) {
         {"click", {"Level#2"}, "7 click \"Level#2\""},
         {"axis", {"Horizontal", "-0.6"}, "7 axis Horizontal -0.6"},
         {"call", {"Hero", "Hero.Say", ""}, "7 call Hero Hero.Say \"\""},
+        {"slide", {"Music Volume", "0.35"}, "7 slide \"Music Volume\" 0.35"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -58,7 +62,7 @@ protected:
         if (down) ui().pointerDown(1, x, y);
         else ui().pointerUp(1, x, y);
     }
-    rt::UiSystem& ui() { return w.world().service<rt::UiSystem>(); }
+    rt::UiSystem& ui() { return w.world().system<rt::UiSystem>(); }
     rt::Input& input() { return w.world().input(); }
 
     TestWorld w{[](rt::Registry&) {}, "recorder"};
@@ -112,6 +116,42 @@ TEST_F(Recording, WritesKeysWidgetsAndAxisChangesFrameByFrame) {
     rt::InputScript script;
     std::string error;
     EXPECT_TRUE(script.parse(recorder.text(), "recorded", error)) << error;
+}
+
+// A finger on a slider is written as the values it gave, and the script moves the
+// slider to exactly those.
+TEST(RecordingSliders, AFingersSlideIsWrittenAndReplayedToTheSameValue) {
+    const char* scene = R"({"objects": [{"id": "menu", "components": [{"class": "Canvas"}], "children": [
+      {"id": "vol", "name": "Volume", "components": [{"class": "UiRect", "size": [700, 40]},
+        {"class": "Slider", "value": 1}]}]}]})";
+    TestWorld played{[](rt::Registry&) {}, "slide-played"};
+    played.build(scene);
+    rt::InputRecorder recorder(played.world(), {});
+    auto& ui = played.world().system<rt::UiSystem>();
+    rt::RectF r = ui.rectOf(played.named("Volume"));
+    float y = r.y + r.h / 2;
+    ui.pointerDown(1, r.x + r.w / 3, y);
+    recorder.frameStarts();
+    ui.pointerMove(1, r.x + r.w / 3, y + 50);  // no change, no line
+    ui.pointerMove(1, r.x + r.w * 0.1f, y);
+    ui.pointerUp(1, r.x + r.w * 0.1f, y);
+    recorder.frameStarts();
+    const float finalValue = played.named("Volume").getComponent<rt::Slider>()->value();
+    const std::string text = recorder.text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_NE(text.find("1 slide Volume "), std::string::npos) << text;
+
+    TestWorld replayed{[](rt::Registry&) {}, "slide-replayed"};
+    replayed.build(scene);
+    rt::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, "recorded", error)) << error;
+    script.apply(replayed.world(), 0);
+    script.apply(replayed.world(), 1);
+    EXPECT_EQ(replayed.named("Volume").getComponent<rt::Slider>()->value(), finalValue);
+
+    ASSERT_FALSE(script.parse("3 slide Volume loud", "bad", error));
+    EXPECT_EQ(error, "bad: line 1: the slider value must be a number, got 'loud'");
 }
 
 TEST_F(Recording, AxesAreWrittenAsTheGameReadsThemUnderAMenu) {

@@ -134,18 +134,30 @@ public:
         throw std::runtime_error("no object named " + name);
     }
 
+    void makeRenderer() {
+        if (sdl_) return;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<rt::Renderer>(sdl_);
+    }
     void draw() {
-        if (!sdl_) {
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-            sdl_ = SDL_CreateSoftwareRenderer(surface_);
-            ASSERT_NE(sdl_, nullptr) << SDL_GetError();
-            renderer_ = std::make_unique<rt::Renderer>(sdl_);
-        }
+        makeRenderer();
         world().setScreen(64, 64);
         renderer_->drawWorld(world());
         SDL_RenderFlush(sdl_);
     }
     void flush() { SDL_RenderFlush(sdl_); }
+    rt::Renderer& renderer() {
+        if (!renderer_) draw();
+        return *renderer_;
+    }
+    // Decodes one more picture ahead of its use (rt::Renderer::loadAhead).
+    bool loadAhead() {
+        makeRenderer();
+        return renderer_->loadAhead(world());
+    }
+    long drawCalls() const { return renderer_->drawCalls(); }
     const std::filesystem::path& dir() const { return dir_; }
     rt::SdlPainter& painter() {
         if (!painter_) {
@@ -339,6 +351,54 @@ TEST(Render, TintMultipliesAndItsAlphaBlendsOverWhatIsBelow) {
     EXPECT_NEAR(c.b, 127, 2);
 }
 
+TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
+    RenderWorld w;
+    w.start(spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/red\""));
+    rt::Renderer& r = w.renderer();
+    EXPECT_TRUE(r.show(false)) << "drawing at once: every frame is worth showing";
+    r.setHeldBack(true);
+    rt::GameObject& s = w.named("s");
+    auto frame = [&] {
+        w.draw();
+        bool drew = r.show(false);
+        w.flush();
+        return drew;
+    };
+    s.setPosition({2, 0, 0});
+    long calls = r.drawCalls();
+    w.draw();
+    EXPECT_EQ(w.at(2, 0), kBlack) << "held back, nothing is drawn before show()";
+    EXPECT_EQ(r.drawCalls(), calls) << "held back, nothing is counted before show()";
+    EXPECT_TRUE(r.show(false));
+    EXPECT_EQ(r.drawCalls() - calls, 2) << "shown: the background and the sprite reach SDL";
+    w.flush();
+    EXPECT_EQ(w.at(2, 0), kRed);
+    EXPECT_EQ(w.at(0, 0), kBlack);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    } steps[] = {
+        {"the same picture", [] {}, false},
+        {"the same again", [] {}, false},
+        {"moved", [&] { s.setPosition({0, 0, 0}); }, true},
+        {"still", [] {}, false},
+        {"tinted only", [&] { s.getComponent<rt::SpriteRenderer>()->color = {1, 1, 1, 0.5f}; }, true},
+        {"hidden", [&] { s.setActive(false); }, true},
+        {"hidden still", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        long before = r.drawCalls();
+        EXPECT_EQ(frame(), step.drawn) << step.what;
+        EXPECT_EQ(r.drawCalls() != before, step.drawn) << step.what << ": only calls that reach SDL count";
+    }
+    EXPECT_EQ(w.at(0, 0), kBlack);
+    w.draw();
+    EXPECT_TRUE(r.show(true)) << "forced: the window was exposed";
+}
+
 TEST(Render, CamerasDrawInDepthOrderOverEachOther) {
     RenderWorld w;
     // The deeper camera looks elsewhere with a clear background, so both views show.
@@ -398,6 +458,34 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "sprites/test/gone.png", 1.0f, 0.5f}),
     caseName);
+
+TEST(Render, PicturesDecodedAheadDrawTheSameAndAreNotDecodedTwice) {
+    // The fixture's seven pictures and one that does not decode.
+    std::string corrupt("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x08\x08\x06\0\0\0garbage", 36);
+    struct Case {
+        const char* name;
+        bool drawFirst;
+        int steps;  // calls of loadAhead that found a picture to decode
+    };
+    for (const Case c : {Case{"ahead of every draw", false, 8}, Case{"after a first draw", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        RenderWorld w;
+        w.file("sprites/test/gone.png", corrupt);
+        w.start(spriteObject("a", "\"position\": [-2, 0]", "\"sprite\": \"test/red\"") + "," +
+                spriteObject("b", "\"position\": [2, 0]", "\"sprite\": \"test/halves\"") + "," +
+                spriteObject("c", "\"position\": [0, -2]", "\"sprite\": \"test/gone\""));
+        if (c.drawFirst) w.draw();
+        int steps = 0;
+        while (w.loadAhead() && steps < 100) ++steps;
+        EXPECT_EQ(steps, c.steps) << "one picture per call, none drawn already";
+        EXPECT_FALSE(w.loadAhead());
+        w.draw();
+        EXPECT_EQ(w.at(-2, 0), kRed);
+        EXPECT_EQ(w.at(2.25f, 0), kRed);
+        EXPECT_EQ(w.at(2.75f, 0), kGreen);
+        EXPECT_EQ(w.logLinesAbout("sprites/test/gone.png"), 1) << "a picture that cannot be read is reported once";
+    }
+}
 
 TEST(Render, UnknownSortingLayerIsNamedOnceAndDrawnInDefault) {
     RenderWorld w;
@@ -536,6 +624,53 @@ TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
     EXPECT_GT(green, 20);
 }
 
+// The window's frame log reports this count per frame: every SDL call that draws counts
+// once, whoever makes it, and culled sprites count nothing. The test camera's background
+// is opaque, so it covers the screen and the clear under it is not made.
+TEST(Render, DrawCallsCountEveryClearFillAndCopy) {
+    struct Case {
+        const char* name;
+        std::string objects;
+        std::function<void(rt::SdlPainter&)> paint;
+        long calls;
+        bool testCamera = true;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque background alone", "", nullptr, 1},
+        {"a see-through background over the clear",
+         R"({"name": "Glass", "components": [{"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 0, 0.5]}]})",
+         nullptr, 2, false},
+        {"two sprites in view, one out of it",
+         spriteObject("a", "\"position\": [0, 0]", R"("sprite": "test/red")") + "," +
+             spriteObject("b", "\"position\": [1, 1]", R"("sprite": "test/blue")") + "," +
+             spriteObject("far", "\"position\": [100, 0]", R"("sprite": "test/red")"),
+         nullptr, 1 + 2},
+        {"a tiled sprite, one call a tile",
+         spriteObject("ground", "\"position\": [0, 0]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [2.5, 1])"),
+         nullptr, 1 + 3},
+        {"interface: a fill, an image and two glyphs", "",
+         [](rt::SdlPainter& p) {
+             p.fill({0, 0, 10, 10}, {1, 0, 0, 1});
+             p.image("test/red", {0, 0, 8, 8});
+             p.text("A B", {0, 0, 64, 64}, 10, 0, {0, 1, 0, 1});
+         },
+         1 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        RenderWorld w;
+        w.start(c.objects, c.testCamera);
+        if (c.paint) {
+            rt::SdlPainter& painter = w.painter();  // draws the world once first
+            long before = w.drawCalls();
+            c.paint(painter);
+            EXPECT_EQ(w.drawCalls() - before, c.calls) << c.name;
+        } else {
+            w.draw();
+            EXPECT_EQ(w.drawCalls(), c.calls) << c.name;
+        }
+    }
+}
+
 // --- cameras ---
 
 struct AspectCase {
@@ -632,7 +767,7 @@ class Bounds : public ::testing::TestWithParam<BoundsCase> {};
 TEST_P(Bounds, SpritesThenCollidersThenAUnitSquare) {
     RenderWorld w;
     w.start(GetParam().object, false);
-    rt::WorldRect b = w.world().service<rt::Visibility>().bounds(w.named("O"));
+    rt::WorldRect b = w.world().system<rt::Visibility>().bounds(w.named("O"));
     EXPECT_NEAR(b.min.x, GetParam().bounds.min.x, 1e-5);
     EXPECT_NEAR(b.min.y, GetParam().bounds.min.y, 1e-5);
     EXPECT_NEAR(b.max.x, GetParam().bounds.max.x, 1e-5);
@@ -722,6 +857,24 @@ TEST(Interpolation, ACameraMovedAtPhysicsStepsIsDrawnBetweenThem) {
     EXPECT_EQ(w.pixel(27, 32), kBlack);
 }
 
+// What the layers that follow the view read: between the last two step positions, and
+// after a frame nobody looked, where the camera is, not between where it was seen last.
+TEST(Interpolation, ACamerasDrawnCentreStartsAgainAfterAFrameUnseen) {
+    RenderWorld w;
+    w.start(R"({"name": "Cam", "components": [{"class": "Camera"}, {"class": "StepMover"}]})", false);
+    rt::Camera& camera = *w.named("Cam").getComponent<rt::Camera>();
+    w.world().frame(0.02);  // at 1
+    EXPECT_NEAR(camera.drawnCentre().x, 1, 1e-4);
+    w.world().frame(0.03);  // at 2, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4);
+    EXPECT_NEAR(camera.drawnCentre().x, 1.5, 1e-4) << "asking twice in a frame changes nothing";
+    w.world().frame(0.02);  // at 3, not looked at
+    w.world().frame(0.02);  // at 4, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4, 1e-4);
+    w.world().frame(0.02);  // at 5, half way on
+    EXPECT_NEAR(camera.drawnCentre().x, 4.5, 1e-4);
+}
+
 // --- the catalogue (headless) ---
 
 struct CatalogCase {
@@ -738,7 +891,7 @@ TEST_P(Catalog, SizesFromThePngHeaderAndTheSidecar) {
     RenderWorld w;
     GetParam().make(w);
     w.start("", false);
-    rt::SpriteCatalog& catalog = w.world().service<rt::SpriteCatalog>();
+    rt::SpriteCatalog& catalog = w.world().system<rt::SpriteCatalog>();
     rt::SpriteFrame f = catalog.frame("test/x");
     catalog.frame("test/x");  // reported once, not per use
     ASSERT_TRUE(f);

@@ -9,6 +9,7 @@
 #include "runtime/audio/Audio.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Headless.h"
+#include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
 #include "support/TestWorld.h"
 
@@ -183,6 +184,8 @@ TEST_F(RunnerTest, BadScriptsAndScenesAreRefusedWithTheirPlace) {
                    Case{"0 axis Horizontal -2\n", "Play", "the axis value must be a number from -1 to 1"},
                    Case{"12abc key B\n", "Play", "a command starts with its frame number, got '12abc'"},
                    Case{"99999999999 key B\n", "Play", "a command starts with its frame number"},
+                   Case{"0 focus\n", "Play", "input: line 1: 'focus' takes 1 argument(s)"},
+                   Case{"0 focus lost\n1 focus away\n", "Play", "input: line 2: 'focus' is 'focus lost' or 'focus gained'"},
                    Case{"", "Nowhere", "the scene 'Nowhere' could not be started"}}) {
         options.inputText = c.script;
         options.scene = c.scene;

@@ -1,4 +1,5 @@
 #include "runtime/store/FileOps.h"
+#include "runtime/store/NumberText.h"
 #include "runtime/store/Store.h"
 #include "runtime/store/StoreFile.h"
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -486,6 +488,41 @@ TEST(StoreFormat, EveryKindOfFloatRoundTripsExactly) {
         const float* got = std::get_if<float>(&back.at(std::to_string(i)));
         ASSERT_NE(got, nullptr);
         EXPECT_TRUE(sameBits(*got, written[i])) << "wrote " << written[i] << ", read " << *got;
+    }
+}
+
+// The writer's own shortest-text routine must give the very text std::to_chars gives,
+// so files and recordings written by any build read and compare the same.
+template <class T>
+std::string toCharsText(T v) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+TEST(StoreFormat, ShortestNumberTextMatchesToChars) {
+    const float floats[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.5f, 1.5f, 100000.0f, 123456.0f, 1234567.0f,
+                            1e20f, 1e-4f, 1e-5f, 1e-7f, 0.3f, 16777216.0f, 3.4028235e38f, 1.17549435e-38f,
+                            1e-45f, 2.5e-3f, -987.654f, 1234567e3f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float f : floats) EXPECT_EQ(rt::shortestNumberText(f), toCharsText(f)) << "float " << toCharsText(f);
+    const double doubles[] = {0.0, -0.0, 0.1, 1e22, 1e23, 5e-324, 1.7976931348623157e308, 0.30000000000000004,
+                              123456789012345680.0, 41750398482768109568.0, 1e-5, 100.0};
+    for (double d : doubles) EXPECT_EQ(rt::shortestNumberText(d), toCharsText(d)) << "double " << toCharsText(d);
+
+    std::mt19937_64 rng(2024);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = rng();
+        float f;
+        const auto low = static_cast<std::uint32_t>(bits);
+        std::memcpy(&f, &low, sizeof f);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isnan(f)) {
+            ASSERT_EQ(rt::shortestNumberText(f), toCharsText(f)) << "float bits " << low;
+        }
+        if (!std::isnan(d)) {
+            ASSERT_EQ(rt::shortestNumberText(d), toCharsText(d)) << "double bits " << bits;
+        }
     }
 }
 

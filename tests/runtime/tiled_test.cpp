@@ -2,6 +2,10 @@
 // template placements with their settings, and every problem names the map and the place.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "runtime/host/Validate.h"
@@ -74,6 +78,46 @@ void addCommon(TestWorld& w) {
     testing_support::writeFile(w.dir() / "tiles" / "desert.tsj", kTileset);
     w.addPrefab("Walker", R"({"name": "Walker", "components": [{"class": "Mover", "speed": 1}]})");
     w.addPrefab("Zone", R"({"name": "Zone", "components": [{"class": "BoxCollider", "size": [1, 1], "isTrigger": true}]})");
+}
+
+TEST(TiledMaps, EveryLoadModeMakesTheSameSceneAndSlicedSpreadsIt) {
+    // The browser loads a map a layer per frame, the window on a thread, headless runs in
+    // three frames: the scene must come out the same.
+    std::vector<std::string> first;
+    int steppedFrames = 0;
+    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Sliced,
+                      rt::SceneManager::LoadMode::Background}) {
+        TestWorld w{addClasses};
+        addCommon(w);
+        w.addMap("L1", baseMap().dump());
+        w.loadContent(mode);
+        auto load = w.scenes().loadAsync("L1");
+        ASSERT_NE(load, nullptr);
+        int frames = 0;
+        while (!load->done() && frames < 5000) {
+            if (mode == rt::SceneManager::LoadMode::Background) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            w.frames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(load->done());
+        std::vector<std::string> objects;
+        for (rt::GameObject* o : w.world().objects()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s at %g,%g with %zu", o->name().c_str(), o->position().x, o->position().y,
+                          o->components().size());
+            objects.push_back(text);
+        }
+        if (mode == rt::SceneManager::LoadMode::Stepped) {
+            first = objects;
+            steppedFrames = frames;
+            EXPECT_EQ(frames, 3);
+        } else {
+            EXPECT_EQ(objects, first);
+        }
+        if (mode == rt::SceneManager::LoadMode::Sliced) {
+            EXPECT_GT(frames, steppedFrames) << "a step per frame";
+        }
+    }
 }
 
 TEST(TiledMaps, TilesObjectsGroupsAndPropertiesBecomeTheScene) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/input/Input.h"
 #include "runtime/render/RecordingPainter.h"
 #include "runtime/ui/Layers.h"
 #include "runtime/ui/UiSystem.h"
@@ -37,8 +38,10 @@ public:
     static void describe(rt::ClassInfo<Recorder>& c) {
         c.method("Note", &Recorder::note);
         c.method("Switch", &Recorder::switched);
+        c.method("Level", &Recorder::level);
     }
     void note(const std::string& what) { calls.push_back(what); }
+    void level(float v) { calls.push_back("level " + std::to_string(std::lround(v * 100)) + "%"); }
     void switched(bool on) { calls.push_back(on ? "on" : "off"); }
 };
 
@@ -80,7 +83,7 @@ protected:
     void build(const std::string& layers) {
         w.build(R"({"objects": [{"id": "rec", "components": [{"class": "Recorder"}]}, )" + layers + "]}");
     }
-    rt::UiSystem& ui() { return w.world().service<rt::UiSystem>(); }
+    rt::UiSystem& ui() { return w.world().system<rt::UiSystem>(); }
     // By its id in the scene, active or not.
     rt::GameObject& object(const std::string& id) {
         for (rt::GameObject* o : w.world().objects())
@@ -136,6 +139,77 @@ TEST_F(Ui, AnchoredWidgetsKeepTheirPlaceOnEveryScreenShape) {
         EXPECT_TRUE(near(rect("move"), c.move));
         EXPECT_TRUE(near(rect("panel"), c.panel));
         EXPECT_TRUE(near(rect("bar"), c.bar));
+    }
+}
+
+// A piece made for 16:9 at the top right moves to the top left, under another, on
+// screens narrower than its narrowBelow; at the ratio itself and wider it stays.
+TEST_F(Ui, ANarrowPlacementHoldsBelowItsScreenRatio) {
+    build(R"({"id": "hud", "components": [{"class": "Canvas"}], "children": [
+      {"id": "counters", "components": [{"class": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "position": [-20, -20], "size": [400, 60], "narrowBelow": 1.7, "narrowAnchor": [0, 1], "narrowPivot": [0, 1],
+         "narrowPosition": [20, -100]}],
+       "children": [{"id": "icon", "components": [{"class": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+         "pivot": [0, 0.5], "size": [60, 60]}]}]},
+      {"id": "plain", "components": [{"class": "UiRect", "size": [100, 100]}]}]})");
+    struct Case {
+        const char* screen;
+        int width, height;
+        rt::RectF counters;
+    } cases[] = {
+        {"16:9", 1920, 1080, {1500, 20, 400, 60}},
+        {"1.7 itself", 1836, 1080, {1416, 20, 400, 60}},
+        {"16:10", 1728, 1080, {20, 100, 400, 60}},
+        {"4:3 at half size", 720, 540, {10, 50, 200, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        w.world().setScreen(c.width, c.height);
+        EXPECT_TRUE(near(rect("counters"), c.counters));
+        rt::RectF icon = rect("icon");
+        EXPECT_TRUE(near(icon, {c.counters.x, icon.y, icon.w, icon.h})) << "children go with it";
+        EXPECT_TRUE(near(rect("plain"), {c.width / 2.0f - 50 * c.height / 1080.0f, c.height / 2.0f - 50 * c.height / 1080.0f,
+                                         100 * c.height / 1080.0f, 100 * c.height / 1080.0f}))
+            << "without narrowBelow nothing moves";
+    }
+}
+
+// The safe area holds what is anchored, while shades stretch over the whole screen and
+// pass it on to what lies on them; a card sliding off keeps its label on it. A layer
+// that needs 1440 reference pixels across shrinks on an upright screen to keep them.
+TEST_F(Ui, AnchoredPiecesKeepInsideTheSafeAreaAndUprightScreensKeepTheWidth) {
+    build(R"({"id": "hud", "components": [{"class": "Canvas", "minReferenceWidth": 1440}], "children": [
+      {"id": "corner", "components": [{"class": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+         "position": [-20, -20], "size": [100, 100]}]},
+      {"id": "shade", "components": [{"class": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}],
+       "children": [{"id": "onShade", "components": [{"class": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+         "pivot": [0, 0], "size": [100, 100]}]}]},
+      {"id": "card", "position": [-2000, 0], "components": [{"class": "UiRect", "size": [400, 400]}],
+       "children": [{"id": "label", "components": [{"class": "UiRect", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+         "pivot": [0, 0.5], "size": [50, 50]}]}]}]})");
+    struct Case {
+        const char* screen;
+        int width, height;
+        rt::World::Insets insets;
+        rt::RectF corner, onShade;
+    } cases[] = {
+        {"16:9", 1920, 1080, {}, {1800, 20, 100, 100}, {0, 980, 100, 100}},
+        {"16:9 with a notch each side and a home bar", 1920, 1080, {80, 0, 80, 40}, {1720, 20, 100, 100},
+         {80, 940, 100, 100}},
+        {"upright: half size, 1440 across", 720, 1560, {}, {660, 10, 50, 50}, {0, 1510, 50, 50}},
+        {"upright with a notch on top", 720, 1560, {0, 80, 0, 60}, {660, 90, 50, 50}, {0, 1450, 50, 50}},
+        {"19.5:9 with notches", 1560, 720, {80, 0, 80, 0}, {1400, 13.333f, 66.667f, 66.667f}, {80, 653.333f, 66.667f, 66.667f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        w.world().setScreen(c.width, c.height);
+        w.world().setSafeArea(c.insets);
+        EXPECT_TRUE(near(rect("corner"), c.corner));
+        EXPECT_TRUE(near(rect("shade"), {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}))
+            << "a shade covers the notch too";
+        EXPECT_TRUE(near(rect("onShade"), c.onShade));
+        rt::RectF card = rect("card"), label = rect("label");
+        EXPECT_NEAR(label.x, card.x, 0.01f) << "the label stays on the card sliding off";
     }
 }
 
@@ -297,6 +371,21 @@ TEST_F(Ui, ASliderFollowsItsFinger) {
     ui().pointerUp(1, 0, 540);
     ui().pointerMove(1, 1160, 540);  // that finger is gone
     EXPECT_FLOAT_EQ(s.value(), 2);
+}
+
+TEST_F(Ui, ASliderCallsOnChangedWithItsValueAndADisplayOneIgnoresFingers) {
+    build(std::string(kControls) + R"({"id": "volume", "components": [{"class": "UiRect", "position": [0, 0],
+      "size": [800, 40]}, {"class": "Slider", "value": 1,
+      "onChanged": {"target": "rec", "call": "Recorder.Level", "passValue": true}}]},
+      {"id": "bar", "components": [{"class": "UiRect", "position": [0, -200], "size": [800, 40]},
+        {"class": "Slider", "interactable": false, "value": 0.5}]}]})");
+    ui().pointerDown(1, 760, 540);  // a quarter along
+    ui().pointerMove(1, 760, 600);  // no change: no call
+    ui().pointerMove(1, 1160, 540);
+    ui().pointerUp(1, 1160, 540);
+    EXPECT_EQ(calls, (std::vector<std::string>{"level 25%", "level 75%"}));
+    EXPECT_FALSE(ui().pointerDown(2, 760, 740)) << "the display is not the interface's";
+    EXPECT_FLOAT_EQ(widget<rt::Slider>("bar").value(), 0.5f);
 }
 
 // --- showing and hiding layers ---
@@ -607,6 +696,52 @@ TEST_F(Keys, APressKeyFlipsTheFocusedToggle) {
     hold("Return", false);
     tap("Space");
     EXPECT_EQ(calls, (std::vector<std::string>{"on", "off"}));
+}
+
+// Up and Down reach a slider like any widget; Left and Right then move it a step,
+// held at the ends, and the new value goes to onChanged.
+TEST_F(Keys, SidewaysKeysMoveAFocusedSliderByItsStep) {
+    build(R"({"id": "menu", "components": [{"class": "Canvas", "navigable": true}], "children": [)" + at("top", 0, 200) +
+          R"(, {"id": "volume", "components": [{"class": "UiRect", "size": [600, 40]},
+          {"class": "Slider", "value": 0.8, "step": 0.25,
+           "onChanged": {"target": "rec", "call": "Recorder.Level", "passValue": true}}]},)" +
+          at("bottom", 0, -200) + "]}");
+    w.frames(1);
+    ASSERT_EQ(focused(), "top");
+    tap("Down");
+    EXPECT_EQ(focused(), "volume");
+    for (const char* key : {"Right", "Right", "Left", "A", "Pad Left", "Pad Left", "Left", "D"}) tap(key);
+    EXPECT_EQ(focused(), "volume") << "sideways keys stay on it";
+    EXPECT_EQ(calls, (std::vector<std::string>{"level 100%", "level 75%", "level 50%", "level 25%", "level 0%",
+                                               "level 25%"}))
+        << "the second Right and the last Left are at an end";
+    calls.clear();
+    tap("Return");
+    EXPECT_TRUE(calls.empty()) << "a press key does nothing to it";
+    tap("Down");
+    EXPECT_EQ(focused(), "bottom");
+}
+
+// A layer shown over another (a settings screen over a menu) gives the focus back where
+// the player left it, not to the one below's first widget.
+TEST_F(Keys, ALayerOverAnotherGivesTheFocusBackWhereItWas) {
+    build(menuLayer() + R"(, {"id": "dialog", "active": false,
+        "components": [{"class": "Canvas", "order": 2, "navigable": true}], "children": [)" + at("ok", 0, 0) + "]}");
+    w.frames(1);
+    tap("Left");
+    ASSERT_EQ(focused(), "left");
+    object("dialog").setActive(true);
+    w.frames(1);
+    EXPECT_EQ(focused(), "ok");
+    object("dialog").setActive(false);
+    w.frames(1);
+    EXPECT_EQ(focused(), "left");
+    // Hidden and shown again on its own, a layer starts over.
+    object("menu").setActive(false);
+    w.frames(1);
+    object("menu").setActive(true);
+    w.frames(1);
+    EXPECT_EQ(focused(), "mid");
 }
 
 TEST_F(Keys, TheTopmostNavigableLayerTakesTheKeys) {

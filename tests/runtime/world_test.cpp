@@ -75,9 +75,15 @@ public:
     int after = 0;
 };
 
+// A component class with a registered subclass, to find either by the other.
+class Shape : public rt::Component {};
+class Square : public Shape {};
+
 void addClasses(rt::Registry& r) {
     r.add<Recorder>("Recorder");
     r.add<HalfDone>("HalfDone");
+    r.add<Shape>("Shape");
+    r.add<Square>("Square");
 }
 
 std::vector<std::string> only(const std::string& prefix) {
@@ -222,6 +228,38 @@ TEST_F(WorldTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(a.components().size(), 1u);
 }
 
+TEST_F(WorldTest, ComponentsAreFoundByTheirOwnClassOrAClassTheyDeriveFrom) {
+    w.build(R"({"objects": [
+      {"name": "Sq", "components": [{"class": "Recorder"}, {"class": "Square"}]},
+      {"name": "Sh", "components": [{"class": "Shape"}, {"class": "Square"}]},
+      {"name": "Body", "components": [{"class": "CircleCollider"}, {"class": "BoxCollider"}]}
+    ]})");
+    auto componentAt = [this](const char* object, size_t i) { return w.named(object).components()[i]; };
+    // Asked in an order where an answer kept for the wrong class would show: a square is
+    // a shape, a plain shape is not a square.
+    struct Case {
+        const char* object;
+        rt::Component* found;
+        rt::Component* expected;
+    } cases[] = {
+        {"Sq: a shape is the square", w.named("Sq").getComponent<Shape>().get(), componentAt("Sq", 1)},
+        {"Sh: a square is the second", w.named("Sh").getComponent<Square>().get(), componentAt("Sh", 1)},
+        {"Sh: a shape is the first", w.named("Sh").getComponent<Shape>().get(), componentAt("Sh", 0)},
+        {"Sq: no shape of another kind", w.named("Sq").getComponent<HalfDone>().get(), nullptr},
+        {"Body: a collider is the circle", w.named("Body").getComponent<rt::Collider>().get(), componentAt("Body", 0)},
+        {"Body: the box", w.named("Body").getComponent<rt::BoxCollider>().get(), componentAt("Body", 1)},
+        {"Body: a body of its own is not one of them", w.named("Body").getComponent<Shape>().get(), nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, c.expected) << c.object;
+    EXPECT_EQ(rt::componentCast<Square>(componentAt("Sh", 0)), nullptr);
+    EXPECT_EQ(rt::componentCast<Shape>(componentAt("Sq", 1)), componentAt("Sq", 1));
+    EXPECT_EQ(rt::componentCast<Shape>(componentAt("Sq", 0)), nullptr);
+
+    // A destroyed component is passed over for the next one of the class.
+    w.world().destroyComponent(*componentAt("Body", 0));
+    EXPECT_EQ(w.named("Body").getComponent<rt::Collider>().get(), componentAt("Body", 1));
+}
+
 TEST_F(WorldTest, AFailedLookupEndsOnlyThatHook) {
     w.build(R"({"objects": [
       {"name": "Empty", "components": [{"class": "HalfDone"}]},
@@ -291,7 +329,8 @@ TEST_F(WorldTest, ObjectsKeptAcrossLoadsSurviveAndTheRestGo) {
 TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
     w.addScene("One", R"({"objects": [{"name": "Old"}]})");
     w.addScene("Two", R"({"objects": [{"name": "New"}]})");
-    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Background}) {
+    for (auto mode : {rt::SceneManager::LoadMode::Stepped, rt::SceneManager::LoadMode::Sliced,
+                      rt::SceneManager::LoadMode::Background}) {
         w.loadContent(mode);
         ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
         EXPECT_EQ(w.scenes().loadAsync("Nowhere"), nullptr);
@@ -315,6 +354,67 @@ TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercentUntilPermitted) {
         EXPECT_TRUE(load->done());
         EXPECT_TRUE(w.world().findByName("New"));
         EXPECT_FALSE(w.world().findByName("Old"));
+    }
+}
+
+TEST_F(WorldTest, SteppedLoadTakesThreeFramesWhicheverStageFails) {
+    // The parse is spread over the frames, but a load shows the same progress and ends
+    // on the same frame whether it succeeds or which stage of it fails.
+    w.addScene("One", R"({"objects": [{"name": "Old"}]})");
+    w.addScene("Two", R"({"objects": [{"name": "New"}]})");
+    w.addScene("BadJson", R"({"objects": [)");
+    w.addScene("UnknownClass", R"({"objects": [{"name": "X", "components": [{"class": "NoSuchClass"}]}]})");
+    w.addScene("Missing", R"({"objects": []})");
+    w.loadContent();
+    std::filesystem::remove(w.dir() / "scenes" / "Missing.json");
+    struct Case {
+        const char* scene;
+        const char* problem;  // in the error line; empty: loads
+    };
+    const Case cases[] = {
+        {"Two", ""}, {"BadJson", "BadJson.json"}, {"UnknownClass", "NoSuchClass"}, {"Missing", "Missing.json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+        w.world().log().clear();
+        auto load = w.scenes().loadAsync(c.scene);
+        ASSERT_NE(load, nullptr);
+        w.frames(1);
+        EXPECT_EQ(load->progress(), 0.3f);
+        w.frames(1);
+        EXPECT_EQ(load->progress(), 0.6f);
+        EXPECT_FALSE(w.world().log().hasErrors()) << "problems are told when the load ends";
+        w.frames(1);
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(load->done());
+            EXPECT_TRUE(w.world().findByName("New"));
+            continue;
+        }
+        EXPECT_FALSE(load->done());
+        EXPECT_TRUE(w.world().findByName("Old")) << "a failed load keeps the scene";
+        bool told = false;
+        for (const rt::Log::Line& line : w.world().log().lines())
+            told = told || (line.level == rt::Log::Level::Error && line.text.find(c.problem) != std::string::npos);
+        EXPECT_TRUE(told) << "an error names " << c.problem;
+    }
+}
+
+TEST_F(WorldTest, SlicedLoadOfABrokenSceneFailsAndKeepsTheScene) {
+    w.addScene("One", R"({"objects": [{"name": "Old"}]})");
+    w.addScene("BadJson", R"({"objects": [)");
+    w.addScene("UnknownClass", R"({"objects": [{"name": "X", "components": [{"class": "NoSuchClass"}]}]})");
+    w.loadContent(rt::SceneManager::LoadMode::Sliced);
+    for (const char* scene : {"BadJson", "UnknownClass"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(w.scenes().loadNow(w.world(), "One"));
+        w.world().log().clear();
+        auto load = w.scenes().loadAsync(scene);
+        ASSERT_NE(load, nullptr);
+        w.frames(10);
+        EXPECT_FALSE(load->done());
+        EXPECT_LT(load->progress(), 0.9f);
+        EXPECT_TRUE(w.world().findByName("Old"));
+        EXPECT_TRUE(w.world().log().hasErrors());
     }
 }
 

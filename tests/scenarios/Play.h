@@ -22,7 +22,7 @@ class Play {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    Play() { world().service<rt::TestAds>().setFrameTime(kFrame); }
+    Play() { world().system<rt::TestAds>().setFrameTime(kFrame); }
 
     void start(const std::string& scene) { ASSERT_TRUE(world().scenes().loadNow(world(), scene)) << scene; }
     void frames(int n) { game_.frames(n, kFrame); }

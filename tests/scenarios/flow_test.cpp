@@ -13,7 +13,7 @@ namespace {
 // first, the hero dies in the second.
 const std::vector<float> kGame2BeforeTheSecondPit{18.5, 35.5};
 
-int banners(Play& play) { return play.world().service<rt::TestAds>().shownBanners(); }
+int banners(Play& play) { return play.world().system<rt::TestAds>().shownBanners(); }
 
 // Menu, level select, level 1 to its flag, the result screen, back to the level select
 // with level 2 open, level 2, a fall, the continue through a test video and the
@@ -59,8 +59,8 @@ TEST(GameFlow, FromTheMenuThroughTwoLevelsAndAContinue) {
     play.click("Continue Button");
     EXPECT_EQ(play.store().getFloat("adson"), 1.0f);
     EXPECT_EQ(play.store().getFloat("ads_nmb"), 1.0f) << "a video started";
-    EXPECT_TRUE(play.world().service<rt::TestAds>().videoPlaying());
-    for (int i = 0; i < 60 * 8 && play.world().service<rt::TestAds>().videoPlaying(); ++i) play.frames(1);
+    EXPECT_TRUE(play.world().system<rt::TestAds>().videoPlaying());
+    for (int i = 0; i < 60 * 8 && play.world().system<rt::TestAds>().videoPlaying(); ++i) play.frames(1);
     play.frames(3);
     ASSERT_EQ(play.scene(), "Game2");
     ASSERT_TRUE(play.hero());
@@ -84,7 +84,7 @@ TEST(GameFlow, TheMenusWorkByKeysAlone) {
         play.frames(1);
     };
     auto focused = [&]() -> std::string {
-        rt::Component* c = play.world().service<rt::UiSystem>().focused();
+        rt::Component* c = play.world().system<rt::UiSystem>().focused();
         return c ? c->object().name() : "none";
     };
     play.start("Menu");
@@ -110,6 +110,8 @@ TEST(GameFlow, TheMenusWorkByKeysAlone) {
     play.click("Pause Button");
     EXPECT_EQ(focused(), "Resume Button");
     EXPECT_TRUE(input.keysToInterface()) << "the arrows are the pause screen's";
+    tap("Down");
+    EXPECT_EQ(focused(), "Settings Button");
     tap("Down");
     tap("Down");
     EXPECT_EQ(focused(), "Pause Menu Button");

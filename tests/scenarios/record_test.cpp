@@ -1,10 +1,11 @@
-// Input recorded while playing a level as the window does (its SDL events to the
-// interface and the devices, then a frame at the fixed recording frame time) replays
-// headless to the same state.
+// Input recorded while playing a level as the window does (its SDL events through the
+// window's own frame driver to the ads, the interface and the devices, then a frame at
+// the fixed recording frame time) replays headless to the same state.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@
 #include "runtime/ads/TestAds.h"
 #include "runtime/host/Dump.h"
 #include "runtime/host/Engine.h"
+#include "runtime/host/FrameDriver.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/InputRecorder.h"
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace {
@@ -66,11 +68,11 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
     rt::Problems problems;
     ASSERT_TRUE(engine.boot(problems));
     rt::World& world = engine.world();
-    world.service<rt::TestAds>().setFrameTime(kFrame);
+    world.system<rt::TestAds>().setFrameTime(kFrame);
     world.setScreen(1280, 720);
     ASSERT_TRUE(engine.scenes().loadNow(world, "Game1"));
 
-    rt::UiSystem& ui = world.service<rt::UiSystem>();
+    rt::UiSystem& ui = world.system<rt::UiSystem>();
     rt::Devices devices(world, {});
     rt::InputRecorder recorder(world, {"B"});
     auto button = [&](const char* name) { return ui.rectOf(*world.findByName(name)); };
@@ -92,13 +94,23 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
         {200, {key(SDLK_d, true)}},
     };
     const int frames = 260;
-    for (int f = 0; f < frames; ++f) {
-        if (auto it = events.find(f); it != events.end())
-            for (const SDL_Event& e : it->second)
-                if (!ui.handle(e)) devices.handle(e);
-        recorder.frameStarts();
-        engine.frame(kFrame);
-    }
+    std::deque<SDL_Event> queue;  // the events of the frame about to run, as SDL would give them
+    rt::FrameDriver::Platform platform;
+    platform.nextEvent = [&queue](SDL_Event& e) {
+        if (queue.empty()) return false;
+        e = queue.front();
+        queue.pop_front();
+        return true;
+    };
+    rt::FrameDriver driver(engine, std::move(platform));
+    driver.setFrameTime(kFrame, true);
+    driver.stopAfter(frames);
+    driver.setDevices(&devices);
+    driver.setRecorder(&recorder);
+    do {
+        if (auto it = events.find(driver.frames()); it != events.end()) queue.assign(it->second.begin(), it->second.end());
+    } while (driver.runOneFrame());
+    ASSERT_EQ(driver.frames(), frames);
     nlohmann::json played = rt::dumpState(world, engine.scenes());
     const std::string script = recorder.text();
     for (const char* line : {"5 press \"Right Button\"", "40 click \"Right Button\"", "60 press \"Jump Button\"",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "game/GameClasses.h"
@@ -23,12 +24,24 @@ struct LevelRun {
     const char* next;  // the scene past the goal line
 };
 
+void PrintTo(const LevelRun& run, std::ostream* os) { *os << "Game" << run.level << " to " << run.next; }
+
+// Every level of the game, listed so that a lost map or recording fails instead of
+// quietly dropping its run.
+const LevelRun kLevels[] = {
+    {1, "GameWin"},  {2, "GameWin"},  {3, "GameWin"},  {4, "GameWin"},  {5, "GameWin"},
+    {6, "GameWin"},  {7, "GameWin"},  {8, "GameWin"},  {9, "GameWin"},  {10, "GameWin"},
+    {11, "GameWin"}, {12, "GameWin"}, {13, "GameWin"}, {14, "Credit_Scene"},
+};
+
 class Replay : public testing::TestWithParam<LevelRun> {};
 
 TEST_P(Replay, FinishesTheLevelFromAFreshStart) {
     const LevelRun run = GetParam();
     const std::string scene = "Game" + std::to_string(run.level);
     const std::string script = std::string(MIRAGE_TEST_REPLAY_DIR) + "/" + scene + ".txt";
+    const std::string map = std::string(MIRAGE_TEST_CONTENT_DIR) + "/levels/" + scene + ".tmj";
+    ASSERT_TRUE(std::filesystem::exists(map)) << "no level map " << map;
     ASSERT_TRUE(std::filesystem::exists(script)) << "no recorded run " << script;
     rt::Registry registry;
     rt::registerRuntimeClasses(registry);
@@ -48,15 +61,7 @@ TEST_P(Replay, FinishesTheLevelFromAFreshStart) {
     EXPECT_EQ(r.dump["store"]["CurLevel"]["string"], scene);
 }
 
-std::vector<LevelRun> levels() {
-    std::vector<LevelRun> all;
-    for (int n = 1; n <= 14; ++n)
-        if (std::filesystem::exists(std::string(MIRAGE_TEST_CONTENT_DIR) + "/levels/Game" + std::to_string(n) + ".tmj"))
-            all.push_back({n, n == 14 ? "Credit_Scene" : "GameWin"});
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, Replay, testing::ValuesIn(levels()),
+INSTANTIATE_TEST_SUITE_P(Levels, Replay, testing::ValuesIn(kLevels),
                          [](const testing::TestParamInfo<LevelRun>& i) { return "Game" + std::to_string(i.param.level); });
 
 }  // namespace

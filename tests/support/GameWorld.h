@@ -9,7 +9,9 @@
 
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
+#include "runtime/audio/Audio.h"
 #include "runtime/host/Engine.h"
+#include "runtime/input/Input.h"
 
 #ifndef MIRAGE_TEST_CONTENT_DIR
 #error "MIRAGE_TEST_CONTENT_DIR must name the content folder"
@@ -46,6 +48,7 @@ public:
     }
 
     rt::World& world() { return engine_->world(); }
+    rt::Engine& engine() { return *engine_; }
     rt::Store& store() { return engine_->store(); }
     rt::GameObject& named(const std::string& name) { return *world().findByName(name); }
     template <class T>

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/RuntimeClasses.h"
+#include "runtime/audio/Audio.h"
 #include "runtime/content/Content.h"
 #include "runtime/content/SceneManager.h"
 #include "runtime/core/World.h"
+#include "runtime/host/Systems.h"
+#include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
 
 namespace testing_support {
@@ -51,6 +54,8 @@ public:
         content_->loadRuntimeSettings(settings_, p);
         world_ = std::make_unique<rt::World>(registry_, settings_, store_);
         world_->log().setEcho(false);
+        // Started by its first frame, or by a test that attaches the content first.
+        rt::addRuntimeSystems(*world_);
     }
     ~TestWorld() {
         scenes_.reset();

@@ -14,13 +14,14 @@ with a Pen (offset + rotation), so a figure can be posed by turning its joints.
 """
 
 import argparse
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import raster as R  # noqa: E402
+import repo  # noqa: E402
 from raster import Canvas, rgb, mix, shade  # noqa: E402
 
 PPU = 32
@@ -198,18 +199,7 @@ class Out:
         return cv
 
     def json(self, name, data):
-        """Top-level keys one per line, and each list entry on a line of its own."""
-        path = os.path.join(self.root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        lines = []
-        for k, v in data.items():
-            if isinstance(v, list):
-                body = ",\n".join("  " + json.dumps(e) for e in v)
-                lines.append(" %s: [\n%s\n ]" % (json.dumps(k), body))
-            else:
-                lines.append(" %s: %s" % (json.dumps(k), json.dumps(v)))
-        with open(path, "w") as f:
-            f.write("{\n" + ",\n".join(lines) + "\n}\n")
+        repo.write_json(os.path.join(self.root, name), data, repo.ROWS)
 
 
 # ================================================================ hero
@@ -2052,8 +2042,7 @@ def build_enemies(out):
 
 def default_out():
     """The repository's sprite folder, wherever the repository is checked out."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    return os.path.normpath(os.path.join(here, "..", "..", "content", "sprites"))
+    return os.path.join(repo.CONTENT, "sprites")
 
 
 def main(argv=None):

@@ -14,17 +14,17 @@ same, and the repeat shows no seam.
 """
 
 import argparse
-import json
+import functools
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
+import repo  # noqa: E402
 from raster import (CLEAR, Canvas, mix, rgb, save_png, shade, strip,  # noqa: E402
                     write_sidecar, bayer)
-
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 THEMES = ("desert", "tomb", "oasis", "dusk")
 
@@ -267,769 +267,52 @@ BRASS = [rgb(h) for h in ("#4a2a1a", "#7e4e20", "#b47e2a", "#e0b044", "#fae48a")
 
 # ================================================================ the pixel font
 #
-# Each glyph is drawn from the cap line down: 7 rows sit on the baseline, an 8th and
-# 9th row hang below it (descenders, commas, brackets). '#' is ink. Cells are 8 x 12
-# with the cap line at row 3 and the baseline at row 10, so lines of text get three
-# rows of air. Advance = ink width + 1; digits are all 5 wide so scores do not jiggle.
+# The glyphs are drawn in pixel_font.txt beside this script (its head says how). Cells
+# are 8 x 12 with the cap line at row 3 and the baseline at row 10, so lines of text get
+# three rows of air.
 
 FONT_CELL_W = 8
 FONT_CELL_H = 12
 FONT_TOP = 3          # cell row of the cap line
 FONT_BASELINE = 10    # cell row just under the last cap row
 FONT_SPACE = 4
+FONT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pixel_font.txt")
 
-FONT_GLYPHS = r"""
-= !
-#
-#
-#
-#
-#
-.
-#
-= "
-#.#
-#.#
-...
-...
-...
-...
-...
-= #
-.....
-.#.#.
-#####
-.#.#.
-#####
-.#.#.
-.....
-= $
-..#..
-.####
-#.#..
-.###.
-..#.#
-####.
-..#..
-= %
-##..#
-##..#
-...#.
-..#..
-.#...
-#..##
-#..##
-= &
-.##..
-#..#.
-#.#..
-.#...
-#.#.#
-#..#.
-.##.#
-= '
-#
-#
-.
-.
-.
-.
-.
-= (
-..#
-.#.
-#..
-#..
-#..
-#..
-.#.
-..#
-= *
-.....
-..#..
-#.#.#
-.###.
-#.#.#
-..#..
-.....
-= +
-.....
-..#..
-..#..
-#####
-..#..
-..#..
-.....
-= ,
-..
-..
-..
-..
-..
-.#
-.#
-#.
-= -
-....
-....
-....
-####
-....
-....
-....
-= .
-.
-.
-.
-.
-.
-.
-#
-= /
-....#
-....#
-...#.
-..#..
-.#...
-#....
-#....
-= 0
-.###.
-#...#
-#..##
-#.#.#
-##..#
-#...#
-.###.
-= 1
-..#..
-.##..
-..#..
-..#..
-..#..
-..#..
-.###.
-= 2
-.###.
-#...#
-....#
-...#.
-..#..
-.#...
-#####
-= 3
-.###.
-#...#
-....#
-..##.
-....#
-#...#
-.###.
-= 4
-...#.
-..##.
-.#.#.
-#..#.
-#####
-...#.
-...#.
-= 5
-#####
-#....
-####.
-....#
-....#
-#...#
-.###.
-= 6
-..##.
-.#...
-#....
-####.
-#...#
-#...#
-.###.
-= 7
-#####
-....#
-...#.
-..#..
-.#...
-.#...
-.#...
-= 8
-.###.
-#...#
-#...#
-.###.
-#...#
-#...#
-.###.
-= 9
-.###.
-#...#
-#...#
-.####
-....#
-...#.
-.##..
-= :
-.
-.
-#
-.
-.
-.
-#
-= ;
-..
-..
-.#
-..
-..
-..
-.#
-#.
-= <
-...#
-..#.
-.#..
-#...
-.#..
-..#.
-...#
-= =
-....
-....
-####
-....
-####
-....
-....
-= ?
-.###.
-#...#
-....#
-...#.
-..#..
-.....
-..#..
-= @
-.###.
-#...#
-#.###
-#.#.#
-#.###
-#....
-.###.
-= A
-.###.
-#...#
-#...#
-#####
-#...#
-#...#
-#...#
-= B
-####.
-#...#
-#...#
-####.
-#...#
-#...#
-####.
-= C
-.###.
-#...#
-#....
-#....
-#....
-#...#
-.###.
-= D
-####.
-#...#
-#...#
-#...#
-#...#
-#...#
-####.
-= E
-#####
-#....
-#....
-####.
-#....
-#....
-#####
-= F
-#####
-#....
-#....
-####.
-#....
-#....
-#....
-= G
-.###.
-#...#
-#....
-#.###
-#...#
-#...#
-.####
-= H
-#...#
-#...#
-#...#
-#####
-#...#
-#...#
-#...#
-= I
-###
-.#.
-.#.
-.#.
-.#.
-.#.
-###
-= J
-....#
-....#
-....#
-....#
-#...#
-#...#
-.###.
-= K
-#...#
-#..#.
-#.#..
-##...
-#.#..
-#..#.
-#...#
-= L
-#...
-#...
-#...
-#...
-#...
-#...
-####
-= M
-#...#
-##.##
-#.#.#
-#.#.#
-#...#
-#...#
-#...#
-= N
-#...#
-#...#
-##..#
-#.#.#
-#..##
-#...#
-#...#
-= O
-.###.
-#...#
-#...#
-#...#
-#...#
-#...#
-.###.
-= P
-####.
-#...#
-#...#
-####.
-#....
-#....
-#....
-= Q
-.###.
-#...#
-#...#
-#...#
-#.#.#
-#..#.
-.##.#
-= R
-####.
-#...#
-#...#
-####.
-#.#..
-#..#.
-#...#
-= S
-.###.
-#...#
-#....
-.###.
-....#
-#...#
-.###.
-= T
-#####
-..#..
-..#..
-..#..
-..#..
-..#..
-..#..
-= U
-#...#
-#...#
-#...#
-#...#
-#...#
-#...#
-.###.
-= V
-#...#
-#...#
-#...#
-#...#
-.#.#.
-.#.#.
-..#..
-= W
-#...#
-#...#
-#...#
-#.#.#
-#.#.#
-##.##
-#...#
-= X
-#...#
-#...#
-.#.#.
-..#..
-.#.#.
-#...#
-#...#
-= Y
-#...#
-#...#
-.#.#.
-..#..
-..#..
-..#..
-..#..
-= Z
-#####
-....#
-...#.
-..#..
-.#...
-#....
-#####
-= [
-###
-#..
-#..
-#..
-#..
-#..
-#..
-###
-= ^
-..#..
-.#.#.
-#...#
-.....
-.....
-.....
-.....
-= _
-.....
-.....
-.....
-.....
-.....
-.....
-.....
-#####
-= `
-#.
-.#
-..
-..
-..
-..
-..
-= a
-....
-....
-.##.
-...#
-.###
-#..#
-.###
-= b
-#...
-#...
-###.
-#..#
-#..#
-#..#
-###.
-= c
-....
-....
-.###
-#...
-#...
-#...
-.###
-= d
-...#
-...#
-.###
-#..#
-#..#
-#..#
-.###
-= e
-....
-....
-.##.
-#..#
-####
-#...
-.###
-= f
-.##
-#..
-###
-#..
-#..
-#..
-#..
-= g
-....
-....
-.###
-#..#
-#..#
-#..#
-.###
-...#
-###.
-= h
-#...
-#...
-###.
-#..#
-#..#
-#..#
-#..#
-= i
-#
-.
-#
-#
-#
-#
-#
-= j
-..#
-...
-..#
-..#
-..#
-..#
-..#
-..#
-##.
-= k
-#...
-#...
-#..#
-#.#.
-##..
-#.#.
-#..#
-= l
-#.
-#.
-#.
-#.
-#.
-#.
-.#
-= m
-.....
-.....
-####.
-#.#.#
-#.#.#
-#.#.#
-#.#.#
-= n
-....
-....
-###.
-#..#
-#..#
-#..#
-#..#
-= o
-....
-....
-.##.
-#..#
-#..#
-#..#
-.##.
-= p
-....
-....
-###.
-#..#
-#..#
-#..#
-###.
-#...
-#...
-= q
-....
-....
-.###
-#..#
-#..#
-#..#
-.###
-...#
-...#
-= r
-....
-....
-#.##
-##..
-#...
-#...
-#...
-= s
-....
-....
-.###
-#...
-.##.
-...#
-###.
-= t
-.#.
-.#.
-###
-.#.
-.#.
-.#.
-..#
-= u
-....
-....
-#..#
-#..#
-#..#
-#..#
-.###
-= v
-.....
-.....
-#...#
-#...#
-.#.#.
-.#.#.
-..#..
-= w
-.....
-.....
-#...#
-#...#
-#.#.#
-#.#.#
-.#.#.
-= x
-.....
-.....
-#...#
-.#.#.
-..#..
-.#.#.
-#...#
-= y
-....
-....
-#..#
-#..#
-#..#
-#..#
-.###
-...#
-###.
-= z
-....
-....
-####
-...#
-.##.
-#...
-####
-= {
-..##
-.#..
-.#..
-##..
-.#..
-.#..
-.#..
-..##
-= |
-#
-#
-#
-#
-#
-#
-#
-#
-= ~
-.....
-.....
-.#...
-#.#.#
-...#.
-.....
-.....
-"""
 
 # These are drawn as the mirror image of their partner.
 FONT_MIRRORS = {")": "(", "]": "[", "}": "{", ">": "<", "\\": "/"}
 
 
-def parse_font():
-    glyphs = {}
+def read_glyphs(path):
+    """Glyph rows by character from a font file; a fault names the file and line."""
+    glyphs, where = {}, {}
     cur = None
-    for line in FONT_GLYPHS.splitlines():
+    with open(path) as f:
+        lines = f.read().splitlines()
+    for n, line in enumerate(lines, 1):
         if line.startswith("= "):
-            cur = line[2]
-            glyphs[cur] = []
+            cur = line[2:]
+            if len(cur) != 1:
+                raise ValueError("%s:%d: a glyph is one character, not %r" % (path, n, cur))
+            if cur in glyphs:
+                raise ValueError("%s:%d: glyph %r again (first at line %d)" % (path, n, cur, where[cur]))
+            glyphs[cur], where[cur] = [], n
         elif line.strip() and cur is not None:
             glyphs[cur].append(line.strip())
     for ch, rows in glyphs.items():
+        at = "%s:%d: glyph %r" % (path, where[ch], ch)
         if not 7 <= len(rows) <= 9:
-            raise ValueError("glyph %r has %d rows" % (ch, len(rows)))
+            raise ValueError("%s has %d rows, not 7 to 9" % (at, len(rows)))
         if len({len(r) for r in rows}) != 1:
-            raise ValueError("glyph %r has ragged rows" % ch)
+            raise ValueError("%s has rows of different widths" % at)
         if set("".join(rows)) - set(".#"):
-            raise ValueError("glyph %r has stray characters" % ch)
+            raise ValueError("%s has characters other than '.' and '#'" % at)
+    return glyphs
+
+
+@functools.lru_cache(maxsize=None)
+def parse_font():
+    glyphs = read_glyphs(FONT_FILE)
     for ch, src in FONT_MIRRORS.items():
         glyphs[ch] = [r[::-1] for r in glyphs[src]]
     glyphs[" "] = []
@@ -2716,6 +1999,8 @@ def round_button(kind, pressed):
         clear_ellipse(sh, cx + 3, cy + 4, 37, 37)
         c.blit(sh, 0, 0)
     ring(c, cx, cy, 45.6, 47.5, OUTLINE)
+    if kind == "fire":
+        return c  # a plain face: the game lays the held weapon's picture over it
     sym_kind = {"left": "left", "right": "right", "jump": "up", "attack": "attack",
                 "pause": "pause"}[kind]
     fill = CREAM if not pressed else TURQ[4]
@@ -3225,7 +2510,7 @@ ICONS = ("coin", "diamond", "heart", "lock", "play", "restart", "menu", "next", 
 
 def write_ui(wr):
     g = "ui"
-    for kind in ("left", "right", "jump", "attack", "pause"):
+    for kind in ("left", "right", "jump", "attack", "fire", "pause"):
         wr.sprite(g, "btn_" + kind, round_button(kind, False))
         wr.sprite(g, "btn_" + kind + "_pressed", round_button(kind, True))
     wr.sprite(g, "button", nine_button(False), border=(12, 12, 12, 12))
@@ -3252,14 +2537,13 @@ def write_font(wr):
     d = os.path.join(wr.out, "fonts")
     os.makedirs(d, exist_ok=True)
     save_png(os.path.join(d, "pixel.png"), sheet)
-    with open(os.path.join(d, "pixel.json"), "w") as f:
-        f.write(json.dumps(meta) + "\n")
+    repo.write_json(os.path.join(d, "pixel.json"), meta, repo.ONE_LINE)
     wr.files += [os.path.join(d, "pixel.png"), os.path.join(d, "pixel.json")]
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--out", default=os.path.join(REPO, "content"),
+    ap.add_argument("--out", default=repo.CONTENT,
                     help="content folder to write into (default: the repository's content/)")
     ap.add_argument("--only", choices=THEMES + ("ui", "font"), action="append",
                     help="draw only these parts (repeatable)")

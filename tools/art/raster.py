@@ -1,4 +1,5 @@
-"""Tiny deterministic raster toolkit for the sprite generators (standard library only).
+"""Tiny deterministic raster toolkit for the sprite generators (standard library only;
+sidecars are written through tools/repo.py).
 
 Everything here is integer pixel work with no randomness except the seeded `Rng`, so the
 same script always writes the same bytes.
@@ -38,15 +39,17 @@ Rng(seed)                            small deterministic PRNG (.random(), .randi
 
 strip(frames) -> Canvas              join equal frames left to right
 save_png(path, canvas)               8-bit RGBA PNG, straight alpha, zlib level 9
-load_png(path) -> Canvas             reads 8-bit RGBA / RGB PNGs (non-interlaced)
 write_sidecar(path, frames=1, pivot=(0.5, 0.5), fps=12, ppu=32, border=None)
                                      the sprite's JSON beside the PNG (docs/art-conventions.md)
 """
 
-import json
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 
@@ -524,57 +527,6 @@ def save_png(path, canvas):
         f.write(png_bytes(canvas))
 
 
-def load_png(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s: not a PNG" % path)
-    pos = 8
-    idat = b""
-    w = h = 0
-    ctype = 6
-    while pos < len(data):
-        (n,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if kind == b"IHDR":
-            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or ctype not in (2, 6) or interlace:
-                raise ValueError("%s: only 8-bit RGB/RGBA non-interlaced PNGs" % path)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    bpp = 4 if ctype == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    c = Canvas(w, h)
-    prev = bytearray(stride)
-    pos = 0
-    for y in range(h):
-        ft = raw[pos]
-        row = bytearray(raw[pos + 1:pos + 1 + stride])
-        pos += 1 + stride
-        for i in range(stride):
-            a = row[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            cc = prev[i - bpp] if i >= bpp else 0
-            if ft == 1:
-                row[i] = (row[i] + a) & 0xFF
-            elif ft == 2:
-                row[i] = (row[i] + b) & 0xFF
-            elif ft == 3:
-                row[i] = (row[i] + ((a + b) >> 1)) & 0xFF
-            elif ft == 4:
-                row[i] = (row[i] + _paeth(a, b, cc)) & 0xFF
-        for x in range(w):
-            px = row[x * bpp:(x + 1) * bpp]
-            c.p[y * w + x] = tuple(px) if bpp == 4 else tuple(px) + (255,)
-        prev = row
-    return c
-
-
 def write_sidecar(path, frames=1, pivot=(0.5, 0.5), fps=12, ppu=32, border=None):
     """Write the sprite's JSON; `path` may name the .png or the .json."""
     if path.endswith(".png"):
@@ -583,8 +535,4 @@ def write_sidecar(path, frames=1, pivot=(0.5, 0.5), fps=12, ppu=32, border=None)
          "pivot": [round(float(pivot[0]), 6), round(float(pivot[1]), 6)], "fps": fps}
     if border is not None:
         d["border"] = [int(b) for b in border]
-    dd = os.path.dirname(path)
-    if dd:
-        os.makedirs(dd, exist_ok=True)
-    with open(path, "w") as f:
-        f.write(json.dumps(d) + "\n")
+    repo.write_json(path, d, repo.ONE_LINE)

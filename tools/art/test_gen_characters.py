@@ -1,5 +1,6 @@
 """Checks of the character art generator: runs it into temporary folders and reads back
-what it wrote with a PNG decoder of its own (so a fault in the writer cannot hide itself).
+what it wrote with Pillow (so a fault in the writer cannot hide behind a reader of its
+own), and compares the first run with content/sprites.
 
     python3 -m unittest tools/art/test_gen_characters.py      (from the repository root)
 """
@@ -16,6 +17,11 @@ import zlib
 sys.dont_write_bytecode = True  # importing the generator leaves no cache in the repository
 HERE = os.path.dirname(os.path.abspath(__file__))
 GEN = os.path.join(HERE, "gen_characters.py")
+sys.path.insert(0, os.path.dirname(HERE))
+from repo import CONTENT, differences, read_png  # noqa: E402
+sys.path.insert(0, HERE)
+import raster as R  # noqa: E402
+from raster import Canvas  # noqa: E402
 
 FEET, CENTRE, OWN = "feet", "centre", "own"
 
@@ -71,59 +77,6 @@ for _n in HERO_PIECES + HERO_WEAPONS:
     EXPECTED["hero/" + _n] = (1, (3, 40), (3, 40), OWN)
 
 
-# ---------------------------------------------------------------- a PNG decoder of our own
-
-def decode_png(data):
-    """8-bit RGBA, non-interlaced PNG -> (w, h, rows of (r, g, b, a)). Checks chunk CRCs."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("bad signature")
-    pos, idat, hdr = 8, b"", None
-    while pos < len(data):
-        (n,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        body = data[pos + 8:pos + 8 + n]
-        (crc,) = struct.unpack(">I", data[pos + 8 + n:pos + 12 + n])
-        if zlib.crc32(kind + body) & 0xFFFFFFFF != crc:
-            raise ValueError("bad CRC in %r" % kind)
-        pos += 12 + n
-        if kind == b"IHDR":
-            hdr = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    w, h, depth, ctype, comp, filt, inter = hdr
-    if (depth, ctype, comp, filt, inter) != (8, 6, 0, 0, 0):
-        raise ValueError("not 8-bit straight RGBA: %r" % (hdr,))
-    raw = zlib.decompress(idat)
-    stride = w * 4
-    if len(raw) != h * (stride + 1):
-        raise ValueError("image data has the wrong length")
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        ft = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
-            if ft == 1:
-                line[i] = (line[i] + a) & 255
-            elif ft == 2:
-                line[i] = (line[i] + b) & 255
-            elif ft == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif ft == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-            elif ft != 0:
-                raise ValueError("unknown filter %d" % ft)
-        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(w)])
-        prev = line
-    return w, h, rows
-
-
 def tree_bytes(root):
     got = {}
     for d, _, files in os.walk(root):
@@ -153,8 +106,7 @@ class GeneratedArt(unittest.TestCase):
             png = os.path.join(cls.a, name + ".png")
             js = os.path.join(cls.a, name + ".json")
             if os.path.exists(png):
-                with open(png, "rb") as f:
-                    cls.images[name] = decode_png(f.read())
+                cls.images[name] = read_png(png)
             if os.path.exists(js):
                 with open(js) as f:
                     cls.sidecars[name] = json.load(f)
@@ -183,6 +135,10 @@ class GeneratedArt(unittest.TestCase):
         self.assertEqual(sorted(a), sorted(b))
         for k in a:
             self.assertEqual(a[k], b[k], k)
+
+    def test_content_holds_exactly_what_is_drawn(self):
+        self.assertEqual(differences(self.a, os.path.join(CONTENT, "sprites")), [],
+                         "content/sprites differs from the art: run  python3 tools/art/gen_characters.py")
 
     def test_the_repository_folder_is_the_default(self):
         sys.path.insert(0, HERE)
@@ -338,44 +294,58 @@ class GeneratedArt(unittest.TestCase):
             y for y, row in enumerate(self.images["hero/preview"][2]) if any(p[3] for p in row)), delta=0.5)
 
 
-class Decoder(unittest.TestCase):
-    """The decoder above is what the checks rest on; make sure it reads every filter."""
+def idat_filters(png, width):
+    """The filter type the writer chose for each row of an RGBA PNG."""
+    pos, idat = 8, b""
+    while pos < len(png):
+        n, kind = struct.unpack(">I4s", png[pos:pos + 8])
+        if kind == b"IDAT":
+            idat += png[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = width * 4 + 1
+    return [raw[y] for y in range(0, len(raw), stride)]
 
-    def test_reads_each_filter_type(self):
-        w, h = 3, 2
-        pixels = [[(10, 20, 30, 255), (40, 50, 60, 128), (0, 0, 0, 0)],
-                  [(200, 100, 50, 255), (1, 2, 3, 4), (250, 250, 250, 250)]]
-        raws = [bytes(v for p in row for v in p) for row in pixels]
 
-        def paeth(a, b, c):
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            return a if pa <= pb and pa <= pc else b if pb <= pc else c
+class PngWriter(unittest.TestCase):
+    """The toolkit's PNG writer, read back by Pillow: each row takes the filter that suits
+    it, so the rows below are made to need each of the five."""
 
-        for ft in range(5):
-            with self.subTest(filter=ft):
-                data = bytearray()
-                prev = bytes(w * 4)
-                for raw in raws:
-                    data.append(ft)
-                    for i, x in enumerate(raw):
-                        a = raw[i - 4] if i >= 4 else 0
-                        b = prev[i]
-                        c = prev[i - 4] if i >= 4 else 0
-                        pred = [0, a, b, (a + b) // 2, paeth(a, b, c)][ft]
-                        data.append((x - pred) & 255)
-                    prev = raw
+    @staticmethod
+    def canvas():
+        w = 8
+        rng = R.Rng(5)
+        rows = [[(0, 0, 0, 0)] * w,                                   # clear: none
+                [(30 * x, 200 - 20 * x, 90, 255) for x in range(w)]]  # a ramp along: sub
+        rows.append(list(rows[-1]))                                   # the row again: up
+        noise = [(rng.randint(0, 255), rng.randint(0, 255), rng.randint(0, 255), 255)
+                 for _ in range(w)]
+        rows.append(noise)
+        mean = []
+        for x in range(w):                                            # left and up: average
+            left = mean[-1] if mean else (0, 0, 0, 0)
+            mean.append(tuple((a + b) // 2 for a, b in zip(left, noise[x])))
+        rows.append(mean)
+        rows.append([(8 * x + 36, 3 * x + 20, 2 * x, 255) for x in range(w)])
+        rows.append([(8 * x + 54, 3 * x + 30, 2 * x + 3, 255) for x in range(w)])  # a plane: paeth
+        # colour under a clear pixel is dropped, so it never bleeds when the game filters
+        rows.append([(200, 100, 50, 0)] * w)
+        cv = Canvas(w, len(rows))
+        for y, row in enumerate(rows):
+            cv.p[y * w:(y + 1) * w] = row
+        return cv, [[p if p[3] else (0, 0, 0, 0) for p in row] for row in rows]
 
-                def chunk(k, body):
-                    return struct.pack(">I", len(body)) + k + body + struct.pack(
-                        ">I", zlib.crc32(k + body) & 0xFFFFFFFF)
-                png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-                       + chunk(b"IDAT", zlib.compress(bytes(data))) + chunk(b"IEND", b""))
-                self.assertEqual(decode_png(png), (w, h, pixels))
-                broken = bytearray(png)
-                broken[-20] ^= 0xFF
-                with self.assertRaises(Exception):
-                    decode_png(bytes(broken))
+    def test_every_filter_reads_back_pixel_for_pixel(self):
+        cv, want = self.canvas()
+        png = R.png_bytes(cv)
+        self.assertEqual(sorted(set(idat_filters(png, cv.w))), [0, 1, 2, 3, 4])
+        self.assertEqual(read_png(png), (cv.w, cv.h, want))
+
+    def test_a_damaged_file_is_refused(self):
+        png = bytearray(R.png_bytes(self.canvas()[0]))
+        png[-20] ^= 0xFF
+        with self.assertRaises(ValueError):
+            read_png(bytes(png))
 
 
 if __name__ == "__main__":

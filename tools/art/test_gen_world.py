@@ -3,22 +3,23 @@
 Run from the repository root:  python3 -m unittest tools/art/test_gen_world.py
 
 The generator runs twice into temporary folders (at the same time, to save a little
-wall time); the PNGs are read back with the small decoder below rather than the
-drawing toolkit, so a fault in the toolkit's writer cannot hide behind its own reader.
+wall time); the PNGs are read back with Pillow rather than the drawing toolkit, so a
+fault in the toolkit's writer cannot hide behind a reader of its own. The first run is
+also compared with content/, so what is committed is what the script draws.
 """
 
 import filecmp
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GEN = os.path.join(HERE, "gen_world.py")
+sys.path.insert(0, os.path.dirname(HERE))
+from repo import differences, read_png  # noqa: E402
 
 THEMES = ("desert", "tomb", "oasis", "dusk")
 DECOR = {
@@ -41,7 +42,7 @@ THEME_SIZES = [
 REPEATS_X = ("ground_top", "ground_fill", "platform", "ledge", "spikes",
              "bg_sky", "bg_far", "bg_near")
 
-UI_SIZES = [("btn_" + k + s, 96, 96) for k in ("left", "right", "jump", "attack", "pause")
+UI_SIZES = [("btn_" + k + s, 96, 96) for k in ("left", "right", "jump", "attack", "fire", "pause")
             for s in ("", "_pressed")] + [
     ("button", 48, 48), ("button_pressed", 48, 48), ("panel", 64, 64), ("panel_dark", 64, 64),
     ("health_frame", 256, 32), ("health_fill", 240, 20), ("toggle_on", 64, 32),
@@ -54,58 +55,6 @@ UI_SIZES = [("btn_" + k + s, 96, 96) for k in ("left", "right", "jump", "attack"
 UI_OTHERS = ("slider_track", "slider_fill", "logo")
 NINE_SLICE = {"button": (12, 12, 12, 12), "button_pressed": (12, 12, 12, 12),
               "panel": (16, 16, 16, 16), "panel_dark": (16, 16, 16, 16)}
-
-
-# ---------------------------------------------------------------- a tiny PNG reader
-
-def read_png(path):
-    """Decode an 8-bit RGBA, non-interlaced PNG into (w, h, rows of (r, g, b, a))."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG: " + path)
-    pos, idat, head = 8, b"", None
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if zlib.crc32(kind + body) & 0xFFFFFFFF != struct.unpack(">I", data[pos + 8 + n:pos + 12 + n])[0]:
-            raise ValueError("bad CRC in %s chunk of %s" % (kind, path))
-        pos += 12 + n
-        if kind == b"IHDR":
-            head = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-    w, h, depth, ctype, _, _, interlace = head
-    if (depth, ctype, interlace) != (8, 6, 0):
-        raise ValueError("%s: want 8-bit RGBA, got depth %d type %d" % (path, depth, ctype))
-    raw = zlib.decompress(idat)
-    stride = w * 4
-    prev = bytearray(stride)
-    rows = []
-    for y in range(h):
-        ft = raw[y * (stride + 1)]
-        cur = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = cur[i - 4] if i >= 4 else 0
-            b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
-            if ft == 1:
-                cur[i] = (cur[i] + a) & 0xFF
-            elif ft == 2:
-                cur[i] = (cur[i] + b) & 0xFF
-            elif ft == 3:
-                cur[i] = (cur[i] + ((a + b) >> 1)) & 0xFF
-            elif ft == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-            elif ft != 0:
-                raise ValueError("%s: bad filter %d" % (path, ft))
-        rows.append([tuple(cur[x * 4:x * 4 + 4]) for x in range(w)])
-        prev = cur
-    return w, h, rows
 
 
 def column(rows, x):
@@ -310,11 +259,48 @@ class GeneratedWorldArt(unittest.TestCase):
         _, mismatch, errors = filecmp.cmpfiles(self.out, self.out2, a, shallow=False)
         self.assertEqual((mismatch, errors), ([], []))
 
+    def test_content_holds_exactly_what_is_drawn(self):
+        self.assertEqual(differences(self.out), [],
+                         "content/ differs from the art: run  python3 tools/art/gen_world.py")
+
     def test_stays_small(self):
         total = 0
         for d, _, files in os.walk(self.out):
             total += sum(os.path.getsize(os.path.join(d, f)) for f in files)
         self.assertLess(total, 2 * 1024 * 1024)
+
+
+class FontFile(unittest.TestCase):
+    """A mistake in the hand-drawn glyphs is reported with the file and line of the glyph."""
+
+    def test_faults_name_the_glyph_and_its_line(self):
+        sys.dont_write_bytecode = True
+        sys.path.insert(0, HERE)
+        try:
+            from gen_world import read_glyphs
+        finally:
+            sys.path.remove(HERE)
+        good = "= i\n#\n.\n#\n#\n#\n#\n#\n"
+        cases = [  # glyphs after a good "i" (lines 1 to 8), words the message must hold
+            ("= j\n#\n#\n", [":9:", "'j'", "2 rows"]),
+            ("= k\n#.\n#.\n##\n#\n#.\n#.\n#.\n", [":9:", "'k'", "different widths"]),
+            ("= l\n#\n#\n#\n#\n#\nx\n#\n", [":9:", "'l'", "other than"]),
+            ("= i\n#\n#\n#\n#\n#\n#\n#\n", [":9:", "'i' again", "line 1"]),
+            ("= no\n#\n", [":9:", "one character"]),
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "font.txt")
+            with open(path, "w") as f:
+                f.write("A note on top.\n\n" + good)
+            self.assertEqual(read_glyphs(path), {"i": ["#", ".", "#", "#", "#", "#", "#"]})
+            for extra, words in cases:
+                with self.subTest(glyph=extra.split("\n")[0]):
+                    with open(path, "w") as f:
+                        f.write(good + extra)
+                    with self.assertRaises(ValueError) as e:
+                        read_glyphs(path)
+                    for w in [path] + words:
+                        self.assertIn(w, str(e.exception))
 
 
 if __name__ == "__main__":

@@ -13,11 +13,11 @@ It writes content/prefabs/{Soldier,Mummy,Vehicle}.json and
 content/animations/enemies/{soldier,mummy,vehicle}.json. The numbers that decide how the
 enemies play are collected at the top.
 """
-import json
 import os
 import sys
 
-from content_files import ROOT, write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 PPU = 32  # pixels per world unit of the enemy art
 
@@ -143,7 +143,8 @@ PREFABS = [
 
 
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     for p in PREFABS:
         write(os.path.join("prefabs", p["name"] + ".json"), p)
     for name, data in CONTROLLERS.items():

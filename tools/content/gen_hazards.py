@@ -21,7 +21,8 @@ It writes content/prefabs/<Hazard>.json and content/animations/hazards/<name>.js
 import os
 import sys
 
-from content_files import write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 PPU = 32  # pixels per world unit of the art
 
@@ -178,7 +179,8 @@ PREFABS = [
 ]
 
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     for p in PREFABS:
         write(os.path.join("prefabs", p["name"] + ".json"), p)
     for name, data in ANIMATIONS.items():

@@ -11,7 +11,11 @@ placement, since the class differs per level. Run from the repository root:
 It writes content/prefabs/GoalFlag.json, content/prefabs/LevelCamera.json and
 content/animations/levels/goal_flag.json.
 """
-from content_files import write
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 SPRITE = "pickups/goal_flag"
 FRAMES = 8
@@ -55,7 +59,14 @@ CAMERA = {
     ],
 }
 
-if __name__ == "__main__":
+
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     print(write("animations/levels/goal_flag.json", ANIMATION))
     print(write("prefabs/GoalFlag.json", PREFAB))
     print(write("prefabs/LevelCamera.json", CAMERA))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -16,7 +16,8 @@ import json
 import os
 import sys
 
-from content_files import ROOT, write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 LEVELS = 14
 CARD_SPACING = 480          # reference pixels between neighbouring level cards
@@ -32,8 +33,13 @@ SHADOW = [0.3, 0.14, 0.05, 0.75]
 CREAM = [1, 0.95, 0.82, 1]
 
 
+# The reference pixels across that every menu layer needs, the loading screen's 820-wide
+# panel with a margin: an upright screen narrower than that shows the layers smaller.
+UPRIGHT_WIDTH = 880
+SETTINGS_WIDTH = 1000       # the settings screen's 940-wide panel with a margin
+
 def scene_names():
-    with open(os.path.join(ROOT, "content", "scenes.json")) as f:
+    with open(os.path.join(repo.CONTENT, "scenes.json")) as f:
         return {s["name"] for s in json.load(f)["scenes"]}
 
 
@@ -98,14 +104,14 @@ def button(id_, name, label, icon, r, on_click, on_press=None, label_size=48, **
 
 def loading_layer():
     """The loading screen: shown by the LoadingScreenManager while the next scene loads."""
-    return obj("loading", "Loading Screen", [{"class": "Canvas", "order": 50}], [
+    return obj("loading", "Loading Screen", [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 50}], [
         obj("loading_shade", "Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.6]}]),
         obj("loading_panel", "Panel", [rect(size=(820, 300)), {"class": "Image", "sprite": "ui/panel_dark"}], [
             *shadowed_title("loading_title", "LOADING", 72, dict(anchor=(0.5, 1), position=(0, -36), size=(700, 84))),
             obj("loading_bar", "Bar", [
                 rect(position=(-60, -50), size=(560, 44)),
                 {"class": "Slider", "trackSprite": "ui/slider_track", "fillSprite": "ui/slider_fill",
-                 "knobSprite": "ui/slider_knob", "value": 0, "minValue": 0, "maxValue": 1}]),
+                 "knobSprite": "ui/slider_knob", "value": 0, "minValue": 0, "maxValue": 1, "interactable": False}]),
             text("loading_percent", "Percent", "0 %", 48, CREAM,
                  rect(anchor=(1, 0.5), position=(-36, -50), size=(140, 60)), align=1),
         ]),
@@ -115,6 +121,67 @@ def loading_layer():
 def loading_manager(menu_panel):
     return {"class": "LoadingScreenManager", "loadScreenObj": "loading", "Menu": menu_panel,
             "text": "loading_percent", "slider": "loading_bar"}
+
+
+# id, object name, label, widget (a slider's range and step, or a switch), SettingsPanel
+# method and field. The controls' sliders hold offsets from their own look (0: as made;
+# TouchControlsLook's ranges), so their steps make 5 % of size and 0.1 of opacity; the
+# volumes start full.
+SETTINGS_ROWS = [
+    ("music_volume", "Music Volume", "MUSIC", (0, 1, 0.1), "MusicVolume", "musicSlider"),
+    ("effects_volume", "Effects Volume", "EFFECTS", (0, 1, 0.1), "EffectsVolume", "effectsSlider"),
+    ("hold_to_fire", "Hold To Fire", "HOLD TO FIRE", None, "HoldToFire", "holdToFireSwitch"),
+    ("reduced_flashing", "Reduced Flashing", "REDUCED FLASHING", None, "ReducedFlashing", "reducedFlashingSwitch"),
+    ("touch_size", "Touch Size", "BUTTON SIZE", (-0.25, 0.5, 1 / 15), "TouchSize", "touchSizeSlider"),
+    ("touch_opacity", "Touch Opacity", "BUTTON OPACITY", (-0.4, 0.4, 0.125), "TouchOpacity", "touchOpacitySlider"),
+    ("left_handed", "Left Handed", "LEFT-HANDED", None, "LeftHanded", "leftHandedSwitch"),
+]
+
+
+def settings_screen(opener, order, sounds="sounds"):
+    """The settings screen and the object that runs it: a layer of its own over the
+    screen it opens from (`opener`, hidden meanwhile), a row per setting, label on the
+    left and its slider or switch in one column on the right, so Up and Down walk the
+    rows and Left and Right move a slider. BACK, and the pause keys, close it. Returns
+    (controller, layer); the SettingsPanel writes every change to the store. `sounds`
+    names the scene's SoundButton for the click sound; a level has none."""
+    rows, panel = [], {"class": "SettingsPanel", "panel": "settings_screen", "opener": opener}
+    for i, (id_, name, label, kind, method, field) in enumerate(SETTINGS_ROWS):
+        y = 300 - 88 * i
+        rows.append(text(id_ + "_label", name + " Label", label, 44, BROWN,
+                         rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(-400, y), size=(440, 60)), align=0))
+        binding = {"target": "settings", "call": "SettingsPanel." + method, "passValue": True}
+        if kind:
+            low, high, step = kind
+            widget = {"class": "Slider", "trackSprite": "ui/slider_track", "fillSprite": "ui/slider_fill",
+                      "knobSprite": "ui/slider_knob", "value": 1 if low == 0 else 0, "minValue": low, "maxValue": high,
+                      "step": step, "onChanged": binding}
+            size = (340, 44)
+        else:
+            widget = {"class": "Toggle", "onSprite": "ui/toggle_on", "offSprite": "ui/toggle_off", "isOn": False,
+                      "onChanged": binding}
+            size = (152, 76)
+        rows.append(obj(id_, name, [rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(60, y), size=size,
+                                                  padding=16), widget]))
+        panel[field] = id_
+    layer = obj("settings_screen", "Settings Screen",
+                [{"class": "Canvas", "minReferenceWidth": SETTINGS_WIDTH, "order": order, "navigable": True,
+                  "firstFocus": SETTINGS_ROWS[0][0]}], [
+        obj("settings_shade", "Settings Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.55]}]),
+        obj("settings_body", "Settings Panel", [rect(size=(940, 960)), {"class": "Image", "sprite": "ui/panel"}], [
+            text("settings_title", "Settings Title", "SETTINGS", 64, BROWN,
+                 rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
+            *rows,
+            # Esc, a gamepad's Start and a phone's back key close it too.
+            button("settings_back", "Settings Back", "BACK", "ui/arrow_left",
+                   rect(anchor=(0.5, 0), position=(0, 40), size=(360, 96), padding=12),
+                   call("settings", "SettingsPanel.Close"), pauseControl=True),
+        ]),
+    ], layer="UI", active=False)
+    back = layer["children"][1]["children"][-1]["components"][1]
+    if sounds is None:
+        del back["onPress"]
+    return obj("settings", "Settings Controller", [panel]), layer
 
 
 # ---- the world behind the menus -----------------------------------------------------------
@@ -217,29 +284,36 @@ def sounds_panel():
 
 def menu_scene():
     manager, sounds = controller(loading_manager("menu_panel"))
-    # Four buttons in a column under the logo, clear of the banner along the bottom edge.
+    # Five buttons in a column under the logo, clear of the banner along the bottom edge.
     rows = [
         ("btn_play", "Play", "PLAY", "ui/icon_play", call("manager", "LoadingScreenManager.LoadScreenSimpl", "Game1"),
          call("sounds", "SoundButton.PDoor")),
         ("btn_levels", "Levels", "LEVELS", "ui/icon_menu", call("manager", "LevelManager.LoadScene", "LevelSelect"), None),
         ("btn_sound", "Sound", "SOUND", "ui/icon_sound_on", call("sounds", "SoundButton.SDB"), None),
+        ("btn_settings", "Settings", "SETTINGS", "ui/icon_menu", call("settings", "SettingsPanel.Open"), None),
         ("btn_quit", "Quit", "QUIT", "ui/icon_close", call("manager", "LevelManager.QuitGame"), None),
     ]
-    buttons = [button(id_, name, label, icon, rect(position=(0, 180 - 120 * i), size=(400, 100), padding=8),
+    buttons = [button(id_, name, label, icon, rect(position=(0, 220 - 110 * i), size=(400, 96), padding=6),
                       on_click, on_press)
                for i, (id_, name, label, icon, on_click, on_press) in enumerate(rows)]
-    ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "btn_play"}], [
+    # The sound button's icon shows the sound setting: a new game starts muted.
+    sound_icon = buttons[2]["children"][0]
+    sound_icon["components"].append({"class": "SoundIcon", "soundSprite": "ui/icon_sound_on",
+                                     "mutedSprite": "ui/icon_sound_off"})
+    ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 10,
+                                         "navigable": True, "firstFocus": "btn_play"}], [
         obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
                              {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
         obj("menu_panel", "Menu Panel", children=[
-            obj("menu_body", "Body", [rect(position=(0, -40), size=(480, 560)), {"class": "Image", "sprite": "ui/panel_dark"}],
+            obj("menu_body", "Body", [rect(position=(0, -40), size=(480, 640)), {"class": "Image", "sprite": "ui/panel_dark"}],
                 buttons)]),
         sounds_panel(),
     ], layer="UI")
+    settings, settings_layer = settings_screen("menu_panel", 20)
     return {"objects": [
         *backdrop(), *audio(), manager, sounds,
         obj("ads", "Banner Ads", [{"class": "AdmobIntegration"}]),
-        ui, loading_layer(),
+        ui, settings, settings_layer, loading_layer(),
     ]}
 
 
@@ -295,7 +369,12 @@ def level_card(n, scenes):
                  rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(28, 0), size=(-56, 0))),
         ]),
     ]
-    components = [rect(position=((n - 1) * CARD_SPACING, 0), size=(320, 440))]
+    # Finished levels wear a star on their picture's corner.
+    children.append(obj(p + "_finished", f"Level {n} Finished", [
+        rect(position=(120, 180), size=(96, 96)), {"class": "Image", "sprite": "ui/result_star", "preserveAspect": True}],
+        active=False))
+    components = [rect(position=((n - 1) * CARD_SPACING, 0), size=(320, 440)),
+                  {"class": "FinishedMark", "level": n, "mark": p + "_finished"}]
     if n in LOCK_CLASS:
         components.append({"class": LOCK_CLASS[n], "LockedSprite": p + "_locked", "levelsprite": p + "_open",
                            "Button": p + "_play"})
@@ -329,12 +408,13 @@ def level_select_scene(scenes):
              [level_card(n, scenes) for n in range(1, LEVELS + 1)])])
     # Keys start on the next-level arrow: the middle card changes, the arrows stay.
     ui = obj("select_ui", "Level Select Screen",
-             [{"class": "Canvas", "order": 10, "navigable": True, "firstFocus": "arrow_right"}], [
+             [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 10, "navigable": True, "firstFocus": "arrow_right"}], [
         obj("select_panel", "Level Select Panel", children=[
             *shadowed_title("select_title", "SELECT LEVEL", 72, dict(anchor=(0.5, 1), position=(0, -150), size=(1000, 96))),
-            strip,
+            # The arrows first: the cards gliding past them in a slide go over, not under.
             arrow("arrow_left", "Previous Level", "left", "ButtonRight"),
             arrow("arrow_right", "Next Level", "right", "ButtonLeft"),
+            strip,
             # Esc, a gamepad's Start and a phone's back key go back too.
             button("btn_back", "Back", "BACK", "ui/arrow_left",
                    rect(anchor=(0, 1), position=(36, -36), size=(260, 96), padding=12),
@@ -359,9 +439,10 @@ def credit_scene():
         rows += [text(f"role{i}", role.title(), role, 32, BROWN, rect(anchor=(0.5, 1), position=(0, top), size=(520, 40))),
                  text(f"who{i}", role.title() + " Credit", who, 44, DARK_BROWN,
                       rect(anchor=(0.5, 1), position=(0, top - 38), size=(520, 52)))]
-    ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "order": 10, "navigable": True}], [
+    ui = obj("credits_ui", "Credits Screen", [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 10, "navigable": True}], [
         *shadowed_title("thanks", "THANKS FOR PLAYING!", 60, dict(anchor=(0.5, 1), position=(0, -48), size=(1400, 96))),
-        text("subtitle", "Subtitle", "You crossed every dune.", 40, CREAM,
+        # Dark on the sky: the clouds behind it are as light as cream.
+        text("subtitle", "Subtitle", "You crossed every dune.", 40, DARK_BROWN,
              rect(anchor=(0.5, 1), position=(0, -156), size=(1200, 52))),
         obj("credits_panel", "Credits Panel", [rect(position=(0, 20), size=(580, 560)), {"class": "Image", "sprite": "ui/panel"}],
             [text("credits_title", "Credits Title", "CREDITS", 56, BROWN, rect(anchor=(0.5, 1), position=(0, -34), size=(500, 66))),
@@ -375,7 +456,8 @@ def credit_scene():
     return {"objects": [*backdrop(), *audio(), manager, sounds, ui]}
 
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     scenes = scene_names()
     written = [
         write("animations/ui/sounds_panel.json", SOUNDS_PANEL),

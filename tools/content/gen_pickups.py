@@ -8,11 +8,11 @@ player reads the tag to count it or heal. Run from the repository root:
 
 It writes content/prefabs/<Pickup>.json and content/animations/pickups/<name>.json.
 """
-import json
 import os
 import sys
 
-from content_files import ROOT, write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 def frames(sprite, count):
     return [f"{sprite}#{i}" for i in range(count)]
@@ -61,7 +61,8 @@ def pickup(name, tag, sprite, radius, anim, script):
         comps.append({"class": script})
     return {"name": name, "tag": tag, "layer": "Pickup", "components": comps}
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     for p in PICKUPS:
         write(os.path.join("prefabs", p[0] + ".json"), pickup(*p))
     for name, data in ANIMATIONS.items():

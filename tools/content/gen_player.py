@@ -16,8 +16,8 @@ import json
 import os
 import sys
 
-import content_files
-from content_files import ROOT
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 # How the hero plays. Gravity is 9.81 in the world; the hero falls 2.6 times as hard,
 # which keeps jumps short and snappy. A jump is one step of force: dv = F / m * 0.02 s.
@@ -31,7 +31,7 @@ FIRE_GAP = 0.8         # seconds between rockets
 ROCKETS = 0
 
 def load_rig():
-    with open(os.path.join(ROOT, "content", "sprites", "hero", "rig.json")) as f:
+    with open(os.path.join(repo.CONTENT, "sprites", "hero", "rig.json")) as f:
         return json.load(f)
 
 def piece_objects(rig):
@@ -194,10 +194,11 @@ def controller(rig):
         "layers": layers,
     }
 
-def write(rel, data):
-    print("wrote", content_files.write(rel, data))
+def main(argv=None):
+    write_json = repo.content_writer(__doc__, argv)
 
-def main():
+    def write(rel, data):
+        print("wrote", write_json(rel, data))
     rig = load_rig()
     write(os.path.join("prefabs", "Player.json"), player_prefab(rig))
     hero = controller(rig)

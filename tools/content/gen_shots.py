@@ -8,11 +8,11 @@ targets read the tag to decide the damage. Run from the repository root:
 
 It writes content/prefabs/<Shot>.json and content/animations/fx/<name>.json.
 """
-import json
 import os
 import sys
 
-from content_files import ROOT, write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 # name, class, tag, speed (units per second), sprite, radius, animation (or None), extra settings
 SHOTS = [
@@ -63,7 +63,8 @@ def explosion(name, anim, sprite):
         {"class": "Animator", "controller": anim},
     ]}
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     for s in SHOTS:
         write(os.path.join("prefabs", s[0] + ".json"), shot(*s))
     write(os.path.join("prefabs", "Explosion.json"), explosion("Explosion", "fx/explosion", "effects/explosion"))

@@ -30,7 +30,8 @@ It writes content/prefabs/<Template>.json and content/animations/terrain/<name>.
 import os
 import sys
 
-from content_files import write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 THEMES = ["desert", "tomb", "oasis", "dusk"]
 
@@ -186,7 +187,8 @@ def backdrop(theme):
     }
 
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     templates = {}
     animations = {"terrain/platform_sideways": SIDEWAYS, "terrain/lift_updown": UPDOWN}
     for theme in THEMES:

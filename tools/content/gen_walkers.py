@@ -11,11 +11,11 @@ at the feet, so the box stands on the object's origin. Run from the repository r
 
 It writes content/prefabs/<Walker>.json and content/animations/enemies/<walker>.json.
 """
-import json
 import os
 import sys
 
-from content_files import ROOT, write
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
 
 STEP = 0.02            # the physics step (content/runtime.json)
 WALK_SPEED = 1.2       # units per second: slow enough to be jumped or shot in time
@@ -98,7 +98,8 @@ def beetle():
 
 
 
-def main():
+def main(argv=None):
+    write = repo.content_writer(__doc__, argv)
     for w in WALKERS:
         write(os.path.join("prefabs", w[0] + ".json"), walker(*w))
     write(os.path.join("animations", "enemies", "scorpion.json"), scorpion())

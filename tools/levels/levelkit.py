@@ -13,14 +13,21 @@ group layers for the goal flag's sections) and that the game loads directly.
     L.finish(flag_x=110, sections=(40, 82))
     L.write()
 
-Maps are written under content/levels/, tilesets under content/levels/tiles/.
+Maps are written under content/levels/, tilesets under content/levels/tiles/ (or under
+another content folder given to write()). Which settings a flag class takes comes from
+the class list that `build/mirage --tiled-types content/levels` writes into the Tiled
+project, so the kit never lists them itself.
 """
 import json
 import os
 import struct
+import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
+
+CONTENT = repo.CONTENT
+TILED_PROJECT = os.path.join(CONTENT, "levels", "mirage.tiled-project")
 
 TILE = 32            # pixels per tile, and per world unit
 HEIGHT = 20          # tiles: world height -6 at the bottom up to 14
@@ -45,29 +52,35 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def write_json(rel, data):
-    path = os.path.join(CONTENT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-    return os.path.relpath(path, ROOT)
+def class_settings(cls):
+    """The names of the settings component class `cls` has, in the game's order."""
+    with open(TILED_PROJECT) as f:
+        types = json.load(f)["propertyTypes"]
+    for t in types:
+        if t["type"] == "class" and t["name"] == cls:
+            return [m["name"] for m in t["members"]]
+    raise ValueError(f"{repo.shown(TILED_PROJECT)}: no class {cls!r}; "
+                     "run  build/mirage --tiled-types content/levels  after adding it to the game")
 
 
-def write_tilesets():
+def write_json(out, rel, data):
+    return repo.shown(repo.write_json(os.path.join(out, rel), data))
+
+
+def write_tilesets(out=CONTENT):
     """One tileset per theme: a collection of the theme's ground and platform images."""
-    out = []
+    written = []
     for theme in THEMES:
         tiles = []
         for i, name in enumerate(TILES):
             image = f"../../sprites/theme_{theme}/{name}.png"
             w, h = png_size(os.path.join(CONTENT, "sprites", f"theme_{theme}", f"{name}.png"))
             tiles.append({"id": i, "image": image, "imagewidth": w, "imageheight": h})
-        out.append(write_json(f"levels/tiles/{theme}.tsj", {
+        written.append(write_json(out, f"levels/tiles/{theme}.tsj", {
             "columns": 0, "grid": {"height": 1, "orientation": "orthogonal", "width": 1}, "margin": 0,
             "name": theme, "spacing": 0, "tilecount": len(tiles), "tiledversion": "1.8.2",
             "tileheight": TILE, "tiles": tiles, "tilewidth": TILE, "type": "tileset", "version": "1.8"}))
-    return out
+    return written
 
 
 def prop(name, value):
@@ -226,16 +239,7 @@ class Level:
         width = end + ORIGIN_X
         self._pits()
         player = self.place("Player", -8, 0.1, name="PlayerObject", layer="Characters")
-        flag_settings = {"healthcanvas": "hud", "canvas": "controls", "Player": Ref(player), "levelmngr": "gc"}
-        if self.section_bounds and self.flag_class not in ("Level5_Flag", "Level6_Flag", "Flag13", "Flag14"):
-            if self.flag_class != "Level2_Flag":
-                flag_settings["firstposition"], flag_settings["secondposition"] = map(float, self.section_bounds)
-        if self.section_bounds:
-            for h in ("half_1", "half_2", "half_3"):
-                flag_settings[h] = h
-        if self.flag_class != "Flag13":
-            flag_settings["lastposition"] = float(self.goal_line)
-        flag_settings.update(self.flag_settings)
+        flag_settings = self._flag_settings(player)
         flag = self._object("GoalFlag", self.flag_x, 0, "", None, layer="Markers")
         # The level's own flag class is added to the shared flag template.
         flag["properties"] = [prop("add", self.flag_class)] + [
@@ -274,5 +278,25 @@ class Level:
             "tilesets": [{"firstgid": 1, "source": f"tiles/{self.theme}.tsj"}], "tilewidth": TILE,
             "type": "map", "version": "1.8", "width": width}
 
-    def write(self):
-        return write_json(f"levels/Game{self.number}.tmj", self.map())
+    def _flag_settings(self, player):
+        """What the level's flag class is told, limited to the settings that class has."""
+        has = class_settings(self.flag_class)
+        where = f"level {self.number} ({self.flag_class})"
+        wanted = {"healthcanvas": "hud", "canvas": "controls", "Player": Ref(player), "levelmngr": "gc"}
+        if self.section_bounds:
+            if "half_1" not in has:
+                raise ValueError(f"{where}: the flag has no sections, so use_sections() has nothing to split")
+            wanted["firstposition"], wanted["secondposition"] = map(float, self.section_bounds)
+            for h in ("half_1", "half_2", "half_3"):
+                wanted[h] = h
+        wanted["lastposition"] = float(self.goal_line)
+        settings = {k: v for k, v in wanted.items() if k in has}
+        unknown = [k for k in self.flag_settings if k not in has]
+        if unknown:
+            raise ValueError(f"{where}: finish() sets {', '.join(unknown)}, which the flag does not have")
+        settings.update(self.flag_settings)
+        return settings
+
+    def write(self, out=CONTENT):
+        """Writes levels/Game<N>.tmj under the content folder `out`."""
+        return write_json(out, f"levels/Game{self.number}.tmj", self.map())

@@ -21,6 +21,9 @@ import sys
 import tempfile
 import wave
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import repo  # noqa: E402
+
 SR = 44100
 TAU = 2.0 * math.pi
 
@@ -1078,9 +1081,8 @@ def make_music(out_dir, quality, wav_dir=None, verbose=True):
 
 
 def main(argv=None):
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "content"),
+    parser.add_argument("--out", default=repo.CONTENT,
                         help="folder to write sounds/ and music/ into (default: content/)")
     parser.add_argument("--only", choices=["all", "sfx", "music"], default="all")
     parser.add_argument("--quality", type=float, default=3.0, help="oggenc quality")

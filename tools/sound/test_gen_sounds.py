@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks of the sound generator: runs it into temporary folders and reads back what it wrote.
+"""Checks of the sound generator: runs it into temporary folders, reads back what it wrote
+and compares it with content/sounds and content/music.
 
     python3 tools/sound/test_gen_sounds.py
 """
@@ -17,6 +18,8 @@ import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GENERATOR = os.path.join(HERE, "gen_sounds.py")
+sys.path.insert(0, os.path.dirname(HERE))
+from repo import CONTENT, differences  # noqa: E402
 RATE = 44100
 FULL_SCALE = 32768.0
 
@@ -125,6 +128,10 @@ class SoundClips(unittest.TestCase):
                 self.assertLess(max(abs(x) for x in frames[:4]) / FULL_SCALE, 0.05)
                 self.assertLess(max(abs(x) for x in frames[-RATE // 1000:]) / FULL_SCALE, 0.05)
 
+    def test_content_holds_exactly_these_clips(self):
+        self.assertEqual(differences(os.path.join(self.first, "sounds"), os.path.join(CONTENT, "sounds")), [],
+                         "content/sounds differs: run  python3 tools/sound/gen_sounds.py --only sfx")
+
     def test_two_runs_give_identical_bytes(self):
         for name in CLIPS:
             with self.subTest(clip=name):
@@ -161,6 +168,10 @@ class MusicTracks(unittest.TestCase):
                 # The game restarts the track after exactly this long.
                 self.assertEqual(granule, int(round(seconds * RATE)))
                 self.assertLess(os.path.getsize(path), MAX_TRACK_BYTES)
+
+    def test_content_holds_exactly_these_tracks(self):
+        self.assertEqual(differences(os.path.join(self.tmp, "music"), os.path.join(CONTENT, "music")), [],
+                         "content/music differs: run  python3 tools/sound/gen_sounds.py --only music")
 
     def test_tracks_start_and_end_in_silence_so_the_restart_is_clean(self):
         for name, seconds in TRACKS.items():

@@ -2,11 +2,14 @@
 // its onBegin leaves the flag's animation as the scene starts it.
 #pragma once
 
+#include "game/frame/Vocabulary.h"
 #include "game/levels/flags/GoalFlag.h"
 
 class Flag13 : public GoalFlag {
 public:
-    Flag13() : GoalFlag({"Game13", 11.5f, "Level14", "GameWin", Sections::None}) { lastposition = 900; }
+    Flag13() : GoalFlag({scene::level(13), 11.5f, key::unlock(14), scene::GameWin, Sections::None}) {
+        lastposition = 900;
+    }
     static void describe(rt::ClassInfo<Flag13>& c) {
         describeFields(c, kThresholds);
         c.method("GetifEnds", &Flag13::GetifEnds);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/audio/AudioPickUp.h"
+#include "game/frame/Vocabulary.h"
 #include "game/levels/LevelManager.h"
 #include "runtime/physics/Body.h"
 #include "runtime/store/Store.h"
@@ -15,28 +16,35 @@ void setSectionActive(const rt::ObjectRef& section, bool active) {
 }  // namespace
 
 void GoalFlag::recordLevel() {
-    store().setString("CurLevel", level_.scene);
-    store().setFloat("lastLevel", level_.stripPosition);
+    startedAt_ = timeSinceStart();
+    store().setString(key::CurLevel, level_.scene);
+    store().setFloat(key::lastLevel, level_.stripPosition);
     myAnimator = object().getComponentInChildren<rt::Animator>();
 }
 
 void GoalFlag::onBegin() {
     recordLevel();
-    myAnimator->setBool("EndLevel1", false);
+    myAnimator->setBool(param::EndLevel1, false);
 }
 
 void GoalFlag::onSensorEnter(rt::Collider& other) {
-    if (!other.object().compareTag("Player")) return;
-    myAnimator->setBool("EndLevel1", true);
+    if (!other.object().compareTag(tag::Player)) return;
+    myAnimator->setBool(param::EndLevel1, true);
     store().setFloat(level_.unlockKey, 1);
+    if (!reached_) {
+        reached_ = true;
+        for (int n = 1; n <= scene::kLevels; ++n)
+            if (scene::level(n) == level_.scene) store().setFloat(key::finished(n), 1);
+        store().setFloat(key::levelSeconds, timeSinceStart() - startedAt_);
+    }
     healthcanvas->setActive(false);
     canvas->setActive(false);
-    if (rt::ObjectRef music = findByName("Music")) destroy(music);
+    if (rt::ObjectRef music = findByName(objname::Music)) destroy(music);
     goToend = true;
 }
 
 void GoalFlag::onFrame() {
-    rt::ObjectRef player = findWithTag("Player");
+    rt::ObjectRef player = findWithTag(tag::Player);
     if (!player) return;
     const float x = player->position().x;
     if (x > lastposition) levelmngr->getComponent<LevelManager>()->LoadScene(std::string(level_.nextScene));
@@ -47,7 +55,7 @@ void GoalFlag::onFrame() {
     }
     // Counts frames, not seconds, so a pause does not hold the sound back.
     if (goToend && ++time > 20) {
-        AudioPickUp::PlaySound(world(), "LevelWin");
+        AudioPickUp::PlaySound(world(), sound::LevelWin);
         goToend = false;
     }
 }

@@ -1,7 +1,8 @@
 // What every level's goal flag does; each level's class only gives its literals.
 //
 // onBegin records the level being played ("CurLevel", "lastLevel"). A touch by the
-// player raises the flag, unlocks the next level, hides the in-game interface, stops
+// player raises the flag, unlocks the next level, marks this one finished with the game
+// time it took since the scene began (for the level select and the result screen), hides the in-game interface, stops
 // the music and, 20 frames on, plays the win sound. Every frame the level's sections
 // follow the player's x, and past the goal line the next scene is asked for (again in
 // every frame until the scene changes).
@@ -66,6 +67,8 @@ private:
     void switchFixedSections(float x);
 
     Level level_;
+    float startedAt_ = 0;   // game time when the level began
+    bool reached_ = false;  // the player has touched the flag
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "game/levels/select/All_LevelsSelector.h"
 
+#include "game/frame/Vocabulary.h"
 #include "runtime/store/Store.h"
 
 namespace {
@@ -24,7 +25,7 @@ void All_LevelsSelector::describe(rt::ClassInfo<All_LevelsSelector>& c) {
 // 0 is what a fresh store reads, not a strip position.
 void All_LevelsSelector::onBegin() {
     activB = true;
-    const float last = store().getFloat("lastLevel");
+    const float last = store().getFloat(key::lastLevel);
     Level_Range = last <= kLast && last >= kFirst && last != 0 ? last : kFirst;
     showPosition();
 }
@@ -57,4 +58,4 @@ void All_LevelsSelector::ButtonRight() {
     showPosition();
 }
 
-void All_LevelsSelector::showPosition() { myAnimator->setFloat("Level_Range", Level_Range); }
+void All_LevelsSelector::showPosition() { myAnimator->setFloat(param::Level_Range, Level_Range); }

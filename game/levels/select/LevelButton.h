@@ -3,6 +3,8 @@
 // which only names the key it reads.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/World.h"
 
@@ -11,7 +13,7 @@ public:
     void onBegin();
 
 protected:
-    explicit LevelButton(const char* unlockKey) : unlockKey_(unlockKey) {}
+    explicit LevelButton(std::string_view unlockKey) : unlockKey_(unlockKey) {}
 
     template <class T>
     static void describeButton(rt::ClassInfo<T>& c) {
@@ -21,7 +23,7 @@ protected:
     }
 
 private:
-    const char* unlockKey_;
+    std::string_view unlockKey_;
     rt::ObjectRef LockedSprite;
     rt::ObjectRef levelsprite;
     rt::ObjectRef Button;

@@ -3,19 +3,21 @@
 //   Horizontal: arrows, A/D, a gamepad's left stick and d-pad.
 //   Vertical (up is +1, and jumping reads it): arrows, W/S, Space, the left stick, the
 //     d-pad, and a gamepad's south button, which holds it at +1.
-//   Jump keys (Up, W, Space, a gamepad's south button) press the scene's jump control
-//     instead when it has one (an active Button with jumpControl set): the player's
-//     jump then feels the same on every device.
+//   Jump keys (Up, W, Space, a gamepad's south button, its d-pad up and its left stick
+//     pushed half-way up) press the scene's jump control instead when it has one (an
+//     active Button with jumpControl set), and the gamepads' up then leaves "Vertical"
+//     at 0 or below: the player's jump feels the same on every device.
 //   Keys by their SDL name ("B" attacks); a gamepad's west and east buttons press "B".
 //     The gamepads' d-pads and sticks (pushed half-way) hold "Pad Left", "Pad Right",
 //     "Pad Up" and "Pad Down", and the south button holds "Pad A", for menus.
 //   Pause: Esc, P, a gamepad's Start and a phone's back key click the scene's pause
 //     control (the first active Button with pauseControl set), if it has one.
 //   Menus: while an interface layer takes the keys (runtime/ui/UiSystem.h) the jump keys
-//     and the south button leave the jump control alone, the axes read 0, and a gamepad's
-//     east button clicks the pause control, as Esc does.
-//   Losing focus or going to the background clicks the pause control once and has the
-//     progress written out.
+//     and the south button leave the jump control alone, the axes read 0, only the menus'
+//     keys go down (fire, "B", reaches nothing), a gamepad's east button clicks the pause
+//     control, as Esc does, and its west button does nothing.
+//   Losing focus or going to the background pauses a level in play (UiSystem::focusLost)
+//     and has the progress written out.
 //
 // Gamepads may come and go during play and several combine: the value furthest from
 // zero wins, as between keyboard and gamepad.
@@ -55,7 +57,8 @@ private:
         SDL_GameController* controller = nullptr;  // null for a pad only heard from, never opened
         float stickX = 0, stickY = 0;             // dead zone applied, up positive
         std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
-        bool holdsJump = false;  // its south button holds the jump control
+        bool holdsJump = false;    // its south button holds the jump control
+        bool upHoldsJump = false;  // its d-pad or stick, pushed up, holds the jump control
     };
 
     void key(const SDL_KeyboardEvent& e);
@@ -69,8 +72,8 @@ private:
     void goneAway();
     // A menu takes the keys (UiSystem::takesKeys).
     bool keysTaken() const;
-    // The first active Button matching the test, or none.
-    ComponentRefBase findButton(bool (*wanted)(const Button&)) const;
+    // The scene has an active jump control.
+    bool jumpControlShown() const;
     // A jump key went down or up: it presses the scene's jump control if there is one;
     // false when there is none (the key then drives "Vertical").
     bool jumpKey(bool down);
@@ -81,7 +84,6 @@ private:
     uint32_t moveKeysHeld_ = 0;  // bit i: entry i of the move key table is down
     std::unordered_map<SDL_JoystickID, Pad> pads_;
     bool padsHoldAttack_ = false;
-    bool away_ = false;  // lost focus and not yet back: the pause control was clicked
     int jumpKeysHeld_ = 0;        // jump keys and pad buttons holding the jump control
     uint32_t jumpKeysDown_ = 0;   // jumpKeyBit of each key holding it
     uint32_t padKeysHeld_ = 0;    // bit i: kPadKeys entry i is held

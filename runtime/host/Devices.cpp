@@ -1,9 +1,10 @@
-#include "runtime/input/Devices.h"
+#include "runtime/host/Devices.h"
 
 #include <cmath>
 #include <string>
 
 #include "runtime/core/World.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
 
@@ -26,6 +27,12 @@ static_assert(std::size(kMoveKeys) <= 32, "the held keys are bits of a 32-bit wo
 uint32_t jumpKeyBit(SDL_Keycode k) { return k == SDLK_UP ? 1u : k == SDLK_w ? 2u : k == SDLK_SPACE ? 4u : 0u; }
 
 bool isPauseKey(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_p || k == SDLK_AC_BACK; }
+
+bool isMenuKey(std::string_view name) {
+    for (std::string_view k : UiSystem::keyNames())
+        if (k == name) return true;
+    return false;
+}
 
 float furthestFromZero(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
@@ -75,10 +82,10 @@ bool Devices::handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: padButton(event.cbutton); return true;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: goneAway(); return true;
-        case SDL_APP_DIDENTERFOREGROUND: away_ = false; return true;
+        case SDL_APP_DIDENTERFOREGROUND: world_.system<UiSystem>().focusGained(); return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) goneAway();
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) away_ = false;
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_.system<UiSystem>().focusGained();
             else return false;
             return true;
         default: return false;
@@ -118,10 +125,11 @@ void Devices::key(const SDL_KeyboardEvent& e) {
     input.setAxis("Horizontal", static_cast<float>(right) - static_cast<float>(left), Input::Source::Keyboard);
     input.setAxis("Vertical", static_cast<float>(up) - static_cast<float>(down), Input::Source::Keyboard);
 
+    // While a menu has the keys only its own go down: fire (B) reaches nothing.
     const char* name = SDL_GetKeyName(e.keysym.sym);
     if (name && *name) {
-        if (pressed) input.keyDown(name);
-        else input.keyUp(name);
+        if (!pressed) input.keyUp(name);
+        else if (!keysTaken() || isMenuKey(name)) input.keyDown(name);
     }
     if (!pressed) return;
     // A phone's back key is not a keyboard: the on-screen controls stay.
@@ -145,6 +153,9 @@ void Devices::padRemoved(SDL_JoystickID id) {
     auto it = pads_.find(id);
     if (it == pads_.end()) return;
     if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+    // What it held of the jump control is let go with it.
+    if (it->second.holdsJump) jumpKey(false);
+    if (it->second.upHoldsJump) jumpKey(false);
     pads_.erase(it);
     updatePads();
 }
@@ -177,10 +188,11 @@ void Devices::padButton(const SDL_ControllerButtonEvent& e) {
             return;
         }
     }
-    // In a menu the east button goes back, as Esc does, instead of attacking.
-    if (e.button == SDL_CONTROLLER_BUTTON_B && down && keysTaken()) {
+    // In a menu the east button goes back, as Esc does, instead of attacking, and the
+    // west button does nothing.
+    if ((e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_X) && down && keysTaken()) {
         world_.input().setLastDevice(Input::Device::Gamepad);
-        pause();
+        if (e.button == SDL_CONTROLLER_BUTTON_B) pause();
         return;
     }
     pads_[e.which].buttons[e.button] = down;
@@ -194,7 +206,7 @@ void Devices::updatePads() {
     float horizontal = 0, vertical = 0;
     bool attack = false;
     uint32_t padKeys = 0;
-    for (const auto& [id, pad] : pads_) {
+    for (auto& [id, pad] : pads_) {
         const auto& b = pad.buttons;
         float h = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
         float v = buttonAxis(b, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -202,6 +214,16 @@ void Devices::updatePads() {
         if (v == 0) v = pad.stickY;
         padKeys |= (h <= -kPadKeyPush ? 1u : 0u) | (h >= kPadKeyPush ? 2u : 0u) | (v >= kPadKeyPush ? 4u : 0u) |
                    (v <= -kPadKeyPush ? 8u : 0u) | (b[SDL_CONTROLLER_BUTTON_A] ? 16u : 0u);
+        // Up on the d-pad or the stick (pushed half-way) is a jump key like the south
+        // button: with a jump control in the scene it holds that, and no push up lifts
+        // the axis, which would jump again on every step.
+        bool up = v >= kPadKeyPush;
+        if (up && !pad.upHoldsJump && !keysTaken() && jumpKey(true)) pad.upHoldsJump = true;
+        else if (!up && pad.upHoldsJump) {
+            pad.upHoldsJump = false;
+            jumpKey(false);
+        }
+        if (v > 0 && (pad.upHoldsJump || (!keysTaken() && jumpControlShown()))) v = 0;
         if (b[SDL_CONTROLLER_BUTTON_A]) v = 1.0f;
         horizontal = furthestFromZero(horizontal, h);
         vertical = furthestFromZero(vertical, v);
@@ -223,33 +245,21 @@ void Devices::updatePads() {
     else input.keyUp("B");
 }
 
-ComponentRefBase Devices::findButton(bool (*wanted)(const Button&)) const {
-    for (GameObject* o : world_.objects()) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (Component* c : o->components()) {
-            auto* button = dynamic_cast<Button*>(c);
-            if (button && button->alive() && wanted(*button)) return button->selfRef();
-        }
-    }
-    return {};
+bool Devices::jumpControlShown() const {
+    return static_cast<bool>(findButton(world_, [](const Button& b) { return b.jumpControl; }));
 }
 
-bool Devices::keysTaken() const { return world_.service<UiSystem>().takesKeys(); }
+bool Devices::keysTaken() const { return world_.system<UiSystem>().takesKeys(); }
 
-void Devices::pause() {
-    if (auto* button = static_cast<Button*>(findButton([](const Button& b) { return b.pauseControl; }).getBase())) {
-        world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Click);
-        button->click();
-    }
-}
+void Devices::pause() { world_.system<UiSystem>().clickPauseControl(); }
 
 bool Devices::jumpKey(bool down) {
     if (down) {
         if (jumpKeysHeld_ == 0) {
-            jumpButton_ = findButton([](const Button& b) { return b.jumpControl; });
+            jumpButton_ = findButton(world_, [](const Button& b) { return b.jumpControl; });
             auto* button = static_cast<Button*>(jumpButton_.getBase());
             if (!button) return false;
-            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
+            world_.system<UiSystem>().worked(*button, UiSystem::WidgetUse::Press);
             button->press();
         } else if (!jumpButton_) {
             return false;
@@ -260,18 +270,14 @@ bool Devices::jumpKey(bool down) {
     if (jumpKeysHeld_ == 0) return false;
     if (--jumpKeysHeld_ == 0)
         if (auto* button = static_cast<Button*>(jumpButton_.getBase())) {
-            world_.service<UiSystem>().worked(*button, UiSystem::WidgetUse::Release);
+            world_.system<UiSystem>().worked(*button, UiSystem::WidgetUse::Release);
             button->release();
         }
     return true;
 }
 
 void Devices::goneAway() {
-    // Focus loss and the background events may come together: pause once.
-    if (!away_) {
-        away_ = true;
-        pause();
-    }
+    world_.system<UiSystem>().focusLost();
     if (saveProgress_) saveProgress_();
 }
 

@@ -1,0 +1,36 @@
+// The functions the web page calls (web/page.js through Module._name), in the browser
+// build only. Each acts on the game that is open and does nothing before it opens.
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/Play.h"
+
+extern "C" {
+
+// The game's state as JSON text, valid until the next call (web/README-dev.md).
+EMSCRIPTEN_KEEPALIVE const char* mirage_state_json() {
+    static std::string text;
+    if (mirage::WindowGame* game = mirage::WindowGame::current()) game->writeState(text);
+    else text = "{}";
+    return text.c_str();
+}
+
+// The page's safe-area insets in CSS pixels; the game keeps them in canvas pixels.
+EMSCRIPTEN_KEEPALIVE void mirage_set_safe_area(float left, float top, float right, float bottom) {
+    const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    if (mirage::WindowGame* game = mirage::WindowGame::current())
+        game->setSafeArea(left * ratio, top * ratio, right * ratio, bottom * ratio);
+}
+
+// 0: the page was hidden, the phone turned upright or the back gesture came; 1: back.
+EMSCRIPTEN_KEEPALIVE void mirage_focus(int hasFocus) {
+    if (mirage::WindowGame* game = mirage::WindowGame::current()) game->setFocus(hasFocus != 0);
+}
+
+// The page is going away: progress to IndexedDB now.
+EMSCRIPTEN_KEEPALIVE void mirage_sync_store() {
+    if (mirage::WindowGame* game = mirage::WindowGame::current()) game->keepProgress();
+}
+
+}

@@ -1,0 +1,52 @@
+// The one place that knows whether the game runs in a desktop window or in a browser.
+//
+// CMake compiles exactly one implementation: DesktopPlatform.cpp, or WebPlatform.cpp in
+// the WebAssembly build. Game code never asks which one it got; the window, the engine
+// and the scene manager ask these functions instead of testing for a platform.
+//
+//                      desktop                        browser
+//   scene loads        a worker thread                a step per frame on the main thread
+//   save folder        the XDG data folder            an IndexedDB-backed folder
+//   after a save       nothing more                   copied to IndexedDB
+//   frames             a loop until the game stops    one per animation frame
+//   pictures           decoded when first drawn       also ahead, one per frame
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "runtime/content/SceneManager.h"
+
+namespace rt {
+
+class FileOps;
+
+namespace platform {
+
+// How the window's scene loads run: a browser page has no threads to give.
+SceneManager::LoadMode windowLoadMode();
+
+// The folder the player's progress lives in, ending in '/'; empty when there is none
+// (progress then stays in memory).
+std::string saveFolder();
+
+// The file operations of the progress store. A browser's save folder only outlives
+// the page once it is copied to IndexedDB, so there the store's last step of every
+// write-out (making the folder durable) starts that copy.
+FileOps& saveFileOps();
+
+// Copies the save folder to lasting storage now (a page being hidden or closed); the
+// store's own write-out does the rest. Nothing to do on a desktop.
+void keepProgress();
+
+// Whether the window decodes the game's pictures ahead of their first use, one per
+// frame: in a browser a level's first frame would otherwise decode all of its own.
+bool loadsPicturesAhead();
+
+// Runs frame() until it returns false, then finish(); returns finish()'s status. A
+// browser cannot loop: there frame() runs once per animation frame after this returns,
+// so everything frame() and finish() use must outlive the caller.
+int runFrames(std::function<bool()> frame, std::function<int()> finish);
+
+}  // namespace platform
+}  // namespace rt

@@ -1,0 +1,11 @@
+#include "runtime/render/Drawing.h"
+
+#include "runtime/render/Renderer.h"
+
+namespace rt {
+
+void Drawing::run(Stage) {
+    if (renderer_) renderer_->drawWorld(world_);
+}
+
+}  // namespace rt

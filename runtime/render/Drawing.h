@@ -1,0 +1,33 @@
+// The draw stage's picture of the world. A platform that shows the game plugs its
+// renderer and painter in (the window); without them nothing is drawn (headless), and
+// the systems that draw over the world (the interface, the ads) skip their part too.
+#pragma once
+
+#include "runtime/core/World.h"
+
+namespace rt {
+
+class Painter;
+class Renderer;
+
+class Drawing : public System {
+public:
+    explicit Drawing(World& world) : System("drawing", {Stage::Draw}), world_(world) {}
+
+    // The world's sprites through `renderer`, then what others draw through `painter`;
+    // both or neither (nullptr) at a time.
+    void setTarget(Renderer* renderer, Painter* painter) {
+        renderer_ = renderer;
+        painter_ = painter;
+    }
+    Painter* painter() const { return painter_; }
+
+    void run(Stage) override;
+
+private:
+    World& world_;
+    Renderer* renderer_ = nullptr;
+    Painter* painter_ = nullptr;
+};
+
+}  // namespace rt

@@ -1,0 +1,114 @@
+// The same page in a desktop browser window: mouse and keyboard, and no phone overlay
+// whatever the window's shape.
+'use strict';
+
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const S = require('./support');
+
+describe('in a desktop window', { timeout: 300000 }, () => {
+  let server, profile, browser, page, errors;
+
+  before(async () => {
+    server = await S.startServer();
+    profile = await S.freshProfile();
+    browser = await S.launch(profile);
+    page = await browser.newPage();
+    errors = S.collectErrors(page);
+    await S.emulate(page, S.DESKTOP);
+    await page.goto(server.url);
+    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  it('draws the menu without a console error', async () => {
+    await S.waitFrames(page, 10);
+    assert.ok(S.colourCount(await S.gameShot(page)) > 40, 'the menu is drawn');
+    const size = await page.$eval('#canvas', (c) => [c.width, c.height]);
+    assert.deepEqual(size, [S.DESKTOP.width, S.DESKTOP.height]);
+    assert.deepEqual(errors, []);
+  });
+
+  it('follows a change of the device pixel ratio alone (a window moved to another screen)', async () => {
+    const size = () => page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+    for (const ratio of [2, 1]) {
+      await page.setViewport({ ...S.DESKTOP, deviceScaleFactor: ratio });
+      const want = `${S.DESKTOP.width * ratio}x${S.DESKTOP.height * ratio}`;
+      await page.waitForFunction((w) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === w; },
+        { timeout: 5000 }, want).catch(async () => assert.fail(`at ${ratio}: ${await size()}, not ${want}`));
+    }
+  });
+
+  it('a click on PLAY starts level 1; the right arrow key runs; Escape pauses', async () => {
+    const play = S.widgetCentre('scenes/Menu.json', 'btn_play', S.DESKTOP);
+    await page.mouse.click(play.x, play.y);
+    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+    await S.waitForState(page, (s) => s.audio === 'running', 'the audio context running', 5000);
+    await S.waitFrames(page, 30);
+    const start = await S.state(page);
+    await page.keyboard.down('ArrowRight');
+    const later = await S.waitFrames(page, 45);
+    await page.keyboard.up('ArrowRight');
+    assert.ok(later.x > start.x + 1, `x grows while the key is held: ${start.x} -> ${later.x}`);
+    await page.keyboard.press('Escape');
+    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by Escape', 5000);
+    assert.deepEqual(errors, []);
+  });
+
+  it('shows how far the download has come while it loads', async () => {
+    // A context of its own: nothing cached, no offline worker from the other tests.
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    const tabErrors = S.collectErrors(tab);
+    await tab.setCacheEnabled(false);
+    // About 3 MB/s: the game's data then takes a couple of seconds to arrive.
+    await tab.emulateNetworkConditions({ download: 3e6, upload: 1e6, latency: 20 });
+    await tab.evaluateOnNewDocument(() => {
+      window.__progress = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const bar = document.getElementById('loader');
+        new MutationObserver(() => window.__progress.push(Number(bar.getAttribute('aria-valuenow'))))
+          .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+      });
+    });
+    await tab.goto(server.url);
+    await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu', 60000);
+    const seen = await tab.evaluate(() => window.__progress);
+    assert.ok(seen.some((v) => v > 0 && v < 100), `the bar stood part way: ${seen.join(' ')}`);
+    assert.deepEqual([...seen].sort((a, b) => a - b), seen, 'and only ever grew');
+    assert.equal(seen[seen.length - 1], 100);
+    assert.deepEqual(tabErrors, []);
+    await context.close();
+  });
+
+  it('on the menu, going back leaves the page', async () => {
+    const tab = await browser.newPage();
+    await tab.goto('about:blank');
+    await tab.goto(server.url);
+    await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
+    await tab.mouse.click(5, 5);  // a click on nothing: the page may now catch the back gesture
+    await tab.goBack().catch(() => {});
+    await tab.waitForFunction(() => location.href === 'about:blank', { timeout: 5000 });
+    await tab.close();
+  });
+
+  it('the turn-your-phone overlay is for upright touch screens only', async () => {
+    const cases = [
+      { what: 'a tall desktop window', viewport: { ...S.DESKTOP, width: 500, height: 900 }, shown: false },
+      { what: 'a wide desktop window', viewport: S.DESKTOP, shown: false },
+      { what: 'an upright phone', viewport: { ...S.PHONE, width: 390, height: 844, isLandscape: false }, shown: true },
+      { what: 'a phone held sideways', viewport: S.PHONE, shown: false },
+    ];
+    for (const c of cases) {
+      await page.setViewport(c.viewport);
+      await page.waitForFunction((want) => document.getElementById('turn').hidden === !want, { timeout: 5000 }, c.shown)
+        .catch(() => assert.fail(`${c.what}: the overlay should be ${c.shown ? 'shown' : 'hidden'}`));
+    }
+  });
+});

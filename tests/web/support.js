@@ -1,0 +1,311 @@
+// Shared pieces of the browser tests: a static server for the built site, headless
+// Chromium with a fresh profile, the game's own screen layout, and screenshot pixels.
+'use strict';
+
+const fs = require('node:fs');
+const fsp = require('node:fs/promises');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const REPO = path.resolve(__dirname, '..', '..');
+const SITE = path.resolve(process.env.MIRAGE_WEB_SITE || path.join(REPO, 'build-web', 'site'));
+
+// Debian's Chromium, found on PATH (CHROMIUM names another one).
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const p = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(p)) return p;
+  }
+  throw new Error('chromium is not installed (scripts/setup installs it)');
+}
+
+// A phone held sideways (CSS pixels, at three device pixels each) and a desktop window.
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const DESKTOP = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/124.0.0.0 Mobile Safari/537.36';
+
+// ------------------------------------------------------------------ the static server
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream',
+};
+
+// Serves the site folder on 127.0.0.1 at a free port, like any static server would, at
+// `/` or under a folder `base` ("/games/mirage/"); `stop` takes the network away for the
+// offline test.
+async function startServer(root = SITE, base = '/') {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    if (!url.pathname.startsWith(base)) { res.writeHead(404).end('not found'); return; }
+    let rel = '/' + decodeURIComponent(url.pathname.slice(base.length));
+    if (rel.endsWith('/')) rel += 'index.html';
+    const file = path.join(root, path.normalize(rel));
+    if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
+    fs.stat(file, (err, st) => {
+      if (err || !st.isFile()) { res.writeHead(404).end('not found'); return; }
+      res.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': st.size,
+        'Cache-Control': 'no-cache',
+      });
+      fs.createReadStream(file).pipe(res);
+    });
+  });
+  server.keepAliveTimeout = 1000;
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const url = `http://127.0.0.1:${server.address().port}${base}`;
+  return {
+    url,
+    stop: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
+  };
+}
+
+// ------------------------------------------------------------------ the browser
+
+async function launch(userDataDir) {
+  return puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    userDataDir,
+    args: [
+      '--no-sandbox',
+      '--autoplay-policy=user-gesture-required',
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--disable-background-timer-throttling',
+      '--disable-renderer-backgrounding',
+      '--disable-backgrounding-occluded-windows',
+    ],
+  });
+}
+
+async function freshProfile() {
+  return fsp.mkdtemp(path.join(os.tmpdir(), 'mirage-web-profile-'));
+}
+
+// Console errors and uncaught exceptions of a page, as text.
+function collectErrors(page) {
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
+  page.on('pageerror', (e) => errors.push('exception: ' + (e.message || e)));
+  page.on('requestfailed', (r) => {
+    // A navigation away cancels what was still loading; that is no fault of the page.
+    if (r.failure() && r.failure().errorText !== 'net::ERR_ABORTED') errors.push(`request: ${r.url()} ${r.failure().errorText}`);
+  });
+  return errors;
+}
+
+async function emulate(page, device) {
+  await page.setViewport(device);
+  await page.setUserAgent(device.isMobile ? PHONE_UA : (await page.browser().userAgent()).replace('Headless', ''));
+}
+
+async function state(page) {
+  return page.evaluate(() => (window.mirageState ? window.mirageState() : null));
+}
+
+// Polls the state probe until `pred(state)` holds; fails with the last state seen.
+async function waitForState(page, pred, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await state(page);
+    if (last && pred(last)) return last;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+async function waitFrames(page, n) {
+  const start = (await state(page)).frames;
+  return waitForState(page, (s) => s.frames >= start + n, `${n} more frames`);
+}
+
+// ------------------------------------------------------------------ the game's layout
+
+// Widgets are placed by the scene files' UiRect settings (docs/interface-layers.md):
+// reference pixels, y up, a layer `referenceHeight` (default 1080) high. These functions
+// follow the same rule to find where a widget is on the page, in CSS pixels from the top
+// left, so the tests touch what a player would touch even when a designer moves it.
+function loadScene(rel) {
+  return JSON.parse(fs.readFileSync(path.join(REPO, 'content', rel), 'utf8'));
+}
+
+function findPath(objects, id, trail = []) {
+  for (const o of objects || []) {
+    const here = [...trail, o];
+    if (o.id === id) return here;
+    const deeper = findPath(o.children, id, here);
+    if (deeper) return deeper;
+  }
+  return null;
+}
+
+function widgetRect(scene, id, screen) {
+  const chain = findPath(scene.objects, id);
+  if (!chain) throw new Error(`no object "${id}" in the scene`);
+  const layerIndex = chain.findIndex((o) => (o.components || []).some((c) => c.class === 'Canvas'));
+  if (layerIndex < 0) throw new Error(`"${id}" is not inside an interface layer`);
+  const layer = chain[layerIndex].components.find((c) => c.class === 'Canvas');
+  const k = screen.height / (layer.referenceHeight || 1080);
+  // In reference pixels, origin bottom left.
+  let rect = { x: 0, y: 0, w: screen.width / k, h: screen.height / k };
+  for (const o of chain.slice(layerIndex + 1)) {
+    const ui = (o.components || []).find((c) => c.class === 'UiRect');
+    if (!ui) continue;  // takes the parent's rectangle
+    const aMin = ui.anchorMin || [0.5, 0.5];
+    const aMax = ui.anchorMax || [0.5, 0.5];
+    const pivot = ui.pivot || [0.5, 0.5];
+    const pos = ui.position || [0, 0];
+    const size = ui.size || [100, 100];
+    const own = o.position || [0, 0];
+    const next = {};
+    for (const [axis, lo, len, i] of [['x', 'x', 'w', 0], ['y', 'y', 'h', 1]]) {
+      const span = (aMax[i] - aMin[i]) * rect[len];
+      const length = span + size[i];
+      const anchor = rect[lo] + rect[len] * (aMin[i] + (aMax[i] - aMin[i]) * pivot[i]);
+      const at = anchor + pos[i] + own[i];
+      next[axis] = at - pivot[i] * length;
+      next[len] = length;
+    }
+    rect = next;
+  }
+  return { left: rect.x * k, top: screen.height - (rect.y + rect.h) * k, width: rect.w * k, height: rect.h * k };
+}
+
+function widgetCentre(sceneFile, id, screen) {
+  const r = widgetRect(loadScene(sceneFile), id, screen);
+  return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+}
+
+// ------------------------------------------------------------------ touches
+
+// Fingers through the DevTools protocol, so two can be down at once (each keeps its id).
+class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+  }
+  async send(type) {
+    const touchPoints = [...this.down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+  async press(id, p) {
+    this.down.set(id, p);
+    await this.send('touchStart');
+  }
+  async release(id) {
+    this.down.delete(id);
+    await this.send('touchEnd');
+  }
+  async releaseAll() {
+    this.down.clear();
+    await this.send('touchEnd');
+  }
+}
+
+// ------------------------------------------------------------------ pixels
+
+// Decodes the 8-bit RGB/RGBA PNGs Chromium writes for screenshots.
+function decodePng(buf) {
+  let pos = 8;
+  let width = 0, height = 0, channels = 4;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('latin1', pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || ![2, 6].includes(body[9]) || body[12] !== 0) throw new Error('unexpected PNG kind');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(body);
+    else if (type === 'IEND') break;
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const px = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? px[y * stride + i - channels] : 0;
+      const b = y > 0 ? px[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? px[(y - 1) * stride + i - channels] : 0;
+      let v = src[i];
+      if (f === 1) v += a;
+      else if (f === 2) v += b;
+      else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      px[y * stride + i] = v & 255;
+    }
+  }
+  return { width, height, channels, px };
+}
+
+// A screenshot of what the player sees once the loading screen has faded out (its
+// gradient alone would pass for a drawn frame).
+async function gameShot(page) {
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('loader')).opacity === '0', { timeout: 10000 });
+  return decodePng(await page.screenshot({ type: 'png' }));
+}
+
+// How many distinct colours a screenshot holds (sampled): a blank or one-colour canvas
+// has one or two, the menu has hundreds.
+function colourCount(png, step = 7) {
+  const seen = new Set();
+  const { width, height, channels, px } = png;
+  for (let y = 0; y < height; y += step) {
+    for (let x = 0; x < width; x += step) {
+      const i = (y * width + x) * channels;
+      seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    }
+  }
+  return seen.size;
+}
+
+// ------------------------------------------------------------------ figures
+
+function percentile(sorted, p) {
+  if (!sorted.length) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+function gzipSizes(root = SITE) {
+  const out = [];
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, e.name);
+      if (e.isDirectory()) walk(full);
+      else {
+        const data = fs.readFileSync(full);
+        out.push({ file: path.relative(root, full), bytes: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length });
+      }
+    }
+  };
+  walk(root);
+  return out.sort((a, b) => b.bytes - a.bytes);
+}
+
+const MiB = 1048576;
+const mib = (n) => (n / MiB).toFixed(2) + ' MiB';
+
+module.exports = {
+  REPO, SITE, PHONE, DESKTOP,
+  startServer, launch, freshProfile, collectErrors, emulate,
+  state, waitForState, waitFrames,
+  widgetRect, widgetCentre, loadScene,
+  Fingers, decodePng, gameShot, colourCount, percentile, gzipSizes, mib,
+};
