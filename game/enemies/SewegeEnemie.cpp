@@ -1,5 +1,7 @@
 #include "game/enemies/SewegeEnemie.h"
 
+#include <algorithm>
+
 namespace {
 constexpr float kTick = 0.1f;             // per frame
 constexpr rt::Vec3 kAbove{0, 1, 0};
@@ -15,7 +17,15 @@ void SewegeEnemie::describe(rt::ClassInfo<SewegeEnemie>& c) {
 void SewegeEnemie::onFrame() {
     timer += kTick;
     if (timer > waiting) {
-        spawn(explPrefb, object().position() + kAbove);
+        std::erase_if(spawned_, [](const rt::ObjectRef& r) { return !r; });
+        const bool running = world().timeScale() > 0;
+        // A pause left on overnight must not fill the memory with bursts that never burn
+        // out: frozen, it spawns only while fewer are alive than time running kept (one
+        // when time has not run yet).
+        if (running || spawned_.size() < std::max<std::size_t>(mostAliveWhileRunning_, 1)) {
+            spawned_.push_back(spawn(explPrefb, object().position() + kAbove));
+            if (running) mostAliveWhileRunning_ = std::max(mostAliveWhileRunning_, spawned_.size());
+        }
         timer = 0;
     }
 }

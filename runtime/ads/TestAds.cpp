@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentJson.h"
 #include "runtime/render/Drawing.h"
 
 namespace rt {
@@ -66,8 +67,13 @@ void TestAds::readSettings() {
         settingsProblem_ = "ads.json: " + error + "; the test ads use their defaults";
         return;
     }
+    nlohmann::json j;
+    Problems problems;
+    if (!parseContentJson(text, "ads.json", j, problems)) {
+        settingsProblem_ = problems.list()[0].text() + "; the test ads use their defaults";
+        return;
+    }
     try {
-        const auto j = nlohmann::json::parse(text);
         TestAdsSettings s;
         s.units.banner = j.value("bannerUnit", s.units.banner);
         s.units.interstitial = j.value("interstitialUnit", s.units.interstitial);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentJson.h"
 #include "runtime/content/TreeParser.h"
 #include "runtime/core/ClassInfo.h"
 
@@ -84,8 +85,13 @@ const char* paramKindName(ParamKind k) {
 
 namespace {
 
-bool isWhole(const json& v) {
-    return v.is_number_integer() || (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>());
+// Clip times, key values and parameters: within a million either side of 0, which keeps
+// what the tracks drive (positions, velocities of moving bodies) finite.
+bool bounded(const json& v, float& out) {
+    float f = 0;
+    if (!floatValue(v, f) || std::fabs(f) > 1e6f) return false;
+    out = f;
+    return true;
 }
 
 class Parser {
@@ -132,11 +138,10 @@ private:
     bool number(const json& j, const char* key, float& out, const std::string& place) {
         auto v = j.find(key);
         if (v == j.end()) return true;
-        if (!v->is_number()) {
-            problem(join(place, key), "expected a number, got " + v->dump());
+        if (!bounded(*v, out)) {
+            problem(join(place, key), "expected a number within a million either side of 0, got " + excerpt(*v));
             return false;
         }
-        out = v->get<float>();
         return true;
     }
 
@@ -144,7 +149,7 @@ private:
         auto v = j.find(key);
         if (v == j.end()) return true;
         if (!v->is_boolean()) {
-            problem(join(place, key), "expected true or false, got " + v->dump());
+            problem(join(place, key), "expected true or false, got " + excerpt(*v));
             return false;
         }
         out = v->get<bool>();
@@ -182,7 +187,7 @@ private:
             }
             if (initial && !readValue(p.kind, *initial, p.initial))
                 problem(join(place, "default"), std::string("expected a ") + paramKindName(p.kind) + " value, got " +
-                                                    initial->dump() +
+                                                    excerpt(*initial) +
                                                     (p.kind == ParamKind::Trigger ? " (a trigger starts unset)" : ""));
             c.params.push_back(std::move(p));
         }
@@ -195,13 +200,9 @@ private:
                 out.flag = v.get<bool>();
                 return true;
             case ParamKind::Float:
-                if (!v.is_number()) return false;
-                out.number = v.get<float>();
-                return true;
+                return bounded(v, out.number);
             case ParamKind::Int:
-                if (!isWhole(v)) return false;
-                out.integer = static_cast<int>(v.get<double>());
-                return true;
+                return intValue(v, out.integer);
             case ParamKind::Trigger:
                 return false;
         }
@@ -342,31 +343,32 @@ private:
     }
 
     void parseKey(const json& k, const std::string& place, Property property, Track& out) {
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
+        float time = 0;
+        if (!k.is_array() || k.size() != 2 || !bounded(k[0], time)) {
             problem(place, "expected [time, value]");
             return;
         }
-        float time = k[0].get<float>();
         if (time < 0 || (!out.times.empty() && time < out.times.back())) {
             problem(place, "key times start at 0 or later and go forward");
             return;
         }
         const json& v = k[1];
         bool ok = true;
+        float x = 0, y = 0;
         switch (property) {
             case Property::Position:
             case Property::Scale:
-                if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-                    out.numbers.push_back({v[0].get<float>(), v[1].get<float>()});
-                else if (property == Property::Scale && v.is_number())
-                    out.numbers.push_back({v.get<float>(), v.get<float>()});
+                if (v.is_array() && v.size() == 2 && bounded(v[0], x) && bounded(v[1], y))
+                    out.numbers.push_back({x, y});
+                else if (property == Property::Scale && bounded(v, x))
+                    out.numbers.push_back({x, x});
                 else
                     ok = false;
                 break;
             case Property::Rotation:
             case Property::Alpha:
-                if (v.is_number())
-                    out.numbers.push_back({v.get<float>(), 0});
+                if (bounded(v, x))
+                    out.numbers.push_back({x, 0});
                 else
                     ok = false;
                 break;
@@ -388,7 +390,7 @@ private:
             static const char* kExpected[] = {
                 "[x, y]",        "a number of degrees", "a number or [x, y]", "a number from 0 to 1",
                 "a sprite name", "true or false",       "true or false"};
-            problem(place, std::string("expected ") + kExpected[static_cast<int>(property)] + ", got " + v.dump());
+            problem(place, std::string("expected ") + kExpected[static_cast<int>(property)] + ", got " + excerpt(v));
             return;
         }
         out.times.push_back(time);
@@ -410,7 +412,7 @@ private:
         e.call = call.is_string() ? call.get<std::string>() : "";
         size_t dot = e.call.find('.');
         if (dot == std::string::npos) {
-            problem(join(place, "call"), "must be \"Class.Method\", got " + call.dump());
+            problem(join(place, "call"), "must be \"Class.Method\", got " + excerpt(call));
             return;
         }
         e.cls = registry_.find(std::string_view(e.call).substr(0, dot));
@@ -425,17 +427,19 @@ private:
             return;
         }
         ArgType want = e.method->arg;
+        int whole = 0;
+        float number = 0;
         if (auto a = j.find("arg"); a != j.end()) {
             if (want == ArgType::Bool && a->is_boolean())
                 e.arg = a->get<bool>();
-            else if (want == ArgType::Int && a->is_number_integer())
-                e.arg = a->get<int>();
-            else if (want == ArgType::Float && a->is_number())
-                e.arg = a->get<float>();
+            else if (want == ArgType::Int && a->is_number_integer() && intValue(*a, whole))
+                e.arg = whole;
+            else if (want == ArgType::Float && bounded(*a, number))
+                e.arg = number;
             else if (want == ArgType::String && a->is_string())
                 e.arg = a->get<std::string>();
             else {
-                problem(join(place, "arg"), e.call + " takes " + argTypeName(want) + ", got " + a->dump());
+                problem(join(place, "arg"), e.call + " takes " + argTypeName(want) + ", got " + excerpt(*a));
                 return;
             }
         } else if (want == ArgType::Int) {
@@ -506,7 +510,7 @@ private:
         if (auto k = j.find("clip"); k != j.end()) {
             for (size_t i = 0; i < c.clips.size(); ++i)
                 if (k->is_string() && c.clips[i].name == k->get<std::string>()) s.clip = static_cast<int>(i);
-            if (s.clip < 0) problem(join(place, "clip"), "no clip named " + k->dump() + " in \"clips\"");
+            if (s.clip < 0) problem(join(place, "clip"), "no clip named " + excerpt(*k) + " in \"clips\"");
         }
         if (number(j, "speed", s.speed, place) && s.speed < 0) problem(join(place, "speed"), "must not be below 0");
         if (auto m = j.find("motionTime"); m != j.end()) {
@@ -519,9 +523,9 @@ private:
                 const json& p = (*m)["parameter"];
                 s.motion.param = p.is_string() ? c.findParam(p.get<std::string>()) : -1;
                 if (s.motion.param < 0)
-                    problem(join(where, "parameter"), "no parameter named " + p.dump());
+                    problem(join(where, "parameter"), "no parameter named " + excerpt(p));
                 else if (c.params[static_cast<size_t>(s.motion.param)].kind != ParamKind::Float)
-                    problem(join(where, "parameter"), p.dump() + " must be a float parameter");
+                    problem(join(where, "parameter"), excerpt(p) + " must be a float parameter");
                 number(*m, "from", s.motion.from, where);
                 number(*m, "to", s.motion.to, where);
                 if (s.motion.from == s.motion.to) problem(where, "\"from\" and \"to\" must differ");
@@ -541,9 +545,9 @@ private:
         Transition t;
         const json& from = j["from"];
         t.from = from == "any" ? -1 : findState(layer, from);
-        if (t.from < 0 && from != "any") problem(join(place, "from"), "no state " + from.dump() + " in this layer");
+        if (t.from < 0 && from != "any") problem(join(place, "from"), "no state " + excerpt(from) + " in this layer");
         t.to = findState(layer, j["to"]);
-        if (t.to < 0) problem(join(place, "to"), "no state " + j["to"].dump() + " in this layer");
+        if (t.to < 0) problem(join(place, "to"), "no state " + excerpt(j["to"]) + " in this layer");
         flag(j, "onClipEnd", t.onClipEnd, place);
         flag(j, "restart", t.restart, place);
         if (auto conds = j.find("conditions"); conds != j.end()) {
@@ -568,7 +572,7 @@ private:
         const json& p = j["parameter"];
         out.param = p.is_string() ? c.findParam(p.get<std::string>()) : -1;
         if (out.param < 0) {
-            problem(join(place, "parameter"), "no parameter named " + p.dump() + " in \"parameters\"");
+            problem(join(place, "parameter"), "no parameter named " + excerpt(p) + " in \"parameters\"");
             return false;
         }
         ParamKind kind = c.params[static_cast<size_t>(out.param)].kind;
@@ -595,21 +599,21 @@ private:
                 out.op = Compare::TriggerSet;
                 return true;
             }
-            problem(place, p.dump() + " is a trigger: compare it with " + std::string(allowed));
+            problem(place, excerpt(p) + " is a trigger: compare it with " + std::string(allowed));
             return false;
         }
         bool fits =
             count == 1 && (kind == ParamKind::Int || (kind == ParamKind::Bool && found->op == Compare::Equals) ||
                            (kind == ParamKind::Float && (found->op == Compare::Greater || found->op == Compare::Less)));
         if (!fits) {
-            problem(place, p.dump() + " is a " + paramKindName(kind) + " parameter: compare it with exactly one of " +
+            problem(place, excerpt(p) + " is a " + paramKindName(kind) + " parameter: compare it with exactly one of " +
                                allowed);
             return false;
         }
         out.op = found->op;
         if (!readValue(kind, j[found->key], out.value)) {
             problem(join(place, found->key),
-                    std::string("expected a ") + paramKindName(kind) + " value, got " + j[found->key].dump());
+                    std::string("expected a ") + paramKindName(kind) + " value, got " + excerpt(j[found->key]));
             return false;
         }
         return true;
@@ -625,15 +629,7 @@ private:
 std::unique_ptr<Controller> parseController(std::string_view text, const std::string& file, const Registry& registry,
                                             Problems& problems) {
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string msg = e.what();
-        size_t colon = msg.find(": ", msg.find("parse error"));
-        problems.add(file, lineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
-                     "broken JSON: " + (colon == std::string::npos ? msg : msg.substr(colon + 2)));
-        return nullptr;
-    }
+    if (!parseContentJson(text, file, root, problems)) return nullptr;
     auto c = std::make_unique<Controller>();
     c->file = file;
     size_t before = problems.size();

@@ -1,13 +1,16 @@
 #include "runtime/content/Content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/content/ContentJson.h"
 #include "runtime/content/TiledMap.h"
 #include "runtime/content/TreeParser.h"
 #include "runtime/core/World.h"
@@ -33,13 +36,37 @@ std::string Content::resolve(std::string_view relative) const {
     // Refuse any climb out of content/, however it is spelt.
     for (const fs::path& part : rel.lexically_normal())
         if (part == "..") return {};
-    return (fs::path(root_) / rel.lexically_normal()).string();
+    fs::path full = fs::path(root_) / rel.lexically_normal();
+    // A link inside content/ may point anywhere: judge where the file really is.
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(full, ec);
+    if (ec) return full.string();  // cannot be followed; opening it fails with the reason
+    fs::path base = fs::weakly_canonical(root_, ec);
+    if (ec) return full.string();
+    if (!base.has_filename()) base = base.parent_path();  // "content/" names the folder too
+    auto mismatch = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    if (mismatch.first != base.end()) return {};
+    return full.string();
 }
 
 bool Content::readText(std::string_view relative, std::string& out, std::string& error) const {
     std::string full = resolve(relative);
     if (full.empty()) {
         error = "the path must stay inside content/";
+        return false;
+    }
+    // Only a plain file of a sane size: a folder reads as nothing, a pipe would never end.
+    std::error_code ec;
+    const fs::file_status st = fs::status(full, ec);
+    if (ec || !fs::is_regular_file(st)) {
+        error = ec && ec != std::errc::no_such_file_or_directory ? "cannot open the file (" + ec.message() + ")"
+                : fs::exists(st)                                 ? "not a plain file"
+                                                                 : "cannot open the file";
+        return false;
+    }
+    if (const auto size = fs::file_size(full, ec); !ec && size > kMaxJsonBytes) {
+        error = "the file is " + std::to_string(size >> 20) + " MB; content files stay under " +
+                std::to_string(kMaxJsonBytes >> 20) + " MB";
         return false;
     }
     std::ifstream in(full, std::ios::binary);
@@ -53,21 +80,6 @@ bool Content::readText(std::string_view relative, std::string& out, std::string&
     return true;
 }
 
-namespace {
-bool parseJson(const std::string& text, const std::string& file, json& out, Problems& problems) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        std::string msg = e.what();
-        // nlohmann's message starts with "[json.exception.parse_error.101] parse error at ...".
-        size_t colon = msg.find(": ", msg.find("parse error"));
-        problems.add(file, lineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
-                     "broken JSON: " + (colon == std::string::npos ? msg : msg.substr(colon + 2)));
-        return false;
-    }
-}
-}  // namespace
 
 bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
     const std::string file = "runtime.json";
@@ -75,49 +87,67 @@ bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
     std::string text, error;
     if (!readText(file, text, error)) return true;  // the defaults serve
     json j;
-    if (!parseJson(text, file, j, problems)) return false;
+    if (!parseContentJson(text, file, j, problems)) return false;
     size_t before = problems.size();
-    auto num = [&](const char* key, auto& dst) {
-        if (auto v = j.find(key); v != j.end()) {
-            if (v->is_number()) dst = v->get<std::remove_reference_t<decltype(dst)>>();
-            else problems.add(file, key, "expected a number");
-        }
+    if (!j.is_object()) {
+        problems.add(file, "", "expected an object of settings, e.g. {\"fixedStep\": 0.02}");
+        return false;
+    }
+    // Each setting within what the loop and the physics can take; a bad one keeps its default.
+    auto number = [&](const char* key, double lo, double hi, const char* range, auto& dst) {
+        auto v = j.find(key);
+        if (v == j.end()) return;
+        using T = std::remove_reference_t<decltype(dst)>;
+        bool ok = v->is_number() && v->get<double>() >= lo && v->get<double>() <= hi;
+        if constexpr (std::is_integral_v<T>) ok = ok && v->get<double>() == std::floor(v->get<double>());
+        if (ok) dst = static_cast<T>(v->get<double>());
+        else problems.add(file, key, std::string("expected ") + range + ", got " + excerpt(*v));
     };
-    num("fixedStep", out.fixedStep);
-    num("maxStepsPerFrame", out.maxStepsPerFrame);
-    num("maxFrameTime", out.maxFrameTime);
+    number("fixedStep", 0.001, 0.1, "seconds from 0.001 to 0.1", out.fixedStep);
+    number("maxStepsPerFrame", 1, 100, "a whole number from 1 to 100", out.maxStepsPerFrame);
+    number("maxFrameTime", 0.001, 10, "seconds from 0.001 to 10", out.maxFrameTime);
     if (auto v = j.find("gravity"); v != j.end()) {
-        if (v->is_array() && v->size() == 2) out.gravity = {(*v)[0].get<float>(), (*v)[1].get<float>()};
-        else problems.add(file, "gravity", "expected [x, y]");
+        float g[2] = {0, 0};
+        auto axis = [&](size_t i) {
+            return floatValue((*v)[i], g[i]) && std::fabs(g[i]) <= 1000.0f;
+        };
+        if (v->is_array() && v->size() == 2 && axis(0) && axis(1)) out.gravity = {g[0], g[1]};
+        else problems.add(file, "gravity", "expected [x, y] in units per second squared, each within 1000, got " +
+                                               excerpt(*v));
     }
-    if (auto v = j.find("neutralTag"); v != j.end() && v->is_string()) out.neutralTag = v->get<std::string>();
-    if (auto v = j.find("layers"); v != j.end()) {
-        if (!v->is_array() || v->size() > 32) problems.add(file, "layers", "expected a list of up to 32 layer names");
-        else {
-            out.layers.clear();
-            for (const json& l : *v) out.layers.push_back(l.is_string() ? l.get<std::string>() : "");
+    auto names = [&](const char* key, const char* what, size_t most, std::vector<std::string>& dst) {
+        auto v = j.find(key);
+        if (v == j.end()) return;
+        bool ok = v->is_array() && v->size() >= 1 && v->size() <= most;
+        for (size_t i = 0; ok && i < v->size(); ++i) ok = (*v)[i].is_string();
+        if (!ok) {
+            problems.add(file, key, std::string("expected ") + what + ", got " + excerpt(*v));
+            return;
         }
+        dst.clear();
+        for (const json& l : *v) dst.push_back(l.get<std::string>());
+    };
+    if (auto v = j.find("neutralTag"); v != j.end()) {
+        if (v->is_string()) out.neutralTag = v->get<std::string>();
+        else problems.add(file, "neutralTag", "expected a tag name, got " + excerpt(*v));
     }
-    if (auto v = j.find("ignoredLayerPairs"); v != j.end() && v->is_array()) {
-        for (const json& p : *v) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string()) {
-                problems.add(file, "ignoredLayerPairs", "each entry is a pair of layer names");
-                continue;
+    names("layers", "a list of 1 to 32 layer names", 32, out.layers);
+    if (auto v = j.find("ignoredLayerPairs"); v != j.end()) {
+        if (!v->is_array()) problems.add(file, "ignoredLayerPairs", "expected a list of pairs of layer names");
+        else
+            for (const json& p : *v) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string()) {
+                    problems.add(file, "ignoredLayerPairs", "each entry is a pair of layer names");
+                    continue;
+                }
+                std::string a = p[0].get<std::string>(), b = p[1].get<std::string>();
+                if (out.layerIndex(a) < 0 || out.layerIndex(b) < 0)
+                    problems.add(file, "ignoredLayerPairs",
+                                 "unknown layer in [" + excerptText(a) + ", " + excerptText(b) + "]");
+                out.ignoredLayerPairs.emplace_back(a, b);
             }
-            std::string a = p[0].get<std::string>(), b = p[1].get<std::string>();
-            if (out.layerIndex(a) < 0 || out.layerIndex(b) < 0)
-                problems.add(file, "ignoredLayerPairs", "unknown layer in [" + a + ", " + b + "]");
-            out.ignoredLayerPairs.emplace_back(a, b);
-        }
     }
-    if (auto v = j.find("sortingLayers"); v != j.end()) {
-        if (!v->is_array()) problems.add(file, "sortingLayers", "expected a list of sorting layer names, back to front");
-        else {
-            out.sortingLayers.clear();
-            for (const json& l : *v) out.sortingLayers.push_back(l.is_string() ? l.get<std::string>() : "");
-        }
-    }
-    if (out.fixedStep <= 0) problems.add(file, "fixedStep", "must be above 0");
+    names("sortingLayers", "a list of sorting layer names, back to front", 1000, out.sortingLayers);
     return problems.size() == before;
 }
 
@@ -129,7 +159,7 @@ bool Content::loadSceneList(Problems& problems) {
         return false;
     }
     json j;
-    if (!parseJson(text, file, j, problems)) return false;
+    if (!parseContentJson(text, file, j, problems)) return false;
     auto list = j.find("scenes");
     if (!j.is_object() || list == j.end() || !list->is_array()) {
         problems.add(file, "", "expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}");
@@ -146,10 +176,15 @@ bool Content::loadSceneList(Problems& problems) {
             continue;
         }
         SceneEntry s{e["name"].get<std::string>(), e["file"].get<std::string>()};
-        if (resolve(s.file).empty()) problems.add(file, place, "the file '" + s.file + "' is outside content/");
-        else if (!fs::exists(resolve(s.file))) problems.add(file, place, "the file '" + s.file + "' does not exist");
+        const std::string shown = excerptText(s.file);
+        std::error_code ec;
+        if (resolve(s.file).empty()) problems.add(file, place, "the file '" + shown + "' is outside content/");
+        else if (!fs::exists(resolve(s.file), ec))
+            problems.add(file, place,
+                         "the file '" + shown + "' " + (ec ? "cannot be read (" + ec.message() + ")" : "does not exist"));
         for (const SceneEntry& o : scenes_)
-            if (o.name == s.name) problems.add(file, place, "the scene name '" + s.name + "' is listed twice");
+            if (o.name == s.name)
+                problems.add(file, place, "the scene name '" + excerptText(s.name) + "' is listed twice");
         scenes_.push_back(std::move(s));
     }
     return problems.size() == before;
@@ -164,7 +199,7 @@ bool Content::loadPrefabs(const RuntimeSettings& settings, Problems& problems) {
     std::error_code ec;
     if (fs::is_directory(dir, ec))
         for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
+            if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
                 names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     // Every template exists (empty) before any is parsed, so templates may name each
@@ -192,7 +227,7 @@ bool Content::loadPrefabs(const RuntimeSettings& settings, Problems& problems) {
             std::string text, error;
             json j;
             if (!readText(p.file, text, error)) problems.add(p.file, "", error);
-            else if (parseJson(text, p.file, j, problems)) {
+            else if (parseContentJson(text, p.file, j, problems)) {
                 TreeParser parser(registry_, settings, lookup, p.file, problems);
                 parser.parsePrefab(j, p);
             }
@@ -242,7 +277,7 @@ bool SceneParse::step() {
             if (!content_.readText(file, text, error)) {
                 problems_.add(file, "", error);
                 stage_ = Stage::Done;
-            } else if (!parseJson(text, file, work_->j, problems_)) {
+            } else if (!parseContentJson(text, file, work_->j, problems_)) {
                 stage_ = Stage::Done;
             } else {
                 stage_ = Content::isMapFile(file) ? Stage::Convert : Stage::Describe;
@@ -282,7 +317,7 @@ bool Content::isMapFile(std::string_view file) {
 std::unique_ptr<ObjectTreeDesc> Content::parseSceneText(std::string_view text, const std::string& file,
                                                         Problems& problems) const {
     json j;
-    if (!parseJson(std::string(text), file, j, problems)) return nullptr;
+    if (!parseContentJson(text, file, j, problems)) return nullptr;
     return parseSceneJson(j, file, problems);
 }
 
@@ -302,7 +337,7 @@ std::unique_ptr<ObjectTreeDesc> Content::parseSceneJson(const json& j, const std
             problems.add(file, "frame", "\"frame\" must be the path of a frame file, e.g. \"frames/Level.json\"");
         } else if (!readText(f->get<std::string>(), frameText, error)) {
             problems.add(file, "frame", f->get<std::string>() + ": " + error);
-        } else if (parseJson(frameText, f->get<std::string>(), frameJson, problems)) {
+        } else if (parseContentJson(frameText, f->get<std::string>(), frameJson, problems)) {
             frame.emplace(TreeParser::SceneFrame{frameJson, f->get<std::string>()});
         }
     }

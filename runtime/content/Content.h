@@ -30,8 +30,10 @@ struct Problem {
 
 class Problems {
 public:
+    // A file name, place or message too long to read (a damaged list, a hostile name
+    // quoted whole) is cut short.
     void add(std::string file, std::string place, std::string message) {
-        list_.push_back({std::move(file), std::move(place), std::move(message)});
+        list_.push_back({cut(std::move(file), 160), cut(std::move(place), 160), cut(std::move(message), 1000)});
     }
     const std::vector<Problem>& list() const { return list_; }
     bool empty() const { return list_.empty(); }
@@ -39,6 +41,12 @@ public:
     void append(const Problems& o) { list_.insert(list_.end(), o.list_.begin(), o.list_.end()); }
 
 private:
+    static std::string cut(std::string s, size_t longest) {
+        if (s.size() <= longest) return s;
+        size_t at = longest;  // on a character boundary of UTF-8
+        while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+        return s.substr(0, at) + "...";
+    }
     std::vector<Problem> list_;
 };
 

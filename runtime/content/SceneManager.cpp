@@ -1,6 +1,7 @@
 #include "runtime/content/SceneManager.h"
 
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentJson.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/World.h"
 
@@ -23,7 +24,7 @@ int SceneManager::indexOf(std::string_view name) const {
 bool SceneManager::load(std::string_view name) {
     int index = indexOf(name);
     if (index < 0) {
-        log_.warn("there is no scene named '" + std::string(name) + "' in content/scenes.json; staying in '" +
+        log_.warn("there is no scene named '" + excerptText(name) + "' in content/scenes.json; staying in '" +
                   currentName_ + "'");
         return false;
     }
@@ -50,7 +51,7 @@ void SceneManager::prepare(PendingLoad& load) {
 
 std::shared_ptr<PendingLoad> SceneManager::loadAsync(std::string_view name) {
     if (indexOf(name) < 0) {
-        log_.warn("there is no scene named '" + std::string(name) + "' in content/scenes.json; nothing is loaded");
+        log_.warn("there is no scene named '" + excerptText(name) + "' in content/scenes.json; nothing is loaded");
         return nullptr;
     }
     auto load = std::make_shared<PendingLoad>();
@@ -154,7 +155,7 @@ void SceneManager::applyPending(World& world) {
 bool SceneManager::loadNow(World& world, std::string_view name) {
     int index = indexOf(name);
     if (index < 0) {
-        log_.error("there is no scene named '" + std::string(name) + "' in content/scenes.json");
+        log_.error("there is no scene named '" + excerptText(name) + "' in content/scenes.json");
         return false;
     }
     Problems problems;

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
+
+#include "runtime/content/ContentJson.h"
 
 namespace rt {
 
@@ -32,6 +35,32 @@ double num(const json& j, const char* key, double fallback = 0) {
     auto v = j.find(key);
     return v != j.end() && v->is_number() ? v->get<double>() : fallback;
 }
+
+// Whole numbers (sizes, ids) cut to the range of their type, so an absurd one fails the
+// checks that follow instead of wrapping around.
+int whole(const json& j, const char* key, int fallback = 0) {
+    const double d = num(j, key, fallback);
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(d, lo, hi));
+}
+uint32_t tileNumber(double d) {
+    return static_cast<uint32_t>(std::clamp(d, 0.0, double(std::numeric_limits<uint32_t>::max())));
+}
+
+bool flag(const json& j, const char* key) {
+    auto v = j.find(key);
+    return v != j.end() && v->is_boolean() && v->get<bool>();
+}
+
+// j[key], or null when j holds no such key (or is no object).
+const json& field(const json& j, const char* key) {
+    static const json kNull;
+    auto v = j.find(key);
+    return v != j.end() ? *v : kNull;
+}
+
+// Far larger than any tile the game draws; keeps the map's arithmetic finite.
+constexpr double kMaxTileSize = 4096;
 
 struct Tile {
     std::string sprite;
@@ -98,13 +127,16 @@ public:
             return false;
         }
         if (str(map_, "orientation") != "orthogonal") problem("", "the map must be orthogonal");
-        if (map_.value("infinite", false)) problem("", "the map must not be infinite (Map > Map Properties)");
-        width_ = static_cast<int>(num(map_, "width"));
-        height_ = static_cast<int>(num(map_, "height"));
+        if (auto v = map_.find("infinite"); v != map_.end() && !v->is_boolean())
+            problem("", "\"infinite\" must be true or false");
+        if (flag(map_, "infinite")) problem("", "the map must not be infinite (Map > Map Properties)");
+        width_ = whole(map_, "width");
+        height_ = whole(map_, "height");
         tileW_ = num(map_, "tilewidth");
         tileH_ = num(map_, "tileheight");
-        if (width_ <= 0 || height_ <= 0 || tileW_ <= 0 || tileH_ <= 0) {
-            problem("", "the map needs a width, a height and a tile size");
+        if (width_ <= 0 || height_ <= 0 || !(tileW_ >= 1 && tileW_ <= kMaxTileSize) ||
+            !(tileH_ >= 1 && tileH_ <= kMaxTileSize)) {
+            problem("", "the map needs a width, a height and a tile size (1 to 4096 pixels)");
             return false;
         }
         readMapProperties(scene);
@@ -162,7 +194,7 @@ private:
         if (!map_.contains("tilesets")) return;
         for (const json& ref : map_["tilesets"]) {
             Tileset ts;
-            ts.firstGid = static_cast<uint32_t>(num(ref, "firstgid"));
+            ts.firstGid = tileNumber(num(ref, "firstgid"));
             std::string source = str(ref, "source");
             std::string where = file_;
             json data = ref;
@@ -173,12 +205,7 @@ private:
                     problem("tileset '" + source + "'", error);
                     continue;
                 }
-                try {
-                    data = json::parse(text);
-                } catch (const json::parse_error& e) {
-                    problems_.add(where, "", std::string("broken JSON: ") + e.what());
-                    continue;
-                }
+                if (!parseContentJson(text, where, data, problems_)) continue;
             }
             if (data.contains("image")) {
                 problems_.add(where, "", "a tileset of one image is not used; make it a collection of images");
@@ -190,11 +217,11 @@ private:
                     const std::string prefix = "sprites/", suffix = ".png";
                     if (image.rfind(prefix, 0) != 0 || image.size() <= prefix.size() + suffix.size() ||
                         image.compare(image.size() - suffix.size(), suffix.size(), suffix) != 0) {
-                        problems_.add(where, "tile " + std::to_string(static_cast<int>(num(t, "id"))),
+                        problems_.add(where, "tile " + std::to_string(tileNumber(num(t, "id"))),
                                       "the image '" + image + "' must be a .png under content/sprites/");
                         continue;
                     }
-                    ts.tiles[static_cast<uint32_t>(num(t, "id"))] = {
+                    ts.tiles[tileNumber(num(t, "id"))] = {
                         image.substr(prefix.size(), image.size() - prefix.size() - suffix.size()),
                         num(t, "imageheight")};
                 }
@@ -243,7 +270,7 @@ private:
             if (type == "objectgroup" && l.contains("objects")) {
                 for (const json& o : l["objects"]) {
                     const std::string name = str(o, "name");
-                    int tid = static_cast<int>(num(o, "id"));
+                    int tid = whole(o, "id");
                     ids_[tid] = !name.empty() && names.count(name) == 1
                                     ? name
                                     : (name.empty() ? layerName : name) + "#" + std::to_string(tid);
@@ -255,7 +282,7 @@ private:
     }
 
     std::string layerId(const json& l) const {
-        return str(l, "name") + "#layer" + std::to_string(static_cast<int>(num(l, "id")));
+        return str(l, "name") + "#layer" + std::to_string(whole(l, "id"));
     }
 
     void convertLayers(const json& layers, const std::string& path, json& out) {
@@ -288,7 +315,7 @@ private:
         if (!l.contains("properties")) return;
         for (const json& p : l["properties"]) {
             const std::string name = str(p, "name");
-            if (name == "active" && p["value"].is_boolean()) obj["active"] = p["value"];
+            if (name == "active" && field(p, "value").is_boolean()) obj["active"] = field(p, "value");
             else if (str(l, "type") != "tilelayer") problem(place + " > property '" + name + "'", "unknown layer property");
         }
     }
@@ -302,11 +329,12 @@ private:
         if (l.contains("properties"))
             for (const json& p : l["properties"]) {
                 const std::string name = str(p, "name");
-                const json& v = p["value"];
+                const json& v = field(p, "value");
                 if (name == "solid" && v.is_boolean()) solid = v.get<bool>();
                 else if (name == "sortingLayer" && v.is_string()) sortingLayer = v.get<std::string>();
-                else if (name == "order" && v.is_number()) order = v.get<int>();
-                else if (name == "friction" && v.is_number()) friction = v.get<double>();
+                else if (name == "order" && intValue(v, order)) continue;
+                else if (name == "friction" && v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1e6)
+                    friction = v.get<double>();
                 else if (name == "tag" && v.is_string()) obj["tag"] = v;
                 else if (name == "physicsLayer" && v.is_string()) obj["layer"] = v;
                 else if (name == "active" && v.is_boolean()) obj["active"] = v;
@@ -320,16 +348,22 @@ private:
             problem(place, "the layer's tiles must be stored as CSV (Map > Map Properties > Tile Layer Format)");
             return obj;
         }
-        const int w = static_cast<int>(num(l, "width", width_)), h = static_cast<int>(num(l, "height", height_));
-        if (static_cast<int>(data->size()) != w * h || w != width_ || h != height_) {
+        const int w = whole(l, "width", width_), h = whole(l, "height", height_);
+        if (w != width_ || h != height_ || data->size() != static_cast<size_t>(int64_t{w} * h)) {
             problem(place, "the layer must cover the whole map");
             return obj;
         }
         std::vector<uint32_t> gids(data->size());
         for (size_t i = 0; i < data->size(); ++i) {
-            uint32_t g = (*data)[i].get<uint32_t>();
+            const json& cell = (*data)[i];
             int c = static_cast<int>(i) % w, r = static_cast<int>(i) / w;
             std::string at = place + " > tile (" + std::to_string(c) + ", " + std::to_string(r) + ")";
+            if (!cell.is_number_unsigned() || cell.get<uint64_t>() > std::numeric_limits<uint32_t>::max()) {
+                problem(at, "expected a tile number (a whole number from 0), got " + excerpt(cell));
+                gids[i] = 0;
+                continue;
+            }
+            uint32_t g = cell.get<uint32_t>();
             if (g & kFlipBits) {
                 problem(at, "flipped or rotated tiles are not used");
                 g &= ~kFlipBits;
@@ -383,7 +417,7 @@ private:
     }
 
     json object(const json& o, const std::string& layerPlace) {
-        const int tid = static_cast<int>(num(o, "id"));
+        const int tid = whole(o, "id");
         const std::string cls = className(o), name = str(o, "name");
         const std::string place = layerPlace + " > object " + std::to_string(tid) +
                                   (name.empty() ? std::string() : " '" + name + "'");
@@ -391,7 +425,7 @@ private:
             problem(place, "object templates (.tx) are not used; give the object its class");
             return nullptr;
         }
-        if (o.value("ellipse", false) || o.contains("polygon") || o.contains("polyline") || o.contains("text")) {
+        if (flag(o, "ellipse") || o.contains("polygon") || o.contains("polyline") || o.contains("text")) {
             problem(place, "only points, rectangles and tile objects place templates");
             return nullptr;
         }
@@ -412,7 +446,7 @@ private:
             problem(place, "the object lies outside the map");
         if (o.contains("gid")) {
             x += w / 2;  // a tile object stands on its bottom middle
-        } else if (!o.value("point", false) && w > 0 && h > 0) {
+        } else if (!flag(o, "point") && w > 0 && h > 0) {
             // An area (a kill zone): its template is a unit square stretched over it.
             x += w / 2;
             y += h / 2;
@@ -434,7 +468,7 @@ private:
                     out["set"][pname.substr(0, dot)][pname.substr(dot + 1)] = value(p, pplace);
                 } else if (pname == "add") {
                     // Classes the template lacks, e.g. the level's own goal flag class.
-                    std::string list = p["value"].is_string() ? p["value"].get<std::string>() : std::string();
+                    std::string list = str(p, "value");
                     for (size_t at = 0; at <= list.size();) {
                         size_t comma = std::min(list.find(',', at), list.size());
                         std::string cls2 = list.substr(at, comma - at);
@@ -471,10 +505,10 @@ private:
 
     json value(const json& p, const std::string& place) {
         const std::string type = str(p, "type");
-        const json& v = p.contains("value") ? p["value"] : json();
+        const json& v = field(p, "value");
         if (type == "object") {
-            int id = v.is_number() ? v.get<int>() : 0;
-            if (id == 0) return nullptr;
+            int id = 0;
+            if (!intValue(v, id) || id == 0) return nullptr;
             auto it = ids_.find(id);
             if (it == ids_.end()) {
                 problem(place, "refers to object " + std::to_string(id) + ", which is not in this map");
@@ -486,22 +520,27 @@ private:
             // "#AARRGGBB" (or "#RRGGBB")
             std::string s = v.is_string() ? v.get<std::string>() : std::string();
             if (s.size() == 7) s.insert(1, "ff");
-            if (s.size() != 9 || s[0] != '#') {
+            if (s.size() != 9 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
                 problem(place, "a colour is written #AARRGGBB");
                 return nullptr;
             }
             auto byte = [&](int at) { return std::stoi(s.substr(static_cast<size_t>(at), 2), nullptr, 16) / 255.0; };
             return json::array({byte(3), byte(5), byte(7), byte(1)});
         }
-        if (type == "file") return besides(file_, v.get<std::string>());
+        if (type == "file") {
+            if (v.is_string()) return besides(file_, v.get<std::string>());
+            problem(place, "a file property holds a path");
+            return nullptr;
+        }
         if (type == "class") {
             problem(place, "a map property cannot be of a class type; write id.Class.setting");
             return nullptr;
         }
         // A vector or a list is written as JSON text, e.g. [1.5, 2].
         if (v.is_string() && !v.get<std::string>().empty() && v.get<std::string>()[0] == '[') {
-            json parsed = json::parse(v.get<std::string>(), nullptr, false);
-            if (!parsed.is_discarded()) return parsed;
+            json parsed;
+            Problems ignored;  // not JSON after all: the text itself is the value
+            if (parseContentJson(v.get<std::string>(), file_, parsed, ignored)) return parsed;
         }
         return v;
     }

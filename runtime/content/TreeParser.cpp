@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "runtime/content/ContentJson.h"
 #include "runtime/core/World.h"
 
 namespace rt {
@@ -27,14 +28,25 @@ const char* jsonKind(const json& v) {
     }
 }
 
-bool readVec(const json& v, size_t minN, size_t maxN, float* out) {
-    if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
+// Far beyond any level or setting the game uses, and small enough that the physics'
+// sums of positions, sizes and masses stay finite.
+constexpr float kMaxMagnitude = 1e6f;
+
+bool readNumber(const json& v, float& out) {
+    float f = 0;
+    if (!floatValue(v, f) || std::fabs(f) > kMaxMagnitude) return false;
+    out = f;
     return true;
 }
+
+bool readVec(const json& v, size_t minN, size_t maxN, float* out) {
+    if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!readNumber(v[i], out[i])) return false;
+    return true;
+}
+
+const std::string kRange = " (numbers within a million either side of 0)";
 
 // Edit distance, for "did you mean" hints on misspelt settings.
 size_t distance(std::string_view a, std::string_view b) {
@@ -149,24 +161,25 @@ void TreeParser::parsePrefab(const json& root, ObjectTreeDesc& out) {
 void TreeParser::parsePlacement(const json& j, ObjectDesc& d, const std::string& where) {
     if (auto v = j.find("layer"); v != j.end()) {
         int layer = v->is_string() ? settings_.layerIndex(v->get<std::string>()) : -1;
-        if (layer < 0) problem(where, "unknown physics layer " + v->dump() + " (see content/runtime.json)");
+        if (layer < 0) problem(where, "unknown physics layer " + excerpt(*v) + " (see content/runtime.json)");
         else d.layer = layer;
     }
     if (auto v = j.find("position"); v != j.end()) {
         float p[3] = {0, 0, 0};
-        if (!readVec(*v, 2, 3, p)) problem(where, "\"position\" must be [x, y] or [x, y, z]");
+        if (!readVec(*v, 2, 3, p)) problem(where, "\"position\" must be [x, y] or [x, y, z]" + kRange);
         d.position = {p[0], p[1], p[2]};
     }
     if (auto v = j.find("rotation"); v != j.end()) {
         float r[3] = {0, 0, 0};
-        if (v->is_number()) r[2] = v->get<float>();
-        else if (!readVec(*v, 3, 3, r)) problem(where, "\"rotation\" must be degrees about z or [x, y, z] in degrees");
+        if (v->is_number() ? !readNumber(*v, r[2]) : !readVec(*v, 3, 3, r))
+            problem(where, "\"rotation\" must be degrees about z or [x, y, z] in degrees" + kRange);
         d.rotation = {r[0], r[1], r[2]};
     }
     if (auto v = j.find("scale"); v != j.end()) {
         float sc[3] = {1, 1, 1};
-        if (v->is_number()) sc[0] = sc[1] = v->get<float>();
-        else if (!readVec(*v, 2, 3, sc)) problem(where, "\"scale\" must be a number, [x, y] or [x, y, z]");
+        if (v->is_number() ? !readNumber(*v, sc[0]) : !readVec(*v, 2, 3, sc))
+            problem(where, "\"scale\" must be a number, [x, y] or [x, y, z]" + kRange);
+        else if (v->is_number()) sc[1] = sc[0];
         d.scale = {sc[0], sc[1], sc[2]};
     }
 }
@@ -385,7 +398,7 @@ void TreeParser::parseComponents(ObjectTreeDesc& out, int object, const json& li
 
 bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& out, const std::string& place) {
     auto bad = [&](const std::string& expected) {
-        problem(place, "expected " + expected + ", got " + jsonKind(v) + " " + v.dump());
+        problem(place, "expected " + expected + ", got " + jsonKind(v) + " " + excerpt(v));
         return false;
     };
     switch (f.type) {
@@ -393,39 +406,38 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
             if (!v.is_boolean()) return bad("true or false");
             out = v.get<bool>();
             return true;
-        case FieldType::Int:
-            if (v.is_number_integer()) {
-                out = v.get<int>();
-                return true;
-            }
-            if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
-                out = static_cast<int>(v.get<double>());
-                return true;
-            }
-            return bad("a whole number");
-        case FieldType::Float:
-            if (!v.is_number()) return bad("a number");
-            out = v.get<float>();
+        case FieldType::Int: {
+            int i = 0;
+            if (!intValue(v, i)) return bad("a whole number from -2147483648 to 2147483647");
+            out = i;
             return true;
+        }
+        case FieldType::Float: {
+            float number = 0;
+            if (!v.is_number()) return bad("a number");
+            if (!readNumber(v, number)) return bad("a number within a million either side of 0");
+            out = number;
+            return true;
+        }
         case FieldType::String:
             if (!v.is_string()) return bad("a string");
             if (!f.choices.empty() && std::find(f.choices.begin(), f.choices.end(), v.get<std::string>()) == f.choices.end()) {
                 std::string words;
                 for (const auto& c : f.choices) words += (words.empty() ? "" : ", ") + c;
-                problem(place, "must be one of " + words + ", got " + v.dump());
+                problem(place, "must be one of " + words + ", got " + excerpt(v));
                 return false;
             }
             out = v.get<std::string>();
             return true;
         case FieldType::Vec2: {
             float p[2];
-            if (!readVec(v, 2, 2, p)) return bad("[x, y]");
+            if (!readVec(v, 2, 2, p)) return bad("[x, y]" + kRange);
             out = Vec2{p[0], p[1]};
             return true;
         }
         case FieldType::Vec3: {
             float p[3] = {0, 0, 0};
-            if (!readVec(v, 2, 3, p)) return bad("[x, y] or [x, y, z]");
+            if (!readVec(v, 2, 3, p)) return bad("[x, y] or [x, y, z]" + kRange);
             out = Vec3{p[0], p[1], p[2]};
             return true;
         }
@@ -488,7 +500,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
             auto addLayer = [&](const json& e) {
                 int i = e.is_string() ? settings_.layerIndex(e.get<std::string>()) : -1;
                 if (i < 0) {
-                    problem(place, "unknown physics layer " + e.dump());
+                    problem(place, "unknown physics layer " + excerpt(e));
                     return false;
                 }
                 m.bits |= 1u << i;
@@ -533,7 +545,10 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                                    suggestion(call.substr(dot + 1), names));
                 return false;
             }
-            b.passValue = v.value("passValue", false);
+            if (auto pv = v.find("passValue"); pv != v.end()) {
+                if (!pv->is_boolean()) return bad("{\"target\": id, \"call\": ..., \"passValue\": true or false}");
+                b.passValue = pv->get<bool>();
+            }
             // A toggle passes its state, a slider its value.
             if (b.passValue && b.method->arg != ArgType::Bool && b.method->arg != ArgType::Float) {
                 problem(place, call + " takes " + argTypeName(b.method->arg) +
@@ -546,10 +561,10 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                         if (a->is_boolean()) b.arg = a->get<bool>();
                         break;
                     case ArgType::Int:
-                        if (a->is_number_integer()) b.arg = a->get<int>();
+                        if (int i = 0; a->is_number_integer() && intValue(*a, i)) b.arg = i;
                         break;
                     case ArgType::Float:
-                        if (a->is_number()) b.arg = a->get<float>();
+                        if (float n = 0; readNumber(*a, n)) b.arg = n;
                         break;
                     case ArgType::String:
                         if (a->is_string()) b.arg = a->get<std::string>();
@@ -557,7 +572,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                     case ArgType::None: break;
                 }
                 if (argTypeOf(b.arg) != b.method->arg) {
-                    problem(place, call + " takes " + argTypeName(b.method->arg) + ", got " + a->dump());
+                    problem(place, call + " takes " + argTypeName(b.method->arg) + ", got " + excerpt(*a));
                     return false;
                 }
             } else if (b.method->arg != ArgType::None && !b.passValue && b.method->arg != ArgType::Int) {

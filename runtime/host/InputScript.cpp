@@ -1,10 +1,14 @@
 #include "runtime/host/InputScript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
+#include "runtime/content/ContentJson.h"
 #include "runtime/core/World.h"
 #include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
@@ -14,6 +18,22 @@
 namespace rt {
 
 namespace {
+// A whole word that is a finite number ("nan", "inf" and "2x" are not).
+bool number(const std::string& word, float& out) {
+    if (word.empty() || word.size() > 64) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool whole(const std::string& word, int& out) {
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && p == word.data() + word.size();
+}
+
 // Splits a line into words; "quoted words" keep their spaces.
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -68,25 +88,22 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
         c.line = lineNo;
         auto [p, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), c.frame);
         if (ec != std::errc() || p != w[0].data() + w[0].size() || c.frame < 0)
-            return fail("a command starts with its frame number, got '" + w[0] + "'");
-        if (w.size() < 2 || !kVerbs.count(w[1])) return fail("unknown command '" + (w.size() > 1 ? w[1] : "") + "'");
+            return fail("a command starts with its frame number, got '" + excerptText(w[0]) + "'");
+        if (w.size() < 2 || !kVerbs.count(w[1]))
+            return fail("unknown command '" + excerptText(w.size() > 1 ? w[1] : "") + "'");
         c.verb = w[1];
         c.args.assign(w.begin() + 2, w.end());
         size_t need = c.verb == "axis" || c.verb == "call" || c.verb == "slide" ? 2 : 1;
         if (c.args.size() < need || (c.verb != "call" && c.args.size() > need))
             return fail("'" + c.verb + "' takes " + std::to_string(need) + " argument(s)");
-        if (c.verb == "axis" || c.verb == "slide") {
-            try {
-                (void)std::stof(c.args[1]);
-            } catch (...) {
-                return fail("the " + std::string(c.verb == "axis" ? "axis" : "slider") + " value must be a number, got '" +
-                            c.args[1] + "'");
-            }
-        }
+        if (float v = 0; c.verb == "axis" && (!number(c.args[1], v) || v < -1 || v > 1))
+            return fail("the axis value must be a number from -1 to 1, got '" + excerptText(c.args[1]) + "'");
+        if (float v = 0; c.verb == "slide" && !number(c.args[1], v))
+            return fail("the slider value must be a number, got '" + excerptText(c.args[1]) + "'");
         if (c.verb == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
-            return fail("'focus' is 'focus lost' or 'focus gained', got '" + c.args[0] + "'");
+            return fail("'focus' is 'focus lost' or 'focus gained', got '" + excerptText(c.args[0]) + "'");
         if (c.verb == "call" && c.args[1].find('.') == std::string::npos)
-            return fail("'call' names Class.Method, got '" + c.args[1] + "'");
+            return fail("'call' names Class.Method, got '" + excerptText(c.args[1]) + "'");
         commands_.push_back(std::move(c));
     }
     std::stable_sort(commands_.begin(), commands_.end(),
@@ -120,7 +137,9 @@ void InputScript::apply(World& world, int frame) {
         const ScriptCommand& c = commands_[next_++];
         std::string where = file_ + ": line " + std::to_string(c.line) + ": ";
         if (c.verb == "axis") {
-            world.input().setAxis(c.args[0], std::stof(c.args[1]), Input::Source::Script);
+            float v = 0;
+            number(c.args[1], v);  // checked when the script was read
+            world.input().setAxis(c.args[0], v, Input::Source::Script);
         } else if (c.verb == "key") {
             world.input().keyDown(c.args[0]);
             releaseNext_.push_back(c.args[0]);
@@ -155,16 +174,18 @@ void InputScript::apply(World& world, int frame) {
                 b.cls = cls;
                 b.method = m;
                 std::string a = c.args.size() > 2 ? c.args[2] : "";
-                try {
-                    switch (m->arg) {
-                        case ArgType::Bool: b.arg = a == "true"; break;
-                        case ArgType::Int: b.arg = a.empty() ? 0 : std::stoi(a); break;
-                        case ArgType::Float: b.arg = a.empty() ? 0.0f : std::stof(a); break;
-                        case ArgType::String: b.arg = a; break;
-                        case ArgType::None: break;
-                    }
-                } catch (...) {
-                    world.log().warn(where + "bad argument '" + a + "' for " + c.args[1]);
+                bool ok = true;
+                int i = 0;
+                float f = 0;
+                switch (m->arg) {
+                    case ArgType::Bool: b.arg = a == "true"; break;
+                    case ArgType::Int: ok = a.empty() || whole(a, i); b.arg = i; break;
+                    case ArgType::Float: ok = a.empty() || number(a, f); b.arg = f; break;
+                    case ArgType::String: b.arg = a; break;
+                    case ArgType::None: break;
+                }
+                if (!ok) {
+                    world.log().warn(where + "bad argument '" + excerptText(a) + "' for " + c.args[1]);
                     continue;
                 }
                 world.invoke(b);

@@ -1,19 +1,25 @@
-// The desktop: threads for loading, SDL's per-user folder for progress, a plain loop.
+// The desktop: threads for loading, the user's data folder for progress, a plain loop.
 #include <SDL.h>
 
 #include "runtime/platform/Platform.h"
 #include "runtime/store/FileOps.h"
+#include "runtime/store/SaveFolder.h"
 
 namespace rt::platform {
 
 SceneManager::LoadMode windowLoadMode() { return SceneManager::LoadMode::Background; }
 
 std::string saveFolder() {
+#ifdef _WIN32
+    // Windows has no XDG folders; SDL knows its per-user application data folder.
     char* dir = SDL_GetPrefPath("mirage", "mirage-run");
     if (!dir) return {};
     std::string folder(dir);
     SDL_free(dir);
     return folder;
+#else
+    return userSaveFolder();
+#endif
 }
 
 FileOps& saveFileOps() { return systemFileOps(); }

@@ -6,7 +6,7 @@
 //
 //                      desktop                        browser
 //   scene loads        a worker thread                a step per frame on the main thread
-//   save folder        SDL's per-user folder          an IndexedDB-backed folder
+//   save folder        the XDG data folder            an IndexedDB-backed folder
 //   after a save       nothing more                   copied to IndexedDB
 //   frames             a loop until the game stops    one per animation frame
 //   pictures           decoded when first drawn       also ahead, one per frame

@@ -295,12 +295,21 @@ void Renderer::drawItem(World& world, const Item& item, const Projection& p) {
     // Neighbours compute their shared edge the same way, so no seam opens between them.
     Vec2 tile = sheet.frameSize();
     if (tile.x <= 0 || tile.y <= 0) return;
-    int columns = static_cast<int>(std::ceil((base.max.x - base.min.x) / tile.x - 1e-4f));
-    int rows = static_cast<int>(std::ceil((base.max.y - base.min.y) / tile.y - 1e-4f));
+    auto count = [](double n) { return static_cast<int>(std::clamp(n, 0.0, 1e9)); };
+    int columns = count(std::ceil((base.max.x - base.min.x) / tile.x - 1e-4f));
+    int rows = count(std::ceil((base.max.y - base.min.y) / tile.y - 1e-4f));
+    // Only the rows and columns the view can show: a run of ground may be as long as the
+    // level, and a broken one longer than any loop should go. The view is taken into the
+    // sprite's own units (a tile of base lies mirrored like the sprite in the object).
+    const WorldRect seen = p.view.mapped(m.inverse()).mirrored(sr.flipX, sr.flipY);
+    const int c0 = std::min(columns, count(std::floor((seen.min.x - base.min.x) / tile.x)));
+    const int c1 = std::min(columns, count(std::ceil((seen.max.x - base.min.x) / tile.x)));
+    const int r0 = std::min(rows, count(std::floor((base.max.y - seen.max.y) / tile.y)));
+    const int r1 = std::min(rows, count(std::ceil((base.max.y - seen.min.y) / tile.y)));
     auto edge = [](float from, float step, int i) { return from + step * static_cast<float>(i); };
-    for (int r = 0; r < rows; ++r) {
+    for (int r = r0; r < r1; ++r) {
         float top = edge(base.max.y, -tile.y, r), bottom = std::max(edge(base.max.y, -tile.y, r + 1), base.min.y);
-        for (int c = 0; c < columns; ++c) {
+        for (int c = c0; c < c1; ++c) {
             float left = edge(base.min.x, tile.x, c), right = std::min(edge(base.min.x, tile.x, c + 1), base.max.x);
             SDL_Rect from = src;
             from.w = std::max(1, static_cast<int>(std::lround(src.w * (right - left) / tile.x)));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentJson.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SpriteCatalog.h"
 
@@ -120,7 +121,9 @@ const SdlPainter::Font& SdlPainter::font() {
     }
     std::string text, error;
     if (!content->readText(kFontData, text, error)) return fail(std::string(kFontData) + ": " + error);
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j;
+    Problems problems;
+    if (!parseContentJson(text, kFontData, j, problems)) return fail(problems.list()[0].text());
     Font f;
     auto whole = [&](const char* key, int& dst, int lowest) {
         auto v = j.find(key);

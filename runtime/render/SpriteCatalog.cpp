@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentJson.h"
 #include "runtime/render/SpriteRenderer.h"
 
 namespace rt {
@@ -118,8 +119,11 @@ void SpriteCatalog::readSidecar(SpriteSheet& s, const std::string& sidecar, Cont
     std::string text, error;
     auto complain = [&](const std::string& what) { world_.log().warn(sidecar + ": " + what); };
     if (!content->readText(sidecar, text, error)) return complain(error);
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return complain("broken JSON, or not an object; using the defaults");
+    nlohmann::json j;
+    Problems problems;
+    if (!parseContentJson(text, sidecar, j, problems))
+        return complain(problems.list()[0].message + "; using the defaults");
+    if (!j.is_object()) return complain("not an object; using the defaults");
 
     // Each bad value is named and keeps its default; the rest of the sidecar still counts.
     auto positive = [&](const char* key, auto& dst, bool whole) {

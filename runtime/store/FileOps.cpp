@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,18 @@ int PosixFileOps::remove(const std::string& path) {
 bool PosixFileOps::exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+int PosixFileOps::lock(const std::string& path, FileHandle& handle) {
+    handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (handle < 0) return errno;
+    // flock, not fcntl locks: those are per process, so a second store in the same
+    // process would not see the first one's.
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return 0;
+    const int err = errno == EAGAIN ? EWOULDBLOCK : errno;
+    ::close(handle);
+    handle = kNoFile;
+    return err;
 }
 
 FileOps& systemFileOps() {

@@ -34,6 +34,10 @@ public:
     virtual int remove(const std::string& path) = 0;
     // Also true when it cannot be told, so a caller looking for a free name never clobbers a file.
     virtual bool exists(const std::string& path) = 0;
+    // Creates `path` if need be and takes an advisory lock on it that lasts until the
+    // handle is closed (or the process ends, however it ends). EWOULDBLOCK when another
+    // process holds it.
+    virtual int lock(const std::string& path, FileHandle& handle) = 0;
 };
 
 class PosixFileOps : public FileOps {
@@ -47,6 +51,7 @@ public:
     int syncDir(const std::string& dir) override;
     int remove(const std::string& path) override;
     bool exists(const std::string& path) override;
+    int lock(const std::string& path, FileHandle& handle) override;
 };
 
 // The process-wide real file system (PosixFileOps keeps no state).

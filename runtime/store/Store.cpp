@@ -23,6 +23,11 @@
 // write-out it is renamed to `<file>.unreadable` (or `.unreadable.N`), so a lost save
 // can still be recovered by hand.
 //
+// One game at a time: a store holds an advisory lock on `<path>.lock` while attached,
+// so a second game on the same progress (two windows, a second user session) reads the
+// progress but never writes it, and says so. Where locks are unavailable, each process
+// writes its own temp file, so two writers at least never write into the same one.
+//
 // Writes are batched: a change marks the store dirty, and tick() writes once it has
 // been dirty for writeDelay seconds, so a burst of changes costs one write. The runtime
 // flushes at scene changes, when the game loses focus and at quit. When a write fails
@@ -36,6 +41,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace rt {
 namespace {
@@ -55,6 +62,17 @@ std::string failed(const std::string& what, const std::string& file, int err) {
 }  // namespace
 
 Store::Store(FileOps& files, WarningSink warn) : files_(files), warn_(std::move(warn)) {}
+
+Store::~Store() { unlock(); }
+
+void Store::unlock() {
+    if (lock_ != kNoFile) files_.close(lock_);
+    lock_ = kNoFile;
+}
+
+std::string Store::tempPath() const {
+    return lock_ != kNoFile ? path_ + ".tmp" : path_ + ".tmp-" + std::to_string(::getpid());
+}
 
 void Store::warn(const std::string& message) const {
     if (warn_) warn_(message);
@@ -133,7 +151,7 @@ void Store::markDirty() {
 }
 
 void Store::tick(double nowSeconds) {
-    if (!dirty_ || path_.empty()) return;
+    if (!dirty_ || path_.empty() || !saving_) return;
     // Timed from the first tick that sees the change: at most a frame late, never early.
     if (!dirtyTimed_) {
         dirtySince_ = nowSeconds;
@@ -144,7 +162,7 @@ void Store::tick(double nowSeconds) {
 
 bool Store::flush() {
     if (!dirty_) return true;
-    if (path_.empty()) return false;
+    if (path_.empty() || !saving_) return false;
     return writeOut();
 }
 
@@ -156,6 +174,11 @@ Store::ReadAttempt Store::read(const std::string& file) {
     const int err = files_.readFile(file, bytes);
     if (err == ENOENT) {
         attempt.problem = "is missing";
+        return attempt;
+    }
+    if (err == EISDIR) {
+        attempt.state = FileState::Folder;
+        attempt.problem = "is a folder";
         return attempt;
     }
     attempt.state = FileState::Bad;
@@ -179,12 +202,26 @@ Store::ReadAttempt Store::read(const std::string& file) {
 }
 
 LoadResult Store::open(const std::string& path) {
+    unlock();
     path_ = path;
     values_.clear();
     dirty_ = dirtyTimed_ = false;
     mainKnownGood_ = keepMain_ = keepBackup_ = failureReported_ = false;
+    saving_ = true;
+
+    if (files_.lock(path_ + ".lock", lock_) == EWOULDBLOCK) {
+        warn("the progress '" + path_ + "' is in use by another game; this one plays on without saving");
+        saving_ = false;
+    }  // any other failure (a read-only folder, no locks there): plays on, and the writes will tell
 
     ReadAttempt main = read(path_);
+    if (main.state == FileState::Folder) {
+        // Someone's folder, not ours to move: leave it and everything in it alone.
+        warn("the progress path '" + path_ + "' is a folder; it is left as it is and progress will not be kept");
+        saving_ = false;
+        unlock();
+        return LoadResult::Reset;
+    }
     if (main.state == FileState::Good) {
         values_ = std::move(main.values);
         mainKnownGood_ = true;
@@ -274,7 +311,7 @@ bool Store::writeTemp(const std::string& tmp, std::string& failure) {
 }
 
 bool Store::writeFiles(std::string& failure) {
-    const std::string tmp = path_ + ".tmp";
+    const std::string tmp = tempPath();
     if (!writeTemp(tmp, failure)) {
         files_.remove(tmp);
         return false;

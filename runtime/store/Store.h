@@ -29,11 +29,14 @@ public:
 
     // `files` must outlive the store.
     explicit Store(FileOps& files = systemFileOps(), WarningSink warn = {});
+    ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     // Attaches the store to `path` and loads it, falling back to `<path>.bak`.
-    // Values held before are dropped.
+    // Values held before are dropped. The store takes the lock `<path>.lock` for as long
+    // as it stays attached; when another game holds it, or `path` is a folder, the
+    // progress is not written (warned once) and the game plays on.
     LoadResult open(const std::string& path);
 
     // A key never written, or written with another type, reads as 0, 0.0f or "".
@@ -55,13 +58,15 @@ public:
     void setWriteDelay(double seconds) { writeDelay_ = seconds; }
     double writeDelay() const { return writeDelay_; }
     bool dirty() const { return dirty_; }
+    // False when open() found the progress in use by another game, or no file to write.
+    bool saving() const { return saving_; }
     const std::string& path() const { return path_; }
 
     // {"key": {"float": 1.0} | {"int": 2} | {"string": "..."}}, sorted by key.
     nlohmann::json toJson() const;
 
 private:
-    enum class FileState { Missing, Good, Bad };
+    enum class FileState { Missing, Good, Bad, Folder };
     struct ReadAttempt {
         FileState state = FileState::Missing;
         std::string problem;  // "is damaged (checksum mismatch)", ...
@@ -77,6 +82,8 @@ private:
     bool writeTemp(const std::string& tmp, std::string& failure);
     void warn(const std::string& message) const;
     std::string backupPath() const { return path_ + ".bak"; }
+    std::string tempPath() const;
+    void unlock();
 
     FileOps& files_;
     WarningSink warn_;
@@ -92,6 +99,9 @@ private:
     bool keepMain_ = false;       // the main file could not be read: move it aside before writing
     bool keepBackup_ = false;     // same for the backup
     bool failureReported_ = false;
+
+    FileHandle lock_ = kNoFile;  // held while attached; kNoFile when it could not be taken
+    bool saving_ = true;
 };
 
 }  // namespace rt

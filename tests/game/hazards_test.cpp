@@ -520,13 +520,13 @@ TEST(WalkingBomb, APlayerLandingOnItStompsItWithoutSettingItOff) {
 
 // --- the fire urn ---
 
-TEST(FireUrn, SpawnsAboveItselfEveryTenthOrSixthFrameAlsoWhileFrozen) {
+TEST(FireUrn, SpawnsAboveItselfEveryTenthOrSixthFrame) {
     struct Case {
         float waiting;
         float timeScale;
         int every;
     };
-    for (Case c : {Case{1, 1, 10}, Case{0.5f, 1, 6}, Case{1, 0, 10}, Case{0.5f, 0, 6}}) {
+    for (Case c : {Case{1, 1, 10}, Case{0.5f, 1, 6}, Case{1, 0.25f, 10}, Case{0.5f, 0.25f, 6}}) {
         std::string what = "waiting " + num(c.waiting) + ", time scale " + num(c.timeScale);
         Scene s(placed("FireUrn", "Urn", 3, 2, R"(, "set": {"SewegeEnemie": {"waiting": )" + num(c.waiting) + "}}"));
         s.w.world().setTimeScale(c.timeScale);
@@ -541,6 +541,54 @@ TEST(FireUrn, SpawnsAboveItselfEveryTenthOrSixthFrameAlsoWhileFrozen) {
             if (frame % c.every == 0) expected.push_back(frame);
         }
         EXPECT_EQ(at, expected) << what;
+    }
+}
+
+TEST(FireUrn, WhileFrozenItKeepsToWhatItKeptAliveWithTimeRunning) {
+    struct Case {
+        const char* what;
+        int runningFrames;  // before time stops
+    };
+    for (Case c : {Case{"frozen from the start", 0}, Case{"frozen after a while", 600}}) {
+        Scene s(placed("FireUrn", "Urn", 3, 2, R"(, "set": {"SewegeEnemie": {"waiting": 1}})"));
+        size_t most = 0;
+        for (int frame = 0; frame < c.runningFrames; ++frame) {
+            s.w.frames(1);
+            most = std::max(most, s.all("FireBurst").size());
+        }
+        if (c.runningFrames > 0) {
+            EXPECT_GT(most, 1u) << "bursts outlive the time between them";
+        }
+        s.w.world().setTimeScale(0);
+        // Ten minutes at 60 frames a second: every burst of that time would still be there.
+        size_t frozenMost = 0;
+        for (int frame = 0; frame < 36000; ++frame) {
+            s.w.frames(1, 1.0 / 60);
+            frozenMost = std::max(frozenMost, s.all("FireBurst").size());
+        }
+        EXPECT_EQ(frozenMost, std::max<size_t>(most, 1)) << c.what;
+
+        // Still counted in frames while frozen: a burst that goes is replaced on the tenth frame.
+        for (rt::GameObject* b : s.all("FireBurst")) s.w.world().destroy(*b);
+        Spawns bursts(s, "FireBurst");
+        std::vector<int> at;
+        for (int frame = 1; frame <= 30; ++frame) {
+            s.w.frames(1);
+            if (!bursts.fresh().empty()) at.push_back(frame);
+        }
+        EXPECT_FALSE(at.empty()) << c.what;
+        for (int f : at) EXPECT_EQ(f % 10, at[0] % 10) << c.what;
+        EXPECT_LE(s.all("FireBurst").size(), std::max<size_t>(most, 1)) << c.what;
+
+        // Time runs again: one burst every tenth frame, as before.
+        s.w.world().setTimeScale(1);
+        std::vector<int> running;
+        for (int frame = 1; frame <= 60; ++frame) {
+            s.w.frames(1);
+            if (!bursts.fresh().empty()) running.push_back(frame);
+        }
+        ASSERT_EQ(running.size(), 6u) << c.what;
+        for (size_t i = 1; i < running.size(); ++i) EXPECT_EQ(running[i] - running[i - 1], 10) << c.what;
     }
 }
 

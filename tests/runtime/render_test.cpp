@@ -317,6 +317,28 @@ TEST(Render, TiledRepeatsWholeTilesFromTheTopLeftAndCutsTheLast) {
     for (const Probe& p : probes) EXPECT_EQ(w.at(p.x, p.y), p.expected) << "at world (" << p.x << ", " << p.y << ")";
 }
 
+TEST(Render, ATiledSpriteFarLargerThanTheViewDrawsOnlyWhatTheViewShows) {
+    // Near a million units each way: drawn tile by tile, the frame would never end. The tiles
+    // still lie where they would: whole ones from the top-left corner (boundaries at
+    // x = -0.25 and 0.75 here), mirrored with the sprite.
+    struct Case {
+        const char* name;
+        const char* extra;
+        float yellowX, blueX;
+    };
+    for (const Case& c : {Case{"plain", "", -0.1f, 0.5f}, Case{"mirrored", ", \"flipX\": true", 0.1f, -0.5f}}) {
+        RenderWorld w;
+        w.start(spriteObject("huge", "\"position\": [0, 0]",
+                             std::string(R"("sprite": "test/tile", "drawMode": "tiled", "size": [999998.5, 999998])") +
+                                 c.extra));
+        w.draw();
+        EXPECT_EQ(w.at(c.yellowX, 0), kYellow) << c.name;
+        EXPECT_EQ(w.at(c.blueX, 0), kBlue) << c.name;
+        EXPECT_EQ(w.at(c.yellowX + 1, 1.5f), kYellow) << c.name;
+        EXPECT_EQ(w.at(c.blueX - 2, -2), kBlue) << c.name;
+    }
+}
+
 TEST(Render, TintMultipliesAndItsAlphaBlendsOverWhatIsBelow) {
     RenderWorld w;
     w.start(R"({"name": "Camera", "components": [{"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 1, 1]}]},)" +

@@ -121,6 +121,20 @@ TEST_F(RunnerTest, TheScriptDrivesAxesKeysMethodsAndWidgets) {
     EXPECT_EQ(f["flag"], true);
 }
 
+TEST_F(RunnerTest, AMethodArgumentThatIsNotAWholeNumberIsRefusedNotCut) {
+    for (const char* arg : {"12abc", "5.5", "99999999999", "nan"}) {
+        options.inputText = std::string("11 call Probe Probe.Add ") + arg + "\n";
+        rt::HeadlessResult r = rt::runHeadless(registry, options);
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        EXPECT_EQ(probeFields(r.dump)["added"], 0) << arg;
+        bool warned = false;
+        for (const auto& l : r.dump["log"])
+            if (l["text"].get<std::string>().find(std::string("bad argument '") + arg + "'") != std::string::npos)
+                warned = true;
+        EXPECT_TRUE(warned) << arg;
+    }
+}
+
 TEST_F(RunnerTest, TheDumpHoldsStateStoreLogAndSounds) {
     options.inputText = "2 key B\n3 press Nobody\n";
     rt::HeadlessResult r = rt::runHeadless(registry, options);
@@ -163,6 +177,13 @@ TEST_F(RunnerTest, BadScriptsAndScenesAreRefusedWithTheirPlace) {
     for (Case c : {Case{"0 axis Horizontal\n", "Play", "input: line 1: 'axis' takes 2 argument(s)"},
                    Case{"# fine\nten key B\n", "Play", "input: line 2: a command starts with its frame number"},
                    Case{"3 jump\n", "Play", "unknown command 'jump'"},
+                   Case{"0 axis Horizontal nan\n", "Play", "line 1: the axis value must be a number from -1 to 1"},
+                   Case{"0 axis Horizontal inf\n", "Play", "the axis value must be a number from -1 to 1, got 'inf'"},
+                   Case{"0 axis Horizontal 1x\n", "Play", "the axis value must be a number from -1 to 1, got '1x'"},
+                   Case{"0 axis Horizontal 1e39\n", "Play", "the axis value must be a number from -1 to 1"},
+                   Case{"0 axis Horizontal -2\n", "Play", "the axis value must be a number from -1 to 1"},
+                   Case{"12abc key B\n", "Play", "a command starts with its frame number, got '12abc'"},
+                   Case{"99999999999 key B\n", "Play", "a command starts with its frame number"},
                    Case{"0 focus\n", "Play", "input: line 1: 'focus' takes 1 argument(s)"},
                    Case{"0 focus lost\n1 focus away\n", "Play", "input: line 2: 'focus' is 'focus lost' or 'focus gained'"},
                    Case{"", "Nowhere", "the scene 'Nowhere' could not be started"}}) {

@@ -110,7 +110,7 @@ const json kSetC = {{"level", {{"int", 3}}},
 
 // ---- fault injection ----------------------------------------------------------------
 
-enum class Op { ReadFile, OpenForWrite, Write, Sync, Close, Rename, SyncDir, Remove, Exists, Count };
+enum class Op { ReadFile, OpenForWrite, Write, Sync, Close, Rename, SyncDir, Remove, Exists, Lock, Count };
 
 // Thrown from inside a file operation to stand for the process being killed there.
 struct Killed {
@@ -131,6 +131,7 @@ public:
     int killAt = 0;             // throw Killed at this operation (1-based since resetCounts())
     bool killMidWrite = false;  // a kill landing on a write writes half of it first
     bool shortWrites = false;   // successful writes take only half of what they are given
+    std::vector<std::string> openedForWrite;
 
     ~FaultyFileOps() override {
         for (rt::FileHandle h : open_) real_.close(h);  // the OS closes a killed process's files
@@ -149,6 +150,7 @@ public:
     }
     int openForWrite(const std::string& path, rt::FileHandle& handle) override {
         if (const int err = enter(Op::OpenForWrite)) return err;
+        openedForWrite.push_back(path);
         const int err = real_.openForWrite(path, handle);
         if (err == 0) open_.insert(handle);
         return err;
@@ -191,6 +193,10 @@ public:
     bool exists(const std::string& path) override {
         if (enter(Op::Exists) != 0) return true;  // "cannot tell"
         return real_.exists(path);
+    }
+    int lock(const std::string& path, rt::FileHandle& handle) override {
+        if (const int err = enter(Op::Lock)) return err;
+        return real_.lock(path, handle);
     }
 
 private:
@@ -965,6 +971,114 @@ TEST_F(StoreSchedule, FailedWritesAreRetriedAfterTheDelayNotEveryFrame) {
         EXPECT_EQ(ops.count(Op::OpenForWrite), t.attempts) << "at " << t.now;
     }
     EXPECT_TRUE(store.dirty());
+}
+
+}  // namespace
+
+// ---- the save folder and other games ------------------------------------------------
+
+namespace {
+
+using StoreSharing = StoreTest;
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(StoreSharing, AFolderAtTheProgressPathIsLeftAlone) {
+    fs::create_directory(path);
+    writeBytes(path + "/holiday.jpg", "pictures");
+    Store store(rt::systemFileOps(), sink());
+    EXPECT_EQ(store.open(path), LoadResult::Reset);
+    EXPECT_FALSE(store.saving());
+    apply(store, kSetA);
+    EXPECT_FALSE(store.flush());
+    store.tick(0);
+    store.tick(100);
+
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(readBytes(path + "/holiday.jpg"), "pictures");
+    EXPECT_FALSE(fs::exists(path + ".unreadable"));
+    EXPECT_FALSE(fs::exists(tmp));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(mentions(warnings[0], {"'" + path + "'", "folder", "not be kept"}));
+}
+
+TEST_F(StoreSharing, ASecondGameReadsTheProgressButNeverWritesIt) {
+    save(kSetA);
+    Store first(rt::systemFileOps(), sink());
+    ASSERT_EQ(first.open(path), LoadResult::Loaded);
+    EXPECT_TRUE(first.saving());
+    EXPECT_TRUE(warnings.empty());
+
+    Store second(rt::systemFileOps(), sink());
+    EXPECT_EQ(second.open(path), LoadResult::Loaded);
+    EXPECT_EQ(second.toJson(), kSetA);
+    EXPECT_FALSE(second.saving());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(mentions(warnings[0], {"'" + path + "'", "in use by another game"}));
+
+    // Both play on: only the first one's progress reaches the disk.
+    apply(second, kSetC);
+    EXPECT_FALSE(second.flush());
+    apply(first, kSetB);
+    EXPECT_TRUE(first.flush());
+    EXPECT_FALSE(second.flush());
+    EXPECT_EQ(load(), kSetB);
+    EXPECT_EQ(warnings.size(), 1u);
+
+    // Once the first game has gone, the next start writes again.
+    first.open(path + ".other");
+    Store third(rt::systemFileOps(), sink());
+    third.open(path);
+    EXPECT_TRUE(third.saving());
+    apply(third, kSetC);
+    EXPECT_TRUE(third.flush());
+    EXPECT_EQ(load(), kSetC);
+}
+
+TEST_F(StoreSharing, AKilledGameLeavesNoLockBehind) {
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Store s;
+        s.open(path);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    Store store(rt::systemFileOps(), sink());
+    store.open(path);
+    EXPECT_TRUE(store.saving());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StoreSharing, WithoutLocksEachGameWritesItsOwnTempFile) {
+    struct Case {
+        const char* name;
+        int lockError;  // 0: the lock is taken
+        bool ownTemp;
+    };
+    const Case cases[] = {{"lock taken", 0, false}, {"no locks here", ENOLCK, true}, {"read-only lock", EROFS, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyDirectory();
+        FaultyFileOps ops;
+        if (c.lockError) ops.faults = {{Op::Lock, c.lockError}};
+        Store store(ops, sink());
+        store.open(path);
+        EXPECT_TRUE(store.saving());
+        apply(store, kSetB);
+        ASSERT_TRUE(store.flush());
+        ASSERT_EQ(ops.openedForWrite.size(), 1u);
+        if (c.ownTemp) EXPECT_EQ(ops.openedForWrite[0], tmp + "-" + std::to_string(::getpid()));
+        else EXPECT_EQ(ops.openedForWrite[0], tmp);
+        EXPECT_EQ(load(), kSetB);
+        for (const std::string& name : namesIn(dir_)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
 }
 
 }  // namespace

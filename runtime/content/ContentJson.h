@@ -1,0 +1,34 @@
+// The one way content JSON enters the game. Whatever bytes a file holds, parsing ends
+// in a value or in problems naming the file and the line; nothing is thrown, and no
+// later step (reading values, writing them into messages, converting a map) can run
+// out of stack, because nesting deeper than kMaxJsonDepth is refused before the
+// parser builds anything.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/content/Content.h"
+
+namespace rt {
+
+// Shipped content nests about ten levels deep; a scene twelve times deeper is a mistake.
+inline constexpr int kMaxJsonDepth = 128;
+// The largest level map is well under a megabyte.
+inline constexpr std::size_t kMaxJsonBytes = 16u << 20;
+
+// Parses `text` (all of it: anything but white space after the value is refused).
+bool parseContentJson(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
+
+// A value or a text for a message, cut to a readable length ("..." marks the cut).
+std::string excerpt(const nlohmann::json& value);
+std::string excerptText(std::string_view text);
+
+// A number that fits a 32-bit float (1e39 does not), or a whole number that fits an int.
+bool floatValue(const nlohmann::json& v, float& out);
+bool intValue(const nlohmann::json& v, int& out);
+
+}  // namespace rt
