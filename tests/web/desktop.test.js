@@ -4,16 +4,13 @@
 
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
 describe('in a desktop window', { timeout: 300000 }, () => {
   let server, profile, browser, page, errors;
 
   before(async () => {
-    server = await S.startServer();
-    profile = await S.freshProfile();
-    browser = await S.launch(profile);
+    ({ server, profile, browser } = await S.openBrowser());
     page = await browser.newPage();
     errors = S.collectErrors(page);
     await S.emulate(page, S.DESKTOP);
@@ -22,9 +19,7 @@ describe('in a desktop window', { timeout: 300000 }, () => {
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+    await S.closeBrowser({ server, profile, browser });
   });
 
   it('draws the menu without a console error', async () => {

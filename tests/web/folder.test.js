@@ -4,22 +4,17 @@
 
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
 describe('served from a folder', { timeout: 300000 }, () => {
   let server, profile, browser;
 
   before(async () => {
-    server = await S.startServer(S.SITE, '/games/mirage-run/');
-    profile = await S.freshProfile();
-    browser = await S.launch(profile);
+    ({ server, profile, browser } = await S.openBrowser(S.SITE, '/games/mirage-run/'));
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+    await S.closeBrowser({ server, profile, browser });
   });
 
   it('loads there, keeps its offline copy for that folder, and starts offline', async () => {

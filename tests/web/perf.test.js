@@ -6,7 +6,6 @@
 
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
 const MENU_BUDGET = 3 * 1048576;   // compressed, for the first menu frame
@@ -38,17 +37,13 @@ describe('figures on a phone', { timeout: 300000 }, () => {
   const say = (s) => { lines.push(s); console.log(s); };
 
   before(async () => {
-    server = await S.startServer();
-    profile = await S.freshProfile();
-    browser = await S.launch(profile);
+    ({ server, profile, browser } = await S.openBrowser());
     page = await browser.newPage();
     await S.emulate(page, S.PHONE);
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+    await S.closeBrowser({ server, profile, browser });
   });
 
   it('the first menu frame and what it downloads', async () => {

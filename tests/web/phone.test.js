@@ -7,7 +7,6 @@
 
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
 const LEVEL = 'frames/Level.json';
@@ -32,15 +31,11 @@ describe('on a phone', { timeout: 600000 }, () => {
   }
 
   before(async () => {
-    server = await S.startServer();
-    profile = await S.freshProfile();
-    browser = await S.launch(profile);
+    ({ server, profile, browser } = await S.openBrowser());
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+    await S.closeBrowser({ server, profile, browser });
   });
 
   it('loads without a console error and draws the menu', async () => {

@@ -4,22 +4,17 @@
 
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
 describe('without storage', { timeout: 300000 }, () => {
   let server, profile, browser;
 
   before(async () => {
-    server = await S.startServer();
-    profile = await S.freshProfile();
-    browser = await S.launch(profile);
+    ({ server, profile, browser } = await S.openBrowser());
   });
 
   after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.stop();
-    if (profile) fs.rmSync(profile, { recursive: true, force: true });
+    await S.closeBrowser({ server, profile, browser });
   });
 
   it('plays on and says once that progress will not be kept', async () => {

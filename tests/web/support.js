@@ -302,9 +302,29 @@ function gzipSizes(root = SITE) {
 const MiB = 1048576;
 const mib = (n) => (n / MiB).toFixed(2) + ' MiB';
 
+// A suite's own server (the site, or the site under `base`), fresh profile and browser.
+async function openBrowser(root = SITE, base = '/') {
+  const opened = { server: await startServer(root, base) };
+  try {
+    opened.profile = await freshProfile();
+    opened.browser = await launch(opened.profile);
+    return opened;
+  } catch (e) {
+    await closeBrowser(opened);
+    throw e;
+  }
+}
+
+// Closes what openBrowser gave, profile and all.
+async function closeBrowser({ server, profile, browser }) {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+}
+
 module.exports = {
   REPO, SITE, PHONE, DESKTOP,
-  startServer, launch, freshProfile, collectErrors, emulate,
+  startServer, launch, freshProfile, openBrowser, closeBrowser, collectErrors, emulate,
   state, waitForState, waitFrames,
   widgetRect, widgetCentre, loadScene,
   Fingers, decodePng, gameShot, colourCount, percentile, gzipSizes, mib,
