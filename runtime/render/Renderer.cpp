@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "runtime/content/Content.h"
 #include "runtime/physics/Body.h"
@@ -27,7 +28,15 @@ Affine2 drawnMatrix(const GameObject& object, float stepFraction) {
     return object.worldMatrix();
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    SDL_RendererInfo info{};
+    batching_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) != "software";
+}
+
+void Renderer::setBatching(bool on) {
+    if (!on) flushBatch();
+    batching_ = on;
+}
 
 bool operator==(const DrawOp& a, const DrawOp& b) {
     auto sameColor = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
@@ -43,6 +52,9 @@ void Renderer::add(const DrawOp& op) {
 }
 
 void Renderer::run(const DrawOp& op) {
+    const bool isCopy = op.kind == DrawOp::Kind::Copy || op.kind == DrawOp::Kind::CopyEx;
+    if (batching_ && isCopy && op.texture) return gather(op);
+    flushBatch();
     // Counted here, where it reaches SDL: a held-back frame's calls count when show()
     // draws them, and a frame not drawn counts none.
     ++drawCalls_;
@@ -72,6 +84,51 @@ void Renderer::run(const DrawOp& op) {
             else SDL_RenderCopyExF(sdl_, op.texture, &op.src, &op.dst, op.angle, &op.centre, op.flip);
             break;
     }
+}
+
+void Renderer::gather(const DrawOp& op) {
+    if (op.texture != batchTexture_) {
+        flushBatch();
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(op.texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+        batchTexture_ = op.texture;
+        batchWidth_ = static_cast<float>(w);
+        batchHeight_ = static_cast<float>(h);
+    }
+    // The quad SDL_RenderCopyExF would draw: the rectangle turned clockwise (y down)
+    // about its centre, with the texture flipped by swapping its coordinates.
+    float u0 = static_cast<float>(op.src.x) / batchWidth_, u1 = static_cast<float>(op.src.x + op.src.w) / batchWidth_;
+    float v0 = static_cast<float>(op.src.y) / batchHeight_, v1 = static_cast<float>(op.src.y + op.src.h) / batchHeight_;
+    if (op.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (op.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    const float x0 = op.dst.x, y0 = op.dst.y, x1 = op.dst.x + op.dst.w, y1 = op.dst.y + op.dst.h;
+    const int first = static_cast<int>(batchVertices_.size());
+    auto corner = [&](float x, float y, float u, float v) {
+        batchVertices_.push_back({{x, y}, op.color, {u, v}});
+    };
+    if (op.kind == DrawOp::Kind::CopyEx && op.angle != 0) {
+        const double radians = op.angle * kDegToRad;
+        const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+        const float cx = op.dst.x + op.centre.x, cy = op.dst.y + op.centre.y;
+        auto turned = [&](float x, float y, float u, float v) {
+            const float dx = x - cx, dy = y - cy;
+            corner(cx + dx * c - dy * s, cy + dx * s + dy * c, u, v);
+        };
+        turned(x0, y0, u0, v0), turned(x1, y0, u1, v0), turned(x1, y1, u1, v1), turned(x0, y1, u0, v1);
+    } else {
+        corner(x0, y0, u0, v0), corner(x1, y0, u1, v0), corner(x1, y1, u1, v1), corner(x0, y1, u0, v1);
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(first + i);
+}
+
+void Renderer::flushBatch() {
+    if (!batchTexture_) return;
+    ++drawCalls_;
+    SDL_RenderGeometry(sdl_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                       batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+    batchTexture_ = nullptr;
+    batchVertices_.clear();
+    batchIndices_.clear();
 }
 
 void Renderer::clear() { add({}); }
@@ -117,9 +174,13 @@ void Renderer::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& 
 }
 
 bool Renderer::show(bool force) {
-    if (!heldBack_) return true;
+    if (!heldBack_) {
+        flushBatch();
+        return true;
+    }
     if (!force && anyShown_ && ops_ == shown_) return false;
     for (const DrawOp& op : ops_) run(op);
+    flushBatch();
     shown_.assign(ops_.begin(), ops_.end());
     anyShown_ = true;
     return true;

@@ -77,9 +77,18 @@ public:
     // (always when nothing is held back), so the picture is worth presenting.
     bool show(bool force);
 
+    // Copies from one texture in a row are gathered into one call to SDL, so a GPU
+    // renderer gets few draw calls (a run of ground is one call, not one per tile). Only
+    // neighbours in drawing order join, so the picture is the same. On by default for
+    // every renderer but SDL's software one, whose per-copy pictures are kept pixel for
+    // pixel. What is gathered reaches SDL at the next other call or at show().
+    void setBatching(bool on);
+    bool batching() const { return batching_; }
+
     // Draw calls sent to SDL since the renderer was made (world and interface alike), so
     // the window can tell how many a frame took. A held-back call counts when show()
-    // draws it, so a frame that repeats the last one drawn counts none.
+    // draws it, so a frame that repeats the last one drawn counts none; a gathered run
+    // of copies counts once.
     long drawCalls() const { return drawCalls_; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
@@ -109,6 +118,8 @@ private:
     void drawItem(World& world, const Item& item, const Projection& p);
     void add(const DrawOp& op);
     void run(const DrawOp& op);
+    void gather(const DrawOp& op);
+    void flushBatch();
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
@@ -123,6 +134,11 @@ private:
     std::vector<DrawOp> shown_;  // the last frame drawn
     bool anyShown_ = false;
     long drawCalls_ = 0;
+    bool batching_ = false;
+    SDL_Texture* batchTexture_ = nullptr;  // the texture of the copies gathered so far
+    float batchWidth_ = 1, batchHeight_ = 1;  // its size in pixels
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
 };
 
 }  // namespace rt

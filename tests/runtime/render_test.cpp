@@ -140,13 +140,17 @@ public:
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(sdl_, nullptr) << SDL_GetError();
         renderer_ = std::make_unique<rt::Renderer>(sdl_);
+        renderer_->setBatching(gather);
     }
     void draw() {
         makeRenderer();
         world().setScreen(64, 64);
         renderer_->drawWorld(world());
+        if (gather) renderer_->show(false);  // sends what was gathered
         SDL_RenderFlush(sdl_);
     }
+    // Copies from one texture in a row reach SDL as one call, as on a GPU renderer.
+    bool gather = false;
     void flush() { SDL_RenderFlush(sdl_); }
     rt::Renderer& renderer() {
         if (!renderer_) draw();
@@ -289,6 +293,15 @@ TEST_P(Sorting, LayerThenOrderThenDepthThenCreation) {
     EXPECT_EQ(w.at(0.25f, 0), c.onTop);
 }
 
+TEST_P(Placement, TheSameWhenCopiesAreGatheredIntoOneCall) {
+    RenderWorld w;
+    w.gather = true;
+    w.start(GetParam().objects);
+    w.draw();
+    for (const Probe& p : GetParam().probes)
+        EXPECT_EQ(w.at(p.x, p.y), p.expected) << "at world (" << p.x << ", " << p.y << ")";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Render, Sorting,
     ::testing::Values(
@@ -349,6 +362,43 @@ TEST(Render, TintMultipliesAndItsAlphaBlendsOverWhatIsBelow) {
     EXPECT_NEAR(c.r, 128, 2);
     EXPECT_EQ(c.g, 0);
     EXPECT_NEAR(c.b, 127, 2);
+}
+
+TEST(Render, GatheredCopiesOfOneTextureAreOneCallAndKeepTheirOrderAcrossTextures) {
+    RenderWorld software;
+    software.start("");
+    EXPECT_FALSE(software.renderer().batching()) << "the software renderer draws copy by copy";
+
+    RenderWorld w;
+    w.gather = true;
+    // Ten tiles of one sheet, then red, blue and red again overlapping: blue over the
+    // first red, the second red over blue.
+    w.start(spriteObject("ground", "\"position\": [0, -3]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [10, 1])") +
+            "," + spriteObject("red", "\"position\": [0, 0]", "\"sprite\": \"test/red\"") + "," +
+            spriteObject("blue", "\"position\": [0.5, 0]", "\"sprite\": \"test/blue\"") + "," +
+            spriteObject("red2", "\"position\": [1, 0]", "\"sprite\": \"test/red\""));
+    w.draw();
+    EXPECT_EQ(w.drawCalls(), 1 + 1 + 3) << "the background, the ground's tiles in one call, then one per texture change";
+    EXPECT_EQ(w.at(0.25f, 0), kBlue);
+    EXPECT_EQ(w.at(0.75f, 0), kRed);
+    EXPECT_EQ(w.at(-0.25f, 0), kRed);
+    for (float x : {-3.75f, 3.25f}) {
+        EXPECT_EQ(w.at(x, -3), kYellow) << "a tile's left half at " << x;
+        EXPECT_EQ(w.at(x + 0.5f, -3), kBlue) << "a tile's right half at " << x + 0.5f;
+    }
+
+    // A fill between two copies of one texture ends the run: it is drawn between them.
+    rt::Renderer& r = w.renderer();
+    long before = r.drawCalls();
+    SDL_Texture* red = r.texture(w.world(), *w.world().system<rt::SpriteCatalog>().frame("test/red").sheet);
+    r.copy(red, {0, 0, 8, 8}, {0, 0, 8, 8}, {255, 255, 255, 255});
+    r.fill(nullptr, {0, 255, 0, 255});
+    r.copy(red, {0, 0, 8, 8}, {8, 0, 8, 8}, {255, 255, 255, 255});
+    r.show(false);
+    w.flush();
+    EXPECT_EQ(r.drawCalls() - before, 3);
+    EXPECT_EQ(w.pixel(4, 4), kGreen) << "the fill covers the copy before it";
+    EXPECT_EQ(w.pixel(12, 4), kRed) << "and not the one after it";
 }
 
 TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
