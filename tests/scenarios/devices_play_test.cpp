@@ -8,28 +8,15 @@
 #include <string>
 
 #include "runtime/host/Devices.h"
+#include "support/SdlEvents.h"
 #include "scenarios/Play.h"
 
 using testing_support::Play;
 
 namespace {
 
-SDL_Event key(SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = k;
-    return e;
-}
-
-SDL_Event padButton(SDL_GameControllerButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = 1;
-    e.cbutton.button = static_cast<Uint8>(button);
-    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
+using testing_support::key;
+using testing_support::padButton;
 
 // A scene of the game, started fresh, with the devices listening.
 class InScene {

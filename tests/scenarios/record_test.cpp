@@ -20,18 +20,13 @@
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/Devices.h"
 #include "runtime/ui/UiSystem.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testing_support::key;
 
-SDL_Event key(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = k;
-    return e;
-}
+constexpr double kFrame = 1.0 / 60;
 
 SDL_Event mouse(rt::RectF on, bool down) {
     SDL_Event e{};

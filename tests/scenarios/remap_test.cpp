@@ -18,27 +18,14 @@
 #include "runtime/store/Store.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
+using testing_support::key;
+using testing_support::padButton;
+
 using testing_support::Play;
-
-SDL_Event key(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = k;
-    return e;
-}
-
-SDL_Event padButton(SDL_GameControllerButton button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-    e.cbutton.which = 1;
-    e.cbutton.button = static_cast<Uint8>(button);
-    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
 
 std::string freshStorePath(const char* name) {
     auto path = std::filesystem::temp_directory_path() / (std::string("mirage-remap-") + name + ".save");
