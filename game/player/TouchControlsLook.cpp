@@ -18,6 +18,7 @@ void TouchControlsLook::keep(rt::GameObject& o, bool control) {
 
 void TouchControlsLook::onBegin() {
     parts_.clear();
+    applied_.reset();
     for (rt::GameObject* control : object().children()) {
         keep(*control, true);
         for (rt::GameObject* inside : control->children()) keep(*inside, false);
@@ -29,6 +30,10 @@ void TouchControlsLook::onFrame() {
     const float scale = 1 + std::clamp(s.getFloat(key::touchSizeOffset), kSmallest, kLargest);
     const float opacity = std::clamp(s.getFloat(key::touchOpacityOffset), -kOpacityRange, kOpacityRange);
     const bool mirrored = s.getFloat(key::leftHanded) == 1;
+    // The settings change only on the settings screen: place the controls again only then.
+    const Look look{scale, opacity, mirrored};
+    if (applied_ && *applied_ == look) return;
+    applied_ = look;
     for (Part& p : parts_) {
         if (!p.rect) continue;
         rt::UiRect& r = *p.rect;

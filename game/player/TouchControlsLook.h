@@ -1,10 +1,12 @@
 // The on-screen controls as the player set them on the settings screen: larger or
 // smaller, more or less see-through, and mirrored for the left hand (movement on the
 // right, jump and fire on the left). It keeps the look the level was made with and
-// applies the settings to it in every frame, so a change on the pause screen shows at
-// once; with the settings at their defaults the controls stay exactly as made.
+// applies the settings to it in the first frame after they change, so a change on the
+// pause screen shows at once; with the settings at their defaults the controls stay
+// exactly as made.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "runtime/core/ClassInfo.h"
@@ -36,7 +38,14 @@ private:
         rt::Ref<rt::Button> button;  // a control itself, placed on the screen; else inside one
         float madeAlpha;
     };
+    // The settings as last applied.
+    struct Look {
+        float scale, opacity;
+        bool mirrored;
+        bool operator==(const Look&) const = default;
+    };
     void keep(rt::GameObject& o, bool control);
 
     std::vector<Part> parts_;
+    std::optional<Look> applied_;
 };

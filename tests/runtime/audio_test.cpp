@@ -25,18 +25,21 @@ namespace {
 using testing_support::TestWorld;
 using testing_support::writeFile;
 
-// Mono 16-bit PCM at 8000 Hz; the mixer converts it on load.
-std::string silentWav(int seconds) {
-    const uint32_t rate = 8000, dataBytes = rate * 2 * static_cast<uint32_t>(seconds);
+// A mono 16-bit PCM WAV file of these samples at this rate.
+std::string monoWav(uint32_t rate, const std::vector<int16_t>& samples) {
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size()) * 2;
     std::string w;
     auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff); };
     auto u16 = [&w](uint16_t v) { w += static_cast<char>(v & 0xff); w += static_cast<char>(v >> 8); };
     w += "RIFF"; u32(36 + dataBytes); w += "WAVEfmt ";
     u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
     w += "data"; u32(dataBytes);
-    w.append(dataBytes, '\0');
+    for (int16_t v : samples) u16(static_cast<uint16_t>(v));
     return w;
 }
+
+// Silence at 8000 Hz; the mixer converts it on load.
+std::string silentWav(int seconds) { return monoWav(8000, std::vector<int16_t>(8000 * static_cast<size_t>(seconds), 0)); }
 
 int warningsMentioning(rt::World& world, const std::string& text) {
     return static_cast<int>(std::count_if(world.log().lines().begin(), world.log().lines().end(), [&](const auto& l) {
@@ -285,18 +288,13 @@ TEST(Limiter, HoldsPeaksUnderTheCeilingAndLeavesQuietSoundAlone) {
     EXPECT_EQ(limiter.gain(), 1.0f);
 }
 
-// Mono 16-bit PCM at 44100 Hz: a tone at `peak` of full scale.
+// A tone at `peak` of full scale, at 44100 Hz.
 std::string toneWav(double seconds, double hertz, double peak) {
-    const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate), dataBytes = frames * 2;
-    std::string w;
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff); };
-    auto u16 = [&w](uint16_t v) { w += static_cast<char>(v & 0xff); w += static_cast<char>(v >> 8); };
-    w += "RIFF"; u32(36 + dataBytes); w += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    w += "data"; u32(dataBytes);
+    const uint32_t rate = 44100, frames = static_cast<uint32_t>(seconds * rate);
+    std::vector<int16_t> samples(frames);
     for (uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(peak * 32767 * std::sin(2 * M_PI * hertz * i / rate)))));
-    return w;
+        samples[i] = static_cast<int16_t>(std::lround(peak * 32767 * std::sin(2 * M_PI * hertz * i / rate)));
+    return monoWav(rate, samples);
 }
 
 // The whole mixer, offline: SDL's disk driver writes what the device would play to a
