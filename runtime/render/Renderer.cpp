@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "runtime/content/Content.h"
 #include "runtime/physics/Body.h"
@@ -30,7 +31,8 @@ Affine2 drawnMatrix(const GameObject& object, float stepFraction) {
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_RendererInfo info{};
-    batching_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) != "software";
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software";
+    batching_ = !software_;
 }
 
 void Renderer::setBatching(bool on) {
@@ -78,11 +80,71 @@ void Renderer::run(const DrawOp& op) {
             break;
         case DrawOp::Kind::Copy:
         case DrawOp::Kind::CopyEx:
+            if (software_ && copyStretched(op)) break;
             SDL_SetTextureColorMod(op.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(op.texture, c.a);
             if (op.kind == DrawOp::Kind::Copy) SDL_RenderCopyF(sdl_, op.texture, &op.src, &op.dst);
             else SDL_RenderCopyExF(sdl_, op.texture, &op.src, &op.dst, op.angle, &op.centre, op.flip);
             break;
+    }
+}
+
+size_t Renderer::StretchKeyHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<const void*>()(k.from);
+    for (int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.w, k.h}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+bool Renderer::copyStretched(const DrawOp& op) {
+    if (op.kind == DrawOp::Kind::CopyEx && (op.angle != 0 || op.flip != SDL_FLIP_NONE)) return false;
+    // The software renderer draws whole pixels: this is the size it would stretch to.
+    const int w = static_cast<int>(op.dst.w), h = static_cast<int>(op.dst.h);
+    if (w <= 0 || h <= 0 || (w == op.src.w && h == op.src.h)) return false;
+    const StretchKey key{op.texture, op.src, w, h};
+    auto it = stretched_.find(key);
+    if (it == stretched_.end()) {
+        // Stretched once with the renderer's own nearest-pixel stretch into a texture of
+        // the drawn size; drawing it is then a plain blend. SDL would otherwise blend and
+        // stretch pixel by pixel, or, for a copy past the output's edge, stretch the whole
+        // of it into a scratch surface first: several screens of pixels a frame for a
+        // backdrop. Edges of half-transparent pixels may differ by one level of 255.
+        Uint32 format = 0;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        if (SDL_QueryTexture(op.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
+        SDL_Texture* made = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!made) return false;
+        SDL_GetTextureBlendMode(op.texture, &mode);
+        SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(op.texture, 255);
+        const SDL_Rect whole{0, 0, w, h};
+        const bool drawn = SDL_SetRenderTarget(sdl_, made) == 0 && SDL_RenderCopy(sdl_, op.texture, &op.src, &whole) == 0;
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_SetTextureBlendMode(op.texture, mode);
+        if (!drawn) {
+            SDL_DestroyTexture(made);
+            return false;
+        }
+        SDL_SetTextureBlendMode(made, mode);
+        it = stretched_.emplace(key, Stretched{made, false}).first;
+    }
+    it->second.used = true;
+    const SDL_Color& c = op.color;
+    SDL_SetTextureColorMod(it->second.made, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(it->second.made, c.a);
+    const SDL_FRect to{op.dst.x, op.dst.y, static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyF(sdl_, it->second.made, nullptr, &to);
+    return true;
+}
+
+void Renderer::dropUnusedStretches() {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (std::exchange(it->second.used, false)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.made);
+        it = stretched_.erase(it);
     }
 }
 
@@ -176,17 +238,20 @@ void Renderer::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& 
 bool Renderer::show(bool force) {
     if (!heldBack_) {
         flushBatch();
+        dropUnusedStretches();
         return true;
     }
     if (!force && anyShown_ && ops_ == shown_) return false;
     for (const DrawOp& op : ops_) run(op);
     flushBatch();
+    dropUnusedStretches();
     shown_.assign(ops_.begin(), ops_.end());
     anyShown_ = true;
     return true;
 }
 
 Renderer::~Renderer() {
+    for (auto& [key, s] : stretched_) SDL_DestroyTexture(s.made);
     for (auto& [file, texture] : textures_)
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [file, texture] : loadedAhead_) SDL_DestroyTexture(texture);

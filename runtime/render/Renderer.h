@@ -90,6 +90,8 @@ public:
     // draws it, so a frame that repeats the last one drawn counts none; a gathered run
     // of copies counts once.
     long drawCalls() const { return drawCalls_; }
+    // Stretched copies kept for the software renderer (copyStretched), for tests.
+    size_t keptStretches() const { return stretched_.size(); }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
     // Decodes one more picture under content/sprites that has no texture yet (in file
@@ -120,6 +122,10 @@ private:
     void run(const DrawOp& op);
     void gather(const DrawOp& op);
     void flushBatch();
+    // On SDL's software renderer, a stretched copy (neither turned nor flipped) is drawn
+    // from a copy of its source stretched once to the drawn size, kept while frames draw it.
+    bool copyStretched(const DrawOp& op);
+    void dropUnusedStretches();  // those the frame just drawn did not use
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
@@ -135,6 +141,24 @@ private:
     bool anyShown_ = false;
     long drawCalls_ = 0;
     bool batching_ = false;
+    bool software_ = false; int dbgFrame_=0;
+    struct StretchKey {
+        SDL_Texture* from;
+        SDL_Rect src;
+        int w, h;
+        bool operator==(const StretchKey& o) const {
+            return from == o.from && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+                   w == o.w && h == o.h;
+        }
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretched {
+        SDL_Texture* made;
+        bool used;  // by the frame being drawn
+    };
+    std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the copies gathered so far
     float batchWidth_ = 1, batchHeight_ = 1;  // its size in pixels
     std::vector<SDL_Vertex> batchVertices_;

@@ -401,6 +401,73 @@ TEST(Render, GatheredCopiesOfOneTextureAreOneCallAndKeepTheirOrderAcrossTextures
     EXPECT_EQ(w.pixel(12, 4), kRed) << "and not the one after it";
 }
 
+// The software renderer draws a stretched copy from a copy of its source stretched once
+// (rt::Renderer::copyStretched): pixel for pixel what SDL draws for the same call, inside
+// the output and past its edges, tinted or not, and kept only while frames draw it.
+TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
+    auto surface = [] { return SDL_CreateRGBSurfaceWithFormat(0, 48, 40, 32, SDL_PIXELFORMAT_ARGB8888); };
+    SDL_Surface* ours = surface();
+    SDL_Surface* sdls = surface();
+    SDL_Renderer* oursSdl = SDL_CreateSoftwareRenderer(ours);
+    SDL_Renderer* plain = SDL_CreateSoftwareRenderer(sdls);
+    ASSERT_TRUE(oursSdl && plain) << SDL_GetError();
+    // A 5 x 3 picture of distinct colours, its middle column see-through.
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            static_cast<Uint32*>(art->pixels)[y * art->pitch / 4 + x] =
+                x == 2 ? 0 : SDL_MapRGBA(art->format, 40 * x, 80 * y, 200, 255);
+    auto texture = [&](SDL_Renderer* r) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, art);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture* oursArt = texture(oursSdl);
+    SDL_Texture* plainArt = texture(plain);
+    {
+        rt::Renderer renderer(oursSdl);
+        struct Case {
+            const char* what;
+            SDL_Rect src;
+            SDL_FRect dst;
+            SDL_Color tint;
+        } cases[] = {
+            {"inside", {0, 0, 5, 3}, {3.5f, 2.25f, 17.0f, 9.0f}, {255, 255, 255, 255}},
+            {"past the left and top edges", {0, 0, 5, 3}, {-7.0f, -4.5f, 30.0f, 21.0f}, {255, 255, 255, 255}},
+            {"past the right and bottom edges, a part of the picture", {1, 1, 4, 2}, {30.0f, 28.0f, 29.0f, 19.0f},
+             {255, 255, 255, 255}},
+            {"tinted and half transparent", {0, 0, 5, 3}, {-3.0f, 10.0f, 52.0f, 12.0f}, {255, 128, 0, 128}},
+        };
+        for (const Case& c : cases) {
+            for (SDL_Renderer* r : {oursSdl, plain}) {
+                SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+                SDL_RenderClear(r);
+            }
+            renderer.copy(oursArt, c.src, c.dst, c.tint);
+            SDL_SetTextureColorMod(plainArt, c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetTextureAlphaMod(plainArt, c.tint.a);
+            SDL_RenderCopyF(plain, plainArt, &c.src, &c.dst);
+            renderer.show(false);
+            SDL_RenderFlush(oursSdl);
+            SDL_RenderFlush(plain);
+            int differing = 0;
+            for (int y = 0; y < ours->h; ++y)
+                for (int x = 0; x < ours->w; ++x)
+                    differing += static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] !=
+                                 static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x];
+            EXPECT_EQ(differing, 0) << c.what;
+            EXPECT_EQ(renderer.keptStretches(), 1u) << c.what << ": the one drawn";
+        }
+        renderer.show(false);
+        EXPECT_EQ(renderer.keptStretches(), 0u) << "a frame that drew none keeps none";
+    }
+    SDL_FreeSurface(art);
+    SDL_DestroyRenderer(oursSdl);
+    SDL_DestroyRenderer(plain);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(sdls);
+}
+
 TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
     RenderWorld w;
     w.start(spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/red\""));
