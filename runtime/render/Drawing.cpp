@@ -8,4 +8,8 @@ void Drawing::run(Stage) {
     if (renderer_) renderer_->drawWorld(world_);
 }
 
+void Drawing::sceneCleared() {
+    if (renderer_) renderer_->sceneChanged();
+}
+
 }  // namespace rt

@@ -23,6 +23,8 @@ public:
     Painter* painter() const { return painter_; }
 
     void run(Stage) override;
+    // The renderer lets go of the old scene's pictures when it next draws.
+    void sceneCleared() override;
 
 private:
     World& world_;

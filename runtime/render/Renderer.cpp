@@ -295,6 +295,44 @@ bool Renderer::loadAhead(World& world) {
     return false;
 }
 
+void Renderer::releaseUnused(World& world) {
+    releasePending_ = false;
+    if (aheadListed_) return;
+    std::unordered_set<std::string> shown;
+    SpriteCatalog& catalog = world.system<SpriteCatalog>();
+    for (GameObject* o : world.objects()) {
+        if (o->destroyed()) continue;
+        for (Component* c : o->components())
+            if (auto* sr = componentCast<SpriteRenderer>(c); sr && sr->alive())
+                if (SpriteFrame frame = catalog.frame(sr->sprite())) shown.insert(frame.sheet->file);
+    }
+    std::unordered_set<SDL_Texture*> released;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        // A file that failed stays noted, so that it is reported once.
+        if (!it->second || shown.count(it->first)) {
+            ++it;
+            continue;
+        }
+        released.insert(it->second);
+        it = textures_.erase(it);
+    }
+    if (released.empty()) return;
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (!released.count(it->first.from)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.made);
+        it = stretched_.erase(it);
+    }
+    flushBatch();
+    for (SDL_Texture* t : released) SDL_DestroyTexture(t);
+    // A texture made later may get a released one's address: the last frame drawn can no
+    // longer be told from the next by its calls.
+    shown_.clear();
+    anyShown_ = false;
+}
+
 SDL_Texture* Renderer::texture(World& world, const SpriteSheet& sheet) {
     if (auto it = textures_.find(sheet.file); it != textures_.end()) return it->second;
     SDL_Texture* t = nullptr;
@@ -367,6 +405,7 @@ void Renderer::collect(World& world) {
 }
 
 void Renderer::drawWorld(World& world) {
+    if (releasePending_) releaseUnused(world);
     ops_.clear();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);

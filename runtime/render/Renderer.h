@@ -10,6 +10,9 @@
 //
 // Textures are kept per sprite file with nearest-pixel sampling. A PNG that cannot be
 // loaded is reported once and drawn as a magenta and black checkerboard of its size.
+// When the scene changes, the textures no sprite of the new scene shows are released
+// before it is first drawn, so a run through levels of other themes does not keep every
+// theme's pictures (and their stretched copies) at once.
 #pragma once
 
 #include <string>
@@ -92,6 +95,15 @@ public:
     long drawCalls() const { return drawCalls_; }
     // Stretched copies kept for the software renderer (copyStretched), for tests.
     size_t keptStretches() const { return stretched_.size(); }
+    // Textures kept for sprite files (loaded on use, not those decoded ahead), for tests.
+    size_t keptTextures() const { return textures_.size(); }
+    // The world's scene was replaced. The next drawWorld first releases the textures of
+    // sheets that no sprite renderer of the new scene names (active or not), with their
+    // stretched copies; a sheet the new scene shows keeps its texture. What a sprite
+    // spawned later needs is loaded again on its first draw. A renderer that decodes
+    // pictures ahead (loadAhead) keeps all of them: it decodes ahead so that no frame
+    // waits for a picture.
+    void sceneChanged() { releasePending_ = true; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
     // Decodes one more picture under content/sprites that has no texture yet (in file
@@ -126,12 +138,14 @@ private:
     // from a copy of its source stretched once to the drawn size, kept while frames draw it.
     bool copyStretched(const DrawOp& op);
     void dropUnusedStretches();  // those the frame just drawn did not use
+    void releaseUnused(World& world);  // what the new scene shows no more (sceneChanged)
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::unordered_map<std::string, SDL_Texture*> loadedAhead_;  // until a sheet asks for one
     std::vector<std::string> aheadQueue_;                        // files, the next one last
     bool aheadListed_ = false;
+    bool releasePending_ = false;  // the scene changed since the last drawWorld
     std::unordered_set<std::string> unknownLayers_;  // reported once each
     std::vector<Item> items_;
     std::vector<Camera*> cameras_;

@@ -18,6 +18,7 @@
 #include "runtime/host/Engine.h"
 #include "runtime/physics/Body.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
 #include "runtime/render/SpriteCatalog.h"
@@ -92,6 +93,7 @@ public:
         sprite("sheet", 16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; }, R"({"pixelsPerUnit": 8, "frames": 2})");
     }
     ~RenderWorld() {
+        if (engine_) world().system<rt::Drawing>().setTarget(nullptr, nullptr);
         painter_.reset();
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -127,6 +129,8 @@ public:
     }
 
     rt::World& world() { return engine_->world(); }
+    // Replaces the scene, as a level change does.
+    bool load(const std::string& scene) { return engine_->scenes().loadNow(world(), scene); }
     // Active or not.
     rt::GameObject& named(const std::string& name) {
         for (rt::GameObject* o : world().objects())
@@ -601,6 +605,59 @@ TEST(Render, PicturesDecodedAheadDrawTheSameAndAreNotDecodedTwice) {
         EXPECT_EQ(w.at(2.25f, 0), kRed);
         EXPECT_EQ(w.at(2.75f, 0), kGreen);
         EXPECT_EQ(w.logLinesAbout("sprites/test/gone.png"), 1) << "a picture that cannot be read is reported once";
+    }
+}
+
+TEST(Render, ASceneChangeReleasesThePicturesTheNewSceneDoesNotName) {
+    struct Case {
+        const char* name;
+        bool ahead;   // pictures decoded ahead are all kept
+        size_t kept;  // textures after the change
+    };
+    for (const Case c : {Case{"loaded on use", false, 2}, Case{"decoded ahead", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        RenderWorld w;
+        w.file("scenes.json", R"({"scenes": [{"name": "Test", "file": "scenes/Test.json"},
+                                             {"name": "Next", "file": "scenes/Next.json"}]})");
+        // Blue stays in view; white is in the next scene but not active there.
+        w.file("scenes/Next.json", R"({"objects": [
+            {"name": "Camera", "position": [0, 0, -10], "components": [
+                {"class": "Camera", "viewHeight": 8, "backgroundColor": [0, 0, 0, 1]}]},
+            {"name": "b", "position": [2, 0], "components": [{"class": "SpriteRenderer", "sprite": "test/blue"}]},
+            {"name": "w", "active": false, "components": [{"class": "SpriteRenderer", "sprite": "test/white"}]}]})");
+        // Red is drawn twice its size: a stretched copy on the software renderer.
+        w.start(R"({"name": "r", "position": [-2, 0], "scale": [2, 2], "components": [
+                      {"class": "SpriteRenderer", "sprite": "test/red"}]},)" +
+                spriteObject("b", "\"position\": [2, 0]", "\"sprite\": \"test/blue\"") + "," +
+                spriteObject("w", "\"position\": [0, 2]", "\"sprite\": \"test/white\""));
+        if (c.ahead)
+            while (w.loadAhead()) {
+            }
+        w.draw();
+        // Told of scene changes as the window's renderer is.
+        w.world().system<rt::Drawing>().setTarget(&w.renderer(), &w.painter());
+        rt::SpriteCatalog& catalog = w.world().system<rt::SpriteCatalog>();
+        SDL_Texture* blue = w.renderer().texture(w.world(), *catalog.frame("test/blue").sheet);
+        SDL_Texture* white = w.renderer().texture(w.world(), *catalog.frame("test/white").sheet);
+        ASSERT_EQ(w.renderer().keptTextures(), 3u);
+        ASSERT_EQ(w.renderer().keptStretches(), 1u);
+
+        ASSERT_TRUE(w.load("Next"));
+        w.draw();
+        EXPECT_EQ(w.renderer().keptTextures(), c.kept);
+        EXPECT_EQ(w.renderer().keptStretches(), c.ahead ? 1u : 0u) << "the red copy goes with its picture";
+        EXPECT_EQ(w.at(2, 0), kBlue);
+        EXPECT_EQ(w.at(-2, 0), kBlack);
+        EXPECT_EQ(w.renderer().texture(w.world(), *catalog.frame("test/blue").sheet), blue) << "not decoded again";
+        EXPECT_EQ(w.renderer().texture(w.world(), *catalog.frame("test/white").sheet), white);
+
+        // Back in the first scene, red is loaded again and drawn as before.
+        ASSERT_TRUE(w.load("Test"));
+        w.draw();
+        EXPECT_EQ(w.at(-2, 0), kRed);
+        EXPECT_EQ(w.at(-2.9f, 0.9f), kRed) << "twice its size";
+        EXPECT_EQ(w.at(2, 0), kBlue);
+        EXPECT_EQ(w.renderer().keptTextures(), 3u);
     }
 }
 
