@@ -309,7 +309,7 @@ void Renderer::releaseUnused(World& world) {
     std::unordered_set<SDL_Texture*> released;
     for (auto it = textures_.begin(); it != textures_.end();) {
         // A file that failed stays noted, so that it is reported once.
-        if (!it->second || shown.count(it->first)) {
+        if (!it->second || shown.count(it->first) || interfaceFiles_.count(it->first)) {
             ++it;
             continue;
         }
@@ -331,6 +331,11 @@ void Renderer::releaseUnused(World& world) {
     // longer be told from the next by its calls.
     shown_.clear();
     anyShown_ = false;
+}
+
+SDL_Texture* Renderer::interfaceTexture(World& world, const SpriteSheet& sheet) {
+    interfaceFiles_.insert(sheet.file);
+    return texture(world, sheet);
 }
 
 SDL_Texture* Renderer::texture(World& world, const SpriteSheet& sheet) {

@@ -99,13 +99,17 @@ public:
     size_t keptTextures() const { return textures_.size(); }
     // The world's scene was replaced. The next drawWorld first releases the textures of
     // sheets that no sprite renderer of the new scene names (active or not), with their
-    // stretched copies; a sheet the new scene shows keeps its texture. What a sprite
+    // stretched copies; a sheet the new scene shows, or the interface drew, keeps its
+    // texture. What a sprite
     // spawned later needs is loaded again on its first draw. A renderer that decodes
     // pictures ahead (loadAhead) keeps all of them: it decodes ahead so that no frame
     // waits for a picture.
     void sceneChanged() { releasePending_ = true; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
+    // The same for a picture of the interface (the painter's images): those are few and
+    // shared by every scene, so a scene change keeps them.
+    SDL_Texture* interfaceTexture(World& world, const SpriteSheet& sheet);
     // Decodes one more picture under content/sprites that has no texture yet (in file
     // order), so a scene's first frame finds its textures made; false once none is left.
     // What is drawn stays the same: a picture that cannot be read is left to texture(),
@@ -146,6 +150,7 @@ private:
     std::vector<std::string> aheadQueue_;                        // files, the next one last
     bool aheadListed_ = false;
     bool releasePending_ = false;  // the scene changed since the last drawWorld
+    std::unordered_set<std::string> interfaceFiles_;  // kept across scenes
     std::unordered_set<std::string> unknownLayers_;  // reported once each
     std::vector<Item> items_;
     std::vector<Camera*> cameras_;

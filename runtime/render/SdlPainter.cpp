@@ -76,7 +76,7 @@ void SdlPainter::image(std::string_view sprite, RectF dst, Color tint) {
     SpriteFrame frame = world_.system<SpriteCatalog>().frame(sprite);
     if (!frame) return;
     const SpriteSheet& sheet = *frame.sheet;
-    SDL_Texture* tex = renderer_.texture(world_, sheet);
+    SDL_Texture* tex = renderer_.interfaceTexture(world_, sheet);
     if (!tex) return;
     SDL_Color tinted = sdlColor(tint);
     int fw = sheet.frameWidth(), fh = sheet.frameHeight(), fx = frame.sourceX();

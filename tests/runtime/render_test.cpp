@@ -614,7 +614,7 @@ TEST(Render, ASceneChangeReleasesThePicturesTheNewSceneDoesNotName) {
         bool ahead;   // pictures decoded ahead are all kept
         size_t kept;  // textures after the change
     };
-    for (const Case c : {Case{"loaded on use", false, 2}, Case{"decoded ahead", true, 3}}) {
+    for (const Case c : {Case{"loaded on use", false, 3}, Case{"decoded ahead", true, 4}}) {
         SCOPED_TRACE(c.name);
         RenderWorld w;
         w.file("scenes.json", R"({"scenes": [{"name": "Test", "file": "scenes/Test.json"},
@@ -639,7 +639,8 @@ TEST(Render, ASceneChangeReleasesThePicturesTheNewSceneDoesNotName) {
         rt::SpriteCatalog& catalog = w.world().system<rt::SpriteCatalog>();
         SDL_Texture* blue = w.renderer().texture(w.world(), *catalog.frame("test/blue").sheet);
         SDL_Texture* white = w.renderer().texture(w.world(), *catalog.frame("test/white").sheet);
-        ASSERT_EQ(w.renderer().keptTextures(), 3u);
+        w.painter().image("test/tall", {0, 0, 8, 8}, {1, 1, 1, 1});  // the interface's, kept
+        ASSERT_EQ(w.renderer().keptTextures(), 4u);
         ASSERT_EQ(w.renderer().keptStretches(), 1u);
 
         ASSERT_TRUE(w.load("Next"));
@@ -657,7 +658,7 @@ TEST(Render, ASceneChangeReleasesThePicturesTheNewSceneDoesNotName) {
         EXPECT_EQ(w.at(-2, 0), kRed);
         EXPECT_EQ(w.at(-2.9f, 0.9f), kRed) << "twice its size";
         EXPECT_EQ(w.at(2, 0), kBlue);
-        EXPECT_EQ(w.renderer().keptTextures(), 3u);
+        EXPECT_EQ(w.renderer().keptTextures(), 4u);
     }
 }
 
