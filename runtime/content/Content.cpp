@@ -294,6 +294,7 @@ bool SceneParse::step() {
             if (!work_->conversion->step(work_->converted)) {
                 stage_ = work_->conversion->ok() ? Stage::Describe : Stage::Done;
                 work_->conversion.reset();
+                freeJson(work_->j);  // the map
                 work_->j = std::move(work_->converted);
             }
             break;

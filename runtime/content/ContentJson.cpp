@@ -1,7 +1,9 @@
 #include "runtime/content/ContentJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "runtime/content/TreeParser.h"
 
@@ -35,6 +37,24 @@ std::size_t tooDeep(std::string_view text) {
 }
 
 }  // namespace
+
+void freeJson(json& value) {
+    std::vector<json*> open{&value};
+    while (!open.empty()) {
+        json* v = open.back();
+        open.pop_back();
+        if (v->is_object()) {
+            for (auto& [key, child] : v->get_ref<json::object_t&>()) open.push_back(&child);
+        } else if (v->is_array()) {
+            auto& list = v->get_ref<json::array_t&>();
+            if (std::none_of(list.begin(), list.end(), [](const json& e) { return e.is_structured(); }))
+                json::array_t().swap(list);
+            else
+                for (json& child : list) open.push_back(&child);
+        }
+    }
+    value = nullptr;
+}
 
 bool parseContentJson(std::string_view text, const std::string& file, json& out, Problems& problems) {
     out = nullptr;

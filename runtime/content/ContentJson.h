@@ -23,6 +23,12 @@ inline constexpr std::size_t kMaxJsonBytes = 16u << 20;
 // Parses `text` (all of it: anything but white space after the value is refused).
 bool parseContentJson(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
 
+// Frees a parsed value and leaves null. The library frees a value through a list of all
+// the children it holds, as long as its longest list: a level map's tiles, tens of
+// thousands of numbers, would cost that much memory again at the moment the map goes.
+// Lists that hold no lists or objects are freed here directly instead.
+void freeJson(nlohmann::json& value);
+
 // A value or a text for a message, cut to a readable length ("..." marks the cut).
 std::string excerpt(const nlohmann::json& value);
 std::string excerptText(std::string_view text);

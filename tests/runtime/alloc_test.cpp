@@ -1,12 +1,14 @@
 // A steady-state frame allocates nothing on the heap: phones stutter when the
-// allocator runs every frame. Counted with a replaced global operator new, so this
-// test has an executable of its own.
+// allocator runs every frame. And freeing a level map at a scene change needs no
+// memory the size of its tiles, which the game would hold at its peak. Counted with a
+// replaced global operator new, so these tests have an executable of their own.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "runtime/content/ContentJson.h"
 #include "runtime/physics/Body.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/store/Store.h"
@@ -15,10 +17,14 @@
 
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<std::size_t> largest{0};  // the largest single allocation since reset
 }
 
 [[gnu::noinline]] void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    for (std::size_t seen = largest.load(std::memory_order_relaxed);
+         n > seen && !largest.compare_exchange_weak(seen, n, std::memory_order_relaxed);) {
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -65,6 +71,25 @@ TEST(Allocation, ASteadyStateFrameAllocatesNothing) {
     long before = allocations.load();
     w.frames(300, 1.0 / 60);
     EXPECT_EQ(allocations.load() - before, 0) << "allocations in 300 steady frames";
+}
+
+TEST(Allocation, FreeingAMapNeedsNoMemoryTheSizeOfItsTiles) {
+    // A level map's shape: layers of tens of thousands of tile numbers, and objects.
+    nlohmann::json map = {{"width", 500}, {"layers", nlohmann::json::array()}};
+    for (int layer = 0; layer < 2; ++layer) {
+        nlohmann::json tiles = nlohmann::json::array();
+        for (int i = 0; i < 10000; ++i) tiles.push_back(i % 7);
+        map["layers"].push_back({{"name", "ground"}, {"data", std::move(tiles)}});
+    }
+    nlohmann::json objects = nlohmann::json::array();
+    for (int i = 0; i < 50; ++i) objects.push_back({{"type", "Coin"}, {"x", i}, {"properties", {{{"name", "a"}}}}});
+    map["layers"].push_back({{"name", "things"}, {"objects", std::move(objects)}});
+    const std::size_t list = 10000 * sizeof(nlohmann::json);
+
+    largest = 0;
+    rt::freeJson(map);
+    EXPECT_TRUE(map.is_null());
+    EXPECT_LT(largest.load(), list / 20) << "the largest allocation while freeing, against a tile list's size";
 }
 
 }  // namespace
