@@ -32,7 +32,10 @@ bool Engine::boot(Problems& problems) {
     ok = content_.loadSceneList(problems) && ok;
     ok = content_.loadPrefabs(settings_, problems) && ok;
     scenes_ = std::make_unique<SceneManager>(content_, options_.loadMode, world_->log());
-    scenes_->onSceneChanged = [this] { saveNow(); };
+    scenes_->onSceneChanged = [this] {
+        saveNow();
+        platform::returnFreedMemory();
+    };
     world_->setSceneManager(scenes_.get());
     world_->setContent(&content_);
     world_->start();

@@ -1,6 +1,12 @@
 // The desktop: threads for loading, the user's data folder for progress, a plain loop.
 #include <SDL.h>
 
+#include <cstdlib>  // defines __GLIBC__ where it applies
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "runtime/platform/Platform.h"
 #include "runtime/store/FileOps.h"
 #include "runtime/store/SaveFolder.h"
@@ -25,6 +31,12 @@ std::string saveFolder() {
 FileOps& saveFileOps() { return systemFileOps(); }
 
 bool loadsPicturesAhead() { return false; }
+
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 void keepProgress() {}
 

@@ -10,6 +10,7 @@
 //   after a save       nothing more                   copied to IndexedDB
 //   frames             a loop until the game stops    one per animation frame
 //   pictures           decoded when first drawn       also ahead, one per frame
+//   after a scene      freed memory given back        kept (a page's memory only grows)
 #pragma once
 
 #include <functional>
@@ -42,6 +43,11 @@ void keepProgress();
 // Whether the window decodes the game's pictures ahead of their first use, one per
 // frame: in a browser a level's first frame would otherwise decode all of its own.
 bool loadsPicturesAhead();
+
+// After a scene change has freed the last scene and the new one's load: gives the
+// memory the allocator keeps free back to the system. The C library keeps what a load
+// freed between what stays, and level after level a window's memory would creep up.
+void returnFreedMemory();
 
 // Runs frame() until it returns false, then finish(); returns finish()'s status. A
 // browser cannot loop: there frame() runs once per animation frame after this returns,

@@ -64,6 +64,8 @@ FileOps& saveFileOps() {
 
 bool loadsPicturesAhead() { return true; }
 
+void returnFreedMemory() {}
+
 void keepProgress() {
     EM_ASM({
         if (Module.mirageKeepProgress) Module.mirageKeepProgress();
