@@ -10,8 +10,8 @@
 //
 // Textures are kept per sprite file with nearest-pixel sampling. A PNG that cannot be
 // loaded is reported once and drawn as a magenta and black checkerboard of its size.
-// When the scene changes, the textures no sprite of the new scene shows are released
-// before it is first drawn, so a run through levels of other themes does not keep every
+// When the scene changes, the textures no sprite of the new scene shows (the
+// interface's aside) are released before it is first drawn, so a run through levels of other themes does not keep every
 // theme's pictures (and their stretched copies) at once.
 #pragma once
 
@@ -100,10 +100,9 @@ public:
     // The world's scene was replaced. The next drawWorld first releases the textures of
     // sheets that no sprite renderer of the new scene names (active or not), with their
     // stretched copies; a sheet the new scene shows, or the interface drew, keeps its
-    // texture. What a sprite
-    // spawned later needs is loaded again on its first draw. A renderer that decodes
-    // pictures ahead (loadAhead) keeps all of them: it decodes ahead so that no frame
-    // waits for a picture.
+    // texture. What a sprite spawned later needs is loaded again on its first draw. A
+    // renderer that decodes pictures ahead (loadAhead) keeps all of them: it decodes
+    // ahead so that no frame waits for a picture.
     void sceneChanged() { releasePending_ = true; }
     // The texture of a sheet, loaded on first use; the checkerboard when it cannot be.
     SDL_Texture* texture(World& world, const SpriteSheet& sheet);
