@@ -95,12 +95,20 @@ size_t Renderer::StretchKeyHash::operator()(const StretchKey& k) const {
     return h;
 }
 
-bool Renderer::copyStretched(const DrawOp& op) {
+bool Renderer::stretchKey(const DrawOp& op, StretchKey& key) {
+    if (op.kind != DrawOp::Kind::Copy && op.kind != DrawOp::Kind::CopyEx) return false;
     if (op.kind == DrawOp::Kind::CopyEx && (op.angle != 0 || op.flip != SDL_FLIP_NONE)) return false;
     // The software renderer draws whole pixels: this is the size it would stretch to.
     const int w = static_cast<int>(op.dst.w), h = static_cast<int>(op.dst.h);
     if (w <= 0 || h <= 0 || (w == op.src.w && h == op.src.h)) return false;
-    const StretchKey key{op.texture, op.src, w, h};
+    key = {op.texture, op.src, w, h};
+    return true;
+}
+
+bool Renderer::copyStretched(const DrawOp& op) {
+    StretchKey key;
+    if (!stretchKey(op, key)) return false;
+    const int w = key.w, h = key.h;
     auto it = stretched_.find(key);
     if (it == stretched_.end()) {
         // Stretched once with the renderer's own nearest-pixel stretch into a texture of
@@ -135,6 +143,15 @@ bool Renderer::copyStretched(const DrawOp& op) {
     const SDL_FRect to{op.dst.x, op.dst.y, static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(sdl_, it->second.made, nullptr, &to);
     return true;
+}
+
+void Renderer::keepStretchesFor(const std::vector<DrawOp>& ops) {
+    StretchKey key;
+    for (auto& entry : stretched_) entry.second.used = false;
+    for (const DrawOp& op : ops)
+        if (stretchKey(op, key))
+            if (auto it = stretched_.find(key); it != stretched_.end()) it->second.used = true;
+    dropUnusedStretches();
 }
 
 void Renderer::dropUnusedStretches() {
@@ -242,9 +259,11 @@ bool Renderer::show(bool force) {
         return true;
     }
     if (!force && anyShown_ && ops_ == shown_) return false;
+    // The frame is known whole: what it will not draw goes before what it will is made,
+    // so a change of scene never holds the stretched copies of both.
+    if (software_) keepStretchesFor(ops_);
     for (const DrawOp& op : ops_) run(op);
     flushBatch();
-    dropUnusedStretches();
     shown_.assign(ops_.begin(), ops_.end());
     anyShown_ = true;
     return true;

@@ -124,8 +124,11 @@ private:
     void flushBatch();
     // On SDL's software renderer, a stretched copy (neither turned nor flipped) is drawn
     // from a copy of its source stretched once to the drawn size, kept while frames draw it.
+    struct StretchKey;
+    static bool stretchKey(const DrawOp& op, StretchKey& key);  // false: not a copy drawn so
     bool copyStretched(const DrawOp& op);
-    void dropUnusedStretches();  // those the frame just drawn did not use
+    void keepStretchesFor(const std::vector<DrawOp>& ops);  // drops those `ops` will not draw
+    void dropUnusedStretches();  // those not drawn since the last drop
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, SDL_Texture*> textures_;

@@ -468,6 +468,32 @@ TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
     SDL_FreeSurface(sdls);
 }
 
+TEST(Render, HeldBackStretchedCopiesAreKeptForTheFramesThatDrawThem) {
+    RenderWorld w;
+    w.start(spriteObject("s", "\"position\": [0, 0], \"scale\": [2, 2]", "\"sprite\": \"test/red\""));
+    rt::Renderer& r = w.renderer();
+    r.setHeldBack(true);
+    rt::GameObject& s = w.named("s");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        size_t kept;
+    } steps[] = {
+        {"twice its size", [] {}, 1},
+        {"three times: the copy of twice is dropped", [&] { s.setLocalScale({3, 3, 1}); }, 1},
+        {"its own size: nothing to stretch", [&] { s.setLocalScale({1, 1, 1}); }, 0},
+        {"twice again", [&] { s.setLocalScale({2, 2, 1}); }, 1},
+        {"hidden", [&] { s.setActive(false); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        w.draw();
+        r.show(false);
+        w.flush();
+        EXPECT_EQ(r.keptStretches(), step.kept) << step.what;
+    }
+}
+
 TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
     RenderWorld w;
     w.start(spriteObject("s", "\"position\": [0, 0]", "\"sprite\": \"test/red\""));
