@@ -105,43 +105,94 @@ bool Renderer::stretchKey(const DrawOp& op, StretchKey& key) {
     return true;
 }
 
+namespace {
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+SDL_Texture* Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, const SDL_Rect& part) {
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
+        return nullptr;
+    // The source's pixels, read back through a target the size of the source rectangle.
+    std::vector<Uint32> from(static_cast<size_t>(src.w) * src.h);
+    SDL_Texture* target = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!target) return nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const bool read = SDL_SetRenderTarget(sdl_, target) == 0 && SDL_RenderCopy(sdl_, texture, &src, nullptr) == 0 &&
+                      SDL_RenderReadPixels(sdl_, nullptr, format, from.data(), src.w * 4) == 0;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_DestroyTexture(target);
+    if (!read) return nullptr;
+    // The nearest-pixel stretch SDL's software renderer makes, in its 16.16 fixed point,
+    // for the rows and columns of `part` only.
+    const Uint32 stepX = (static_cast<Uint32>(src.w) << 16) / static_cast<Uint32>(w);
+    const Uint32 stepY = (static_cast<Uint32>(src.h) << 16) / static_cast<Uint32>(h);
+    std::vector<Uint32> pixels(static_cast<size_t>(part.w) * part.h);
+    for (int j = 0; j < part.h; ++j) {
+        const Uint32* row = from.data() + static_cast<size_t>((stepY / 2 + stepY * static_cast<Uint32>(part.y + j)) >> 16) * src.w;
+        Uint32 x = stepX / 2 + stepX * static_cast<Uint32>(part.x);
+        for (int i = 0; i < part.w; ++i, x += stepX) pixels[static_cast<size_t>(j) * part.w + i] = row[x >> 16];
+    }
+    SDL_Texture* made = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+    if (made && SDL_UpdateTexture(made, nullptr, pixels.data(), part.w * 4) != 0) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    if (made) SDL_SetTextureBlendMode(made, mode);
+    return made;
+}
+
 bool Renderer::copyStretched(const DrawOp& op) {
     StretchKey key;
     if (!stretchKey(op, key)) return false;
-    const int w = key.w, h = key.h;
-    auto it = stretched_.find(key);
-    if (it == stretched_.end()) {
-        // Stretched once with the renderer's own nearest-pixel stretch into a texture of
-        // the drawn size; drawing it is then a plain blend. SDL would otherwise blend and
+    // Whole pixels, as the software renderer places a copy.
+    const int x = static_cast<int>(op.dst.x), y = static_cast<int>(op.dst.y), w = key.w, h = key.h;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    // What the output shows of the stretched picture, in its own pixels.
+    const int x0 = std::max(0, -x), y0 = std::max(0, -y);
+    const int x1 = std::min(w, outW - x), y1 = std::min(h, outH - y);
+    if (x1 <= x0 || y1 <= y0) return true;  // off the output: SDL draws nothing either
+    const SDL_Rect seen{x0, y0, x1 - x0, y1 - y0};
+    // A picture that fits on the output is kept whole, wherever it moves; a larger one
+    // (a backdrop taller or wider than the screen) only as far as the output shows it.
+    const SDL_Rect part = w <= outW && h <= outH ? SDL_Rect{0, 0, w, h} : seen;
+    auto [it, first] = stretched_.try_emplace(key, Stretched{nullptr, part, false});
+    Stretched& kept = it->second;
+    kept.used = true;
+    // One that fits on the output is made from the second frame that draws it on, so a
+    // frame that first shows a scene costs no more than it did; a larger one at once, as
+    // SDL would stretch all of it into a scratch surface where this stretches what shows.
+    const bool fits = part.w == w && part.h == h;
+    if (first && fits) return false;
+    if (kept.made && !holds(kept.part, seen)) {
+        SDL_DestroyTexture(kept.made);
+        kept.made = nullptr;
+    }
+    if (!kept.made) {
+        // Stretched once: drawing it is then a plain blend. SDL would otherwise blend and
         // stretch pixel by pixel, or, for a copy past the output's edge, stretch the whole
         // of it into a scratch surface first: several screens of pixels a frame for a
-        // backdrop. Edges of half-transparent pixels may differ by one level of 255.
-        Uint32 format = 0;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        if (SDL_QueryTexture(op.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
-        SDL_Texture* made = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!made) return false;
-        SDL_GetTextureBlendMode(op.texture, &mode);
-        SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(op.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(op.texture, 255);
-        const SDL_Rect whole{0, 0, w, h};
-        const bool drawn = SDL_SetRenderTarget(sdl_, made) == 0 && SDL_RenderCopy(sdl_, op.texture, &op.src, &whole) == 0;
-        SDL_SetRenderTarget(sdl_, nullptr);
-        SDL_SetTextureBlendMode(op.texture, mode);
-        if (!drawn) {
-            SDL_DestroyTexture(made);
-            return false;
-        }
-        SDL_SetTextureBlendMode(made, mode);
-        it = stretched_.emplace(key, Stretched{made, false}).first;
+        // backdrop.
+        kept.part = part;
+        if (!(kept.made = stretch(op.texture, op.src, w, h, part))) return false;
     }
-    it->second.used = true;
     const SDL_Color& c = op.color;
-    SDL_SetTextureColorMod(it->second.made, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(it->second.made, c.a);
-    const SDL_FRect to{op.dst.x, op.dst.y, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(sdl_, it->second.made, nullptr, &to);
+    SDL_SetTextureColorMod(kept.made, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(kept.made, c.a);
+    const SDL_Rect from{seen.x - kept.part.x, seen.y - kept.part.y, seen.w, seen.h};
+    const SDL_Rect to{x + seen.x, y + seen.y, seen.w, seen.h};
+    SDL_RenderCopy(sdl_, kept.made, &from, &to);
     return true;
 }
 
@@ -160,7 +211,7 @@ void Renderer::dropUnusedStretches() {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.made);
+        if (it->second.made) SDL_DestroyTexture(it->second.made);
         it = stretched_.erase(it);
     }
 }
@@ -270,7 +321,8 @@ bool Renderer::show(bool force) {
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, s] : stretched_) SDL_DestroyTexture(s.made);
+    for (auto& [key, s] : stretched_)
+        if (s.made) SDL_DestroyTexture(s.made);
     for (auto& [file, texture] : textures_)
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [file, texture] : loadedAhead_) SDL_DestroyTexture(texture);

@@ -127,6 +127,9 @@ private:
     struct StretchKey;
     static bool stretchKey(const DrawOp& op, StretchKey& key);  // false: not a copy drawn so
     bool copyStretched(const DrawOp& op);
+    // `src` of `texture` stretched to w x h as SDL's software renderer stretches it, only
+    // the rectangle `part` of it; nullptr when it cannot be made.
+    SDL_Texture* stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, const SDL_Rect& part);
     void keepStretchesFor(const std::vector<DrawOp>& ops);  // drops those `ops` will not draw
     void dropUnusedStretches();  // those not drawn since the last drop
 
@@ -158,8 +161,9 @@ private:
         size_t operator()(const StretchKey& k) const;
     };
     struct Stretched {
-        SDL_Texture* made;
-        bool used;  // by the frame being drawn
+        SDL_Texture* made;  // none until a second frame draws it
+        SDL_Rect part;  // the part of the stretched picture it holds
+        bool used;      // by the frame being drawn
     };
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the copies gathered so far

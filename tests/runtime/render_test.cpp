@@ -437,27 +437,33 @@ TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
             {"past the right and bottom edges, a part of the picture", {1, 1, 4, 2}, {30.0f, 28.0f, 29.0f, 19.0f},
              {255, 255, 255, 255}},
             {"tinted and half transparent", {0, 0, 5, 3}, {-3.0f, 10.0f, 52.0f, 12.0f}, {255, 128, 0, 128}},
+            {"larger than the output", {0, 0, 5, 3}, {-10.6f, -3.2f, 71.0f, 50.0f}, {255, 255, 255, 255}},
+            {"larger, moved within what is kept of it", {0, 0, 5, 3}, {-10.6f, -3.2f, 71.0f, 50.0f}, {255, 255, 255, 255}},
+            {"larger, moved to show more of it", {0, 0, 5, 3}, {-2.0f, -9.0f, 71.0f, 50.0f}, {255, 255, 255, 255}},
+            {"off the output", {0, 0, 5, 3}, {50.0f, 0.0f, 10.0f, 6.0f}, {255, 255, 255, 255}},
         };
-        for (const Case& c : cases) {
-            for (SDL_Renderer* r : {oursSdl, plain}) {
-                SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
-                SDL_RenderClear(r);
+        // Twice each: a stretched copy is made from the second frame that draws it.
+        for (const Case& c : cases)
+            for (int frame = 0; frame < 2; ++frame) {
+                for (SDL_Renderer* r : {oursSdl, plain}) {
+                    SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+                    SDL_RenderClear(r);
+                }
+                renderer.copy(oursArt, c.src, c.dst, c.tint);
+                SDL_SetTextureColorMod(plainArt, c.tint.r, c.tint.g, c.tint.b);
+                SDL_SetTextureAlphaMod(plainArt, c.tint.a);
+                SDL_RenderCopyF(plain, plainArt, &c.src, &c.dst);
+                renderer.show(false);
+                SDL_RenderFlush(oursSdl);
+                SDL_RenderFlush(plain);
+                int differing = 0;
+                for (int y = 0; y < ours->h; ++y)
+                    for (int x = 0; x < ours->w; ++x)
+                        differing += static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] !=
+                                     static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x];
+                EXPECT_EQ(differing, 0) << c.what << ", frame " << frame;
+                EXPECT_EQ(renderer.keptStretches(), c.dst.x < 48 ? 1u : 0u) << c.what << ": the one drawn";
             }
-            renderer.copy(oursArt, c.src, c.dst, c.tint);
-            SDL_SetTextureColorMod(plainArt, c.tint.r, c.tint.g, c.tint.b);
-            SDL_SetTextureAlphaMod(plainArt, c.tint.a);
-            SDL_RenderCopyF(plain, plainArt, &c.src, &c.dst);
-            renderer.show(false);
-            SDL_RenderFlush(oursSdl);
-            SDL_RenderFlush(plain);
-            int differing = 0;
-            for (int y = 0; y < ours->h; ++y)
-                for (int x = 0; x < ours->w; ++x)
-                    differing += static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] !=
-                                 static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x];
-            EXPECT_EQ(differing, 0) << c.what;
-            EXPECT_EQ(renderer.keptStretches(), 1u) << c.what << ": the one drawn";
-        }
         renderer.show(false);
         EXPECT_EQ(renderer.keptStretches(), 0u) << "a frame that drew none keeps none";
     }
