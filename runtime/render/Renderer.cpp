@@ -114,14 +114,28 @@ bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 }  // namespace
 
-SDL_Texture* Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, const SDL_Rect& part) {
-    Uint32 format = 0;
-    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4)
-        return nullptr;
+Uint32 Renderer::stretchFormat(Uint32 source) const {
+    // The window's own layout of red, green and blue, with alpha: SDL then blends a copy
+    // with its same-layout blitter instead of swapping channels pixel by pixel.
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    const Uint32 shown = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (shown == SDL_PIXELFORMAT_UNKNOWN || !SDL_PixelFormatEnumToMasks(shown, &bpp, &r, &g, &b, &a) || bpp < 24)
+        return source;
+    const Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
+    return withAlpha != SDL_PIXELFORMAT_UNKNOWN ? withAlpha : source;
+}
+
+bool Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, Stretched& into) {
+    Uint32 source = 0;
+    if (SDL_QueryTexture(texture, &source, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(source) != 4)
+        return false;
+    const Uint32 format = stretchFormat(source);
     // The source's pixels, read back through a target the size of the source rectangle.
     std::vector<Uint32> from(static_cast<size_t>(src.w) * src.h);
-    SDL_Texture* target = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
-    if (!target) return nullptr;
+    SDL_Texture* target = SDL_CreateTexture(sdl_, source, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!target) return false;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -132,9 +146,10 @@ SDL_Texture* Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w,
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_DestroyTexture(target);
-    if (!read) return nullptr;
+    if (!read) return false;
     // The nearest-pixel stretch SDL's software renderer makes, in its 16.16 fixed point,
-    // for the rows and columns of `part` only.
+    // for the rows and columns of the part kept only.
+    const SDL_Rect& part = into.part;
     const Uint32 stepX = (static_cast<Uint32>(src.w) << 16) / static_cast<Uint32>(w);
     const Uint32 stepY = (static_cast<Uint32>(src.h) << 16) / static_cast<Uint32>(h);
     std::vector<Uint32> pixels(static_cast<size_t>(part.w) * part.h);
@@ -144,12 +159,20 @@ SDL_Texture* Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w,
         for (int i = 0; i < part.w; ++i, x += stepX) pixels[static_cast<size_t>(j) * part.w + i] = row[x >> 16];
     }
     SDL_Texture* made = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
-    if (made && SDL_UpdateTexture(made, nullptr, pixels.data(), part.w * 4) != 0) {
+    if (!made) return false;
+    if (SDL_UpdateTexture(made, nullptr, pixels.data(), part.w * 4) != 0) {
         SDL_DestroyTexture(made);
-        return nullptr;
+        return false;
     }
-    if (made) SDL_SetTextureBlendMode(made, mode);
-    return made;
+    // Blending a pixel of full alpha gives the pixel itself: a picture with no other
+    // (a sky) is then copied, as long as it is not drawn see-through.
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a);
+    into.made = made;
+    into.mode = mode;
+    into.opaque = a != 0 && std::all_of(pixels.begin(), pixels.end(), [a](Uint32 p) { return (p & a) == a; });
+    return true;
 }
 
 bool Renderer::copyStretched(const DrawOp& op) {
@@ -167,7 +190,7 @@ bool Renderer::copyStretched(const DrawOp& op) {
     // A picture that fits on the output is kept whole, wherever it moves; a larger one
     // (a backdrop taller or wider than the screen) only as far as the output shows it.
     const SDL_Rect part = w <= outW && h <= outH ? SDL_Rect{0, 0, w, h} : seen;
-    auto [it, first] = stretched_.try_emplace(key, Stretched{nullptr, part, false});
+    auto [it, first] = stretched_.try_emplace(key, Stretched{nullptr, part});
     Stretched& kept = it->second;
     kept.used = true;
     // One that fits on the output is made from the second frame that draws it on, so a
@@ -185,11 +208,13 @@ bool Renderer::copyStretched(const DrawOp& op) {
         // of it into a scratch surface first: several screens of pixels a frame for a
         // backdrop.
         kept.part = part;
-        if (!(kept.made = stretch(op.texture, op.src, w, h, part))) return false;
+        if (!stretch(op.texture, op.src, w, h, kept)) return false;
     }
     const SDL_Color& c = op.color;
     SDL_SetTextureColorMod(kept.made, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(kept.made, c.a);
+    SDL_SetTextureBlendMode(kept.made,
+                            kept.opaque && c.a == 255 && kept.mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : kept.mode);
     const SDL_Rect from{seen.x - kept.part.x, seen.y - kept.part.y, seen.w, seen.h};
     const SDL_Rect to{x + seen.x, y + seen.y, seen.w, seen.h};
     SDL_RenderCopy(sdl_, kept.made, &from, &to);

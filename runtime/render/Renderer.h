@@ -127,9 +127,11 @@ private:
     struct StretchKey;
     static bool stretchKey(const DrawOp& op, StretchKey& key);  // false: not a copy drawn so
     bool copyStretched(const DrawOp& op);
+    struct Stretched;
     // `src` of `texture` stretched to w x h as SDL's software renderer stretches it, only
-    // the rectangle `part` of it; nullptr when it cannot be made.
-    SDL_Texture* stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, const SDL_Rect& part);
+    // the rectangle `into.part` of it, into `into`; false when it cannot be made.
+    bool stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, Stretched& into);
+    Uint32 stretchFormat(Uint32 source) const;  // the pixel format stretched copies are made in
     void keepStretchesFor(const std::vector<DrawOp>& ops);  // drops those `ops` will not draw
     void dropUnusedStretches();  // those not drawn since the last drop
 
@@ -162,8 +164,10 @@ private:
     };
     struct Stretched {
         SDL_Texture* made;  // none until a second frame draws it
-        SDL_Rect part;  // the part of the stretched picture it holds
-        bool used;      // by the frame being drawn
+        SDL_Rect part;      // the part of the stretched picture it holds
+        bool used = false;  // by the frame being drawn
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;  // the source's
+        bool opaque = false;                       // every pixel of full alpha
     };
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the copies gathered so far

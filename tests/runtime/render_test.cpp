@@ -411,7 +411,7 @@ TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
     SDL_Renderer* oursSdl = SDL_CreateSoftwareRenderer(ours);
     SDL_Renderer* plain = SDL_CreateSoftwareRenderer(sdls);
     ASSERT_TRUE(oursSdl && plain) << SDL_GetError();
-    // A 5 x 3 picture of distinct colours, its middle column see-through.
+    // A 5 x 3 picture of distinct colours, its middle column see-through, the last two opaque.
     SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
@@ -437,6 +437,8 @@ TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
             {"past the right and bottom edges, a part of the picture", {1, 1, 4, 2}, {30.0f, 28.0f, 29.0f, 19.0f},
              {255, 255, 255, 255}},
             {"tinted and half transparent", {0, 0, 5, 3}, {-3.0f, 10.0f, 52.0f, 12.0f}, {255, 128, 0, 128}},
+            {"an opaque part, copied", {3, 0, 2, 3}, {-1.5f, 4.0f, 13.0f, 10.0f}, {200, 255, 100, 255}},
+            {"an opaque part drawn see-through", {3, 0, 2, 3}, {-1.5f, 4.0f, 13.0f, 10.0f}, {255, 255, 255, 90}},
             {"larger than the output", {0, 0, 5, 3}, {-10.6f, -3.2f, 71.0f, 50.0f}, {255, 255, 255, 255}},
             {"larger, moved within what is kept of it", {0, 0, 5, 3}, {-10.6f, -3.2f, 71.0f, 50.0f}, {255, 255, 255, 255}},
             {"larger, moved to show more of it", {0, 0, 5, 3}, {-2.0f, -9.0f, 71.0f, 50.0f}, {255, 255, 255, 255}},
