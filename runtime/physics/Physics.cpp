@@ -64,11 +64,11 @@ void Physics::run(Stage stage) {
 }
 
 void Physics::step(float dt) {
-    for (RigidBody* rb : bodies_) rb->beginCarry();
+    for (RigidBody* rb : bodies_) rb->beginCarry(world_);
     world_.step(dt);
-    for (RigidBody* rb : bodies_) rb->endCarry();
+    for (RigidBody* rb : bodies_) rb->endCarry(world_);
     // A child's pose is written relative to its parent's, so parents go first.
-    parentsFirst([](RigidBody& rb) { rb.syncToObject(); });
+    parentsFirst([this](RigidBody& rb) { rb.syncToObject(world_); });
 }
 
 void Physics::deliverEvents() {
