@@ -1,6 +1,7 @@
 #include "runtime/render/SpriteCatalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +70,23 @@ Content* contentOf(World& world) {
 }
 
 }  // namespace
+
+SpriteCatalog::SpriteCatalog(World& world) : System("sprites", {}), world_(world) {
+    static std::atomic<uint64_t> catalogs{0};
+    serial_ = ++catalogs;
+}
+
+SpriteFrame SpriteCatalog::frameOf(const SpriteRenderer& sr) {
+    SpriteRenderer::Resolved& r = sr.resolved_;
+    if (r.catalog != serial_ || r.name != sr.sprite_) {
+        SpriteFrame f = frame(sr.sprite_);
+        r.catalog = serial_;
+        r.name = sr.sprite_;
+        r.sheet = f.sheet;
+        r.index = f.index;
+    }
+    return {r.sheet, r.index};
+}
 
 const SpriteSheet& SpriteCatalog::sheet(std::string_view groupAndName) {
     auto it = sheets_.find(groupAndName);

@@ -36,7 +36,7 @@ bool Visibility::addSprites(const GameObject& object, WorldRect& r, bool any) {
     for (const Component* c : object.components()) {
         auto* sr = componentCast<SpriteRenderer>(c);
         if (!sr || !sr->alive()) continue;
-        if (SpriteFrame f = catalog.frame(sr->sprite())) {
+        if (SpriteFrame f = catalog.frameOf(*sr)) {
             WorldRect own = SpriteCatalog::localRect(*sr, f).mapped(object.worldMatrix());
             r = any ? r.united(own) : own;
             any = true;
@@ -79,7 +79,11 @@ void Visibility::update() {
     for (Component* c : listeners) {
         if (!c->alive() || !c->object().activeInHierarchy()) continue;
         ObjectRef ref = c->object().ref();
-        State& s = states_[(uint64_t{ref.index()} << 32) | ref.generation()];
+        if (ref.index() >= states_.size()) states_.resize(ref.index() + 1);
+        State& s = states_[ref.index()];
+        // What the slot holds counts only for the same object met in the last pass.
+        if (s.generation != ref.generation() || (s.pass != pass_ && s.pass != pass_ - 1))
+            s = State{.generation = ref.generation()};
         if (s.pass != pass_) {
             WorldRect b = bounds(c->object());
             bool now = false;
@@ -90,8 +94,6 @@ void Visibility::update() {
         }
         if (s.leaving) leaving_.push_back(c->selfRef());
     }
-    // Objects that died, went inactive or stopped listening start afresh if they return.
-    std::erase_if(states_, [this](const auto& entry) { return entry.second.pass != pass_; });
     for (const ComponentRefBase& ref : leaving_)
         if (Component* c = ref.getBase()) world_.callLeftView(*c);
 }
