@@ -123,11 +123,11 @@ RigidBody* RigidBody::carrier() const {
 void RigidBody::beginCarry(PhysicsWorld& raw) {
     BodyId carrierId;
     carryNow_ = {};
-    if (type_ == BodyType::Dynamic && raw.enabled(id_))
-        if (RigidBody* c = carrier()) {
-            carrierId = c->id_;
-            carryNow_ = raw.velocityAt(carrierId, raw.position(id_));
-        }
+    // Most bodies have no carrier: find that out before asking the physics world anything.
+    if (RigidBody* c = type_ == BodyType::Dynamic ? carrier() : nullptr; c && raw.enabled(id_)) {
+        carrierId = c->id_;
+        carryNow_ = raw.velocityAt(carrierId, raw.position(id_));
+    }
     // On a change of carrier the velocity stored is still relative to the old one.
     Vec2 frame = carrierId == carrier_ ? carryNow_ : carried_;
     carrier_ = carrierId;

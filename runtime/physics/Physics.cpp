@@ -66,9 +66,12 @@ void Physics::run(Stage stage) {
 void Physics::step(float dt) {
     for (RigidBody* rb : bodies_) rb->beginCarry(world_);
     world_.step(dt);
-    for (RigidBody* rb : bodies_) rb->endCarry(world_);
-    // A child's pose is written relative to its parent's, so parents go first.
-    parentsFirst([this](RigidBody& rb) { rb.syncToObject(world_); });
+    // A child's pose is written relative to its parent's, so parents go first. Taking the
+    // carry off touches only the body's own velocity, so it shares the pass.
+    parentsFirst([this](RigidBody& rb) {
+        rb.endCarry(world_);
+        rb.syncToObject(world_);
+    });
 }
 
 void Physics::deliverEvents() {
