@@ -286,6 +286,11 @@ private:
 
     std::vector<Component*> pending_;
     std::vector<Component*> pendingSwap_;
+    // What may let a waiting component begin (one joining, an object changing activity)
+    // is counted; at the count last seen when everything waiting was on an inactive
+    // object, a pass over them would begin nothing, so none is made.
+    uint64_t pendingChanges_ = 1;
+    uint64_t pendingQuietAt_ = 0;
     std::vector<Component*> frameList_;
     std::vector<Component*> stepList_;
     std::vector<Component*> leftViewList_;
