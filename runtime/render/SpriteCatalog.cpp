@@ -23,10 +23,15 @@ WorldRect WorldRect::mirrored(bool x, bool y) const {
 }
 
 WorldRect WorldRect::mapped(const Affine2& m) const {
-    Vec2 corners[4] = {m.apply(min), m.apply({max.x, min.y}), m.apply(max), m.apply({min.x, max.y})};
-    WorldRect r{corners[0], corners[0]};
-    for (Vec2 c : corners) r = r.united({c, c});
-    return r;
+    // Corner by corner rather than through an array, which went through memory.
+    auto corner = [&m](Vec2 p) {
+        Vec2 c = m.apply(p);
+        return WorldRect{c, c};
+    };
+    WorldRect r = corner(min);
+    r = r.united(corner({max.x, min.y}));
+    r = r.united(corner(max));
+    return r.united(corner({min.x, max.y}));
 }
 
 namespace {

@@ -31,19 +31,22 @@ bool colliderRect(const Component& c, WorldRect& out) {
 
 Visibility::Visibility(World& world) : System("visibility", {Stage::Visibility}), world_(world) {}
 
-bool Visibility::addSprites(const GameObject& object, WorldRect& r, bool any) {
-    SpriteCatalog& catalog = world_.system<SpriteCatalog>();
+bool Visibility::addSprites(SpriteCatalog& catalog, const GameObject& object, WorldRect& r, bool any) {
+    Affine2 world;
+    bool placed = false;  // the world matrix is worked out once, for the first sprite
     for (const Component* c : object.components()) {
         auto* sr = componentCast<SpriteRenderer>(c);
         if (!sr || !sr->alive()) continue;
         if (SpriteFrame f = catalog.frameOf(*sr)) {
-            WorldRect own = SpriteCatalog::localRect(*sr, f).mapped(object.worldMatrix());
+            if (!placed) world = object.worldMatrix();
+            placed = true;
+            WorldRect own = SpriteCatalog::localRect(*sr, f).mapped(world);
             r = any ? r.united(own) : own;
             any = true;
         }
     }
     for (const GameObject* child : object.children())
-        if (child->activeInHierarchy() && !child->destroyed()) any = addSprites(*child, r, any);
+        if (child->activeInHierarchy() && !child->destroyed()) any = addSprites(catalog, *child, r, any);
     return any;
 }
 
@@ -62,7 +65,7 @@ bool Visibility::addColliders(const GameObject& object, WorldRect& r, bool any) 
 
 WorldRect Visibility::bounds(const GameObject& object) {
     WorldRect r;
-    if (addSprites(object, r, false) || addColliders(object, r, false)) return r;
+    if (addSprites(world_.system<SpriteCatalog>(), object, r, false) || addColliders(object, r, false)) return r;
     return around(object.position().xy(), {0.5f, 0.5f});
 }
 

@@ -39,7 +39,7 @@ private:
         int pass = 0;  // the last pass that met the object
     };
 
-    bool addSprites(const GameObject& object, WorldRect& r, bool any);
+    bool addSprites(SpriteCatalog& catalog, const GameObject& object, WorldRect& r, bool any);
     bool addColliders(const GameObject& object, WorldRect& r, bool any);
 
     World& world_;
