@@ -86,14 +86,13 @@ void RigidBody::syncToObject(PhysicsWorld& raw) {
     angle_ = angle;
     // Write the pose without moving the body again: the body is where the step put it.
     if (GameObject* parent = o.parent()) {
-        Vec2 l = parent->worldMatrix().inverse().apply(p);
+        Affine2 frame = parent->worldMatrix();
+        Vec2 l = frame.inverse().apply(p);
         o.localPosition_ = {l.x, l.y, o.localPosition_.z};
+        if (!fixedRotation) o.localRotation_.z = angle - parent->worldAngle(frame);
     } else {
         o.localPosition_ = {p.x, p.y, o.localPosition_.z};
-    }
-    if (!fixedRotation) {
-        float parentAngle = o.parent() ? o.parent()->worldAngle() : 0.0f;
-        o.localRotation_.z = angle - parentAngle;
+        if (!fixedRotation) o.localRotation_.z = angle;
     }
 }
 
