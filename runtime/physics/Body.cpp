@@ -112,7 +112,7 @@ RigidBody* RigidBody::parentBody() const {
 RigidBody* RigidBody::carrier() const {
     // Dynamic bodies in between (a crate on the platform, the rider on the crate) ride
     // the same frame; what they do to each other is the simulation's.
-    for (RigidBody* up = parentBody(); up; up = up->parentBody()) {
+    for (RigidBody* up = stepParent_; up; up = up->stepParent_) {
         if (up->type_ == BodyType::Kinematic) return up;
         if (up->type_ == BodyType::Static) return nullptr;
     }

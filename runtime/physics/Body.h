@@ -71,7 +71,8 @@ private:
     void resetPoses();
     // The body of the nearest ancestor that has one.
     RigidBody* parentBody() const;
-    // The nearest kinematic body above, past dynamic ones: what carries this body.
+    // The nearest kinematic body above, past dynamic ones: what carries this body. Read
+    // in a step, from the parents noted as it began.
     RigidBody* carrier() const;
     // Around a physics step: add the carrier's velocity at this body before it, take it
     // off again after.
@@ -84,6 +85,7 @@ private:
     Vec2 carried_;     // the velocity taken from it in the last step
     Vec2 carryNow_;    // the velocity taken in this step
     uint32_t visited_ = 0;  // Physics' parents-first passes
+    RigidBody* stepParent_ = nullptr;  // parentBody() as the current step began
     // The physics poses before and after the last step, for drawOffset.
     Vec2 previousPosition_, position_;
     float previousAngle_ = 0, angle_ = 0;
