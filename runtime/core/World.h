@@ -331,9 +331,11 @@ T& World::addSystem(Args&&... args) {
 
 template <class T>
 T& World::system() {
-    void* typed = findSystem(&SystemKey<T>::id);
-    if (!typed) missingSystem();
-    return *static_cast<T*>(typed);
+    // Inline, since components reach their systems many times a frame (a body's velocity
+    // through the physics); a dozen entries are searched faster than a call is made.
+    for (const SystemEntry& e : systemIndex_)
+        if (e.key == &SystemKey<T>::id) return *static_cast<T*>(e.typed);
+    missingSystem();
 }
 
 template <class T>
