@@ -946,6 +946,21 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"NothingToDraw", R"({"name": "O", "position": [4, 5]})", {{3.5f, 4.5f}, {4.5f, 5.5f}}}),
     caseName);
 
+// Bounds are asked every frame; a sprite changed by code or written as a setting counts
+// from the next question on.
+TEST(Visibility, BoundsFollowTheSpriteAsItChanges) {
+    RenderWorld w;
+    w.start(R"({"name": "O", "components": [{"class": "SpriteRenderer", "sprite": "test/red"}]})", false);
+    rt::Visibility& visibility = w.world().system<rt::Visibility>();
+    rt::SpriteRenderer& sr = *w.named("O").getComponent<rt::SpriteRenderer>();
+    auto left = [&] { return visibility.bounds(w.named("O")).min.x; };
+    EXPECT_NEAR(left(), -0.5f, 1e-5);
+    sr.setSprite("test/halves");  // pivot on its left edge
+    EXPECT_NEAR(left(), 0, 1e-5);
+    sr.sprite_ = "test/red";
+    EXPECT_NEAR(left(), -0.5f, 1e-5);
+}
+
 // --- smooth motion ---
 
 TEST(Interpolation, DrawnBetweenTheLastTwoPhysicsPosesByTheStepFraction) {
