@@ -448,7 +448,7 @@ void Renderer::collect(World& world) {
         for (Component* c : o->components()) {
             auto* sr = componentCast<SpriteRenderer>(c);
             if (!sr || !sr->alive() || !sr->visible()) continue;
-            SpriteFrame frame = catalog.frame(sr->sprite());
+            SpriteFrame frame = catalog.frameOf(*sr);
             if (!frame) continue;
             items_.push_back({sr, frame, drawnMatrix(*o, fraction), SpriteCatalog::localRect(*sr, frame),
                               layerOf(world, sr->sortingLayer), o->position().z});
