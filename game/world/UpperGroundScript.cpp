@@ -13,7 +13,7 @@ void UpperGroundScript::describe(rt::ClassInfo<UpperGroundScript>& c) {
 void UpperGroundScript::onBegin() {
     // The player's body collider, whatever its shape (his probes carry none).
     for (rt::Component* c : findByName(objname::PlayerObject)->components())
-        if (auto* collider = dynamic_cast<rt::Collider*>(c); collider && collider->alive() && !collider->isTrigger()) {
+        if (auto* collider = rt::componentCast<rt::Collider>(c); collider && collider->alive() && !collider->isTrigger()) {
             playerCollider = rt::Ref<rt::Collider>(collider->selfRef());
             break;
         }

@@ -52,10 +52,12 @@ void GameObject::recomputeActive(bool parentActive) {
 
 Affine2 GameObject::localMatrix() const {
     // Rotation about x or y projects onto the plane as a squash (a mirror at 180 degrees).
+    // Most objects are not turned at all: cos 0 is 1 and sin 0 is 0 (of the same sign)
+    // without the library calls, which were a visible part of every world matrix.
     float rz = localRotation_.z * kDegToRad;
-    float fx = std::cos(localRotation_.y * kDegToRad);
-    float fy = std::cos(localRotation_.x * kDegToRad);
-    float cz = std::cos(rz), sz = std::sin(rz);
+    float fx = localRotation_.y == 0 ? 1.0f : std::cos(localRotation_.y * kDegToRad);
+    float fy = localRotation_.x == 0 ? 1.0f : std::cos(localRotation_.x * kDegToRad);
+    float cz = rz == 0 ? 1.0f : std::cos(rz), sz = rz == 0 ? rz : std::sin(rz);
     float sx = localScale_.x, sy = localScale_.y;
     Affine2 m;
     m.a = fx * cz * sx;
@@ -105,8 +107,9 @@ void GameObject::setLocalScale(Vec3 scale) {
     notifyMoved();
 }
 
-float GameObject::worldAngle() const {
-    Affine2 m = worldMatrix();
+float GameObject::worldAngle() const { return worldAngle(worldMatrix()); }
+
+float GameObject::worldAngle(const Affine2& m) const {
     float sx = m.a, sy = m.c;
     // A mirrored x axis still points where the object faces; report the unmirrored angle.
     if (lossyScale().x < 0) {

@@ -94,6 +94,8 @@ private:
     GameObject() = default;
 
     Affine2 localMatrix() const;
+    // worldAngle() from the world matrix when the caller has it already.
+    float worldAngle(const Affine2& worldMatrix) const;
     void recomputeActive(bool parentActive);
     // Tells the components of this subtree that code moved it.
     void notifyMoved();

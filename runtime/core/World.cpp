@@ -238,6 +238,7 @@ void World::finishCreation(const std::vector<GameObject*>& created) {
     for (GameObject* o : created)
         for (Component* c : o->components_)
             if (!c->dead_) pending_.push_back(c);
+    ++pendingChanges_;
 }
 
 ObjectRef World::spawn(const Prefab& prefab, Vec3 position, Vec3 rotationDeg) {
@@ -350,6 +351,7 @@ void World::indexRemove(Index& index, const std::string& key, GameObject* o) {
 }
 
 void World::activeChanged(GameObject& object) {
+    ++pendingChanges_;
     for (Component* c : object.components_)
         if (!c->dead_) guarded(*c, [c, &object] { c->activeChanged(object.activeInHierarchy_); });
 }
@@ -404,6 +406,7 @@ Component* World::componentAt(uint32_t slot, uint32_t generation) const {
 void World::beginPending() {
     // onBegin may spawn objects (their components join pending_) or activate objects
     // whose components were waiting: keep going until a pass begins nothing new.
+    if (pendingQuietAt_ == pendingChanges_) return;
     bool progress = true;
     while (progress && !pending_.empty()) {
         progress = false;
@@ -428,6 +431,7 @@ void World::beginPending() {
         }
     }
     pendingSwap_.clear();
+    pendingQuietAt_ = pendingChanges_;
 }
 
 void World::runList(std::vector<Component*>& list, void (*Hooks::*hook)(Component&)) {

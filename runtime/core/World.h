@@ -286,6 +286,11 @@ private:
 
     std::vector<Component*> pending_;
     std::vector<Component*> pendingSwap_;
+    // What may let a waiting component begin (one joining, an object changing activity)
+    // is counted; at the count last seen when everything waiting was on an inactive
+    // object, a pass over them would begin nothing, so none is made.
+    uint64_t pendingChanges_ = 1;
+    uint64_t pendingQuietAt_ = 0;
     std::vector<Component*> frameList_;
     std::vector<Component*> stepList_;
     std::vector<Component*> leftViewList_;
@@ -326,9 +331,11 @@ T& World::addSystem(Args&&... args) {
 
 template <class T>
 T& World::system() {
-    void* typed = findSystem(&SystemKey<T>::id);
-    if (!typed) missingSystem();
-    return *static_cast<T*>(typed);
+    // Inline, since components reach their systems many times a frame (a body's velocity
+    // through the physics); a dozen entries are searched faster than a call is made.
+    for (const SystemEntry& e : systemIndex_)
+        if (e.key == &SystemKey<T>::id) return *static_cast<T*>(e.typed);
+    missingSystem();
 }
 
 template <class T>

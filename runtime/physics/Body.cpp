@@ -32,6 +32,7 @@ void RigidBody::create() {
     def.bullet = continuous;
     def.enabled = object().activeInHierarchy();
     id_ = ph.raw().createBody(def);
+    type_ = def.type;
     ph.bodies_.push_back(this);
     resetPoses();
 }
@@ -41,6 +42,7 @@ void RigidBody::detach() {
     std::erase(ph.bodies_, this);
     ph.raw().destroyBody(id_);
     id_ = {};
+    type_ = BodyType::Static;
 }
 
 void RigidBody::activeChanged(bool active) {
@@ -60,8 +62,7 @@ void RigidBody::resetPoses() {
 }
 
 Affine2 RigidBody::drawOffset(float fraction) const {
-    PhysicsWorld& raw = world().physics().raw();
-    if (!id_ || raw.type(id_) == BodyType::Static || !raw.enabled(id_)) return {};
+    if (!id_ || type_ == BodyType::Static || !world().physics().raw().enabled(id_)) return {};
     Vec2 drawn = previousPosition_ + (position_ - previousPosition_) * fraction;
     // Turn the short way round, about the body's current position.
     float turn = -std::remainder(angle_ - previousAngle_, 360.0f) * (1 - fraction) * kDegToRad;
@@ -73,32 +74,31 @@ Affine2 RigidBody::drawOffset(float fraction) const {
     return m;
 }
 
-void RigidBody::syncToObject() {
-    PhysicsWorld& raw = world().physics().raw();
-    if (!id_ || raw.type(id_) == BodyType::Static || !raw.enabled(id_)) return;
+void RigidBody::syncToObject(PhysicsWorld& raw) {
+    if (!id_ || type_ == BodyType::Static) return;
+    Vec2 p;
+    float angle;
+    if (!raw.enabledPose(id_, p, angle)) return;
     GameObject& o = object();
-    Vec2 p = raw.position(id_);
     previousPosition_ = position_;
     previousAngle_ = angle_;
     position_ = p;
-    angle_ = raw.angleDeg(id_);
+    angle_ = angle;
     // Write the pose without moving the body again: the body is where the step put it.
-    Vec3 world3{p.x, p.y, o.position().z};
     if (GameObject* parent = o.parent()) {
-        Vec2 l = parent->worldMatrix().inverse().apply(world3.xy());
+        Affine2 frame = parent->worldMatrix();
+        Vec2 l = frame.inverse().apply(p);
         o.localPosition_ = {l.x, l.y, o.localPosition_.z};
+        if (!fixedRotation) o.localRotation_.z = angle - parent->worldAngle(frame);
     } else {
-        o.localPosition_ = world3;
-    }
-    if (!fixedRotation) {
-        float parentAngle = o.parent() ? o.parent()->worldAngle() : 0.0f;
-        o.localRotation_.z = raw.angleDeg(id_) - parentAngle;
+        o.localPosition_ = {p.x, p.y, o.localPosition_.z};
+        if (!fixedRotation) o.localRotation_.z = angle;
     }
 }
 
 void RigidBody::driveTo(Vec2 target, float angleDeg, float seconds) {
     PhysicsWorld& raw = world().physics().raw();
-    if (!id_ || raw.type(id_) != BodyType::Kinematic || !(seconds > 0)) return;
+    if (!id_ || type_ != BodyType::Kinematic || !(seconds > 0)) return;
     raw.setVelocity(id_, (target - raw.position(id_)) * (1.0f / seconds));
     if (!fixedRotation) raw.setAngularVelocity(id_, std::remainder(angleDeg - raw.angleDeg(id_), 360.0f) / seconds);
 }
@@ -112,24 +112,21 @@ RigidBody* RigidBody::parentBody() const {
 RigidBody* RigidBody::carrier() const {
     // Dynamic bodies in between (a crate on the platform, the rider on the crate) ride
     // the same frame; what they do to each other is the simulation's.
-    PhysicsWorld& raw = world().physics().raw();
-    for (RigidBody* up = parentBody(); up; up = up->parentBody()) {
-        BodyType type = raw.type(up->id_);
-        if (type == BodyType::Kinematic) return up;
-        if (type == BodyType::Static) return nullptr;
+    for (RigidBody* up = stepParent_; up; up = up->stepParent_) {
+        if (up->type_ == BodyType::Kinematic) return up;
+        if (up->type_ == BodyType::Static) return nullptr;
     }
     return nullptr;
 }
 
-void RigidBody::beginCarry() {
-    PhysicsWorld& raw = world().physics().raw();
+void RigidBody::beginCarry(PhysicsWorld& raw) {
     BodyId carrierId;
     carryNow_ = {};
-    if (raw.type(id_) == BodyType::Dynamic && raw.enabled(id_))
-        if (RigidBody* c = carrier()) {
-            carrierId = c->id_;
-            carryNow_ = raw.velocityAt(carrierId, raw.position(id_));
-        }
+    // Most bodies have no carrier: find that out before asking the physics world anything.
+    if (RigidBody* c = type_ == BodyType::Dynamic ? carrier() : nullptr; c && raw.enabled(id_)) {
+        carrierId = c->id_;
+        carryNow_ = raw.velocityAt(carrierId, raw.position(id_));
+    }
     // On a change of carrier the velocity stored is still relative to the old one.
     Vec2 frame = carrierId == carrier_ ? carryNow_ : carried_;
     carrier_ = carrierId;
@@ -137,9 +134,8 @@ void RigidBody::beginCarry() {
     if (frame != Vec2{}) raw.setVelocity(id_, raw.velocity(id_) + frame);
 }
 
-void RigidBody::endCarry() {
+void RigidBody::endCarry(PhysicsWorld& raw) {
     if (carryNow_ == Vec2{}) return;
-    PhysicsWorld& raw = world().physics().raw();
     raw.setVelocity(id_, raw.velocity(id_) - carryNow_);
 }
 

@@ -64,24 +64,28 @@ protected:
 private:
     friend class Physics;
     void create();
-    // Writes the body's pose into the object after a step (no teleport back).
-    void syncToObject();
+    // Writes the body's pose into the object after a step (no teleport back). The step
+    // hands its physics world to these three, which run for every body every step.
+    void syncToObject(PhysicsWorld& raw);
     // Forgets the pose history: the body is drawn where it is.
     void resetPoses();
     // The body of the nearest ancestor that has one.
     RigidBody* parentBody() const;
-    // The nearest kinematic body above, past dynamic ones: what carries this body.
+    // The nearest kinematic body above, past dynamic ones: what carries this body. Read
+    // in a step, from the parents noted as it began.
     RigidBody* carrier() const;
     // Around a physics step: add the carrier's velocity at this body before it, take it
     // off again after.
-    void beginCarry();
-    void endCarry();
+    void beginCarry(PhysicsWorld& raw);
+    void endCarry(PhysicsWorld& raw);
 
     BodyId id_;
+    BodyType type_ = BodyType::Static;  // as made: a body never changes its type
     BodyId carrier_;   // the carrier of the last step
     Vec2 carried_;     // the velocity taken from it in the last step
     Vec2 carryNow_;    // the velocity taken in this step
     uint32_t visited_ = 0;  // Physics' parents-first passes
+    RigidBody* stepParent_ = nullptr;  // parentBody() as the current step began
     // The physics poses before and after the last step, for drawOffset.
     Vec2 previousPosition_, position_;
     float previousAngle_ = 0, angle_ = 0;

@@ -27,6 +27,7 @@ Physics::Physics(World& world)
     queryScratch_.reserve(64);
     listenersA_.reserve(16);
     listenersB_.reserve(16);
+    stepOrder_.reserve(256);
 }
 
 uint64_t Physics::keyOf(const Collider& c) {
@@ -46,16 +47,12 @@ void Physics::attachBodies(const std::vector<GameObject*>& created) {
             if (auto* rb = componentCast<RigidBody>(c); rb && rb->alive()) rb->create();
 }
 
-template <class F>
-void Physics::parentsFirst(F&& f) {
-    uint32_t stamp = ++visitStamp_;
-    auto visit = [stamp, &f](auto& self, RigidBody& rb) -> void {
-        if (rb.visited_ == stamp) return;
-        rb.visited_ = stamp;
-        if (RigidBody* up = rb.parentBody()) self(self, *up);
-        f(rb);
-    };
-    for (RigidBody* rb : bodies_) visit(visit, *rb);
+void Physics::orderFrom(RigidBody& rb, uint32_t stamp) {
+    if (rb.visited_ == stamp) return;
+    rb.visited_ = stamp;
+    rb.stepParent_ = rb.parentBody();
+    if (rb.stepParent_) orderFrom(*rb.stepParent_, stamp);
+    stepOrder_.push_back(&rb);
 }
 
 void Physics::run(Stage stage) {
@@ -64,11 +61,20 @@ void Physics::run(Stage stage) {
 }
 
 void Physics::step(float dt) {
-    for (RigidBody* rb : bodies_) rb->beginCarry();
+    // A child's pose is written relative to its parent's, so parents go first: the order
+    // is found once, before the step, which changes no object's parent.
+    stepOrder_.clear();
+    const uint32_t stamp = ++visitStamp_;
+    for (RigidBody* rb : bodies_) {
+        orderFrom(*rb, stamp);
+        rb->beginCarry(world_);
+    }
     world_.step(dt);
-    for (RigidBody* rb : bodies_) rb->endCarry();
-    // A child's pose is written relative to its parent's, so parents go first.
-    parentsFirst([](RigidBody& rb) { rb.syncToObject(); });
+    // Taking the carry off touches only the body's own velocity, so it shares the pass.
+    for (RigidBody* rb : stepOrder_) {
+        rb->endCarry(world_);
+        rb->syncToObject(world_);
+    }
 }
 
 void Physics::deliverEvents() {

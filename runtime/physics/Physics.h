@@ -46,9 +46,9 @@ private:
     friend class Collider;
 
     void attachBodies(const std::vector<GameObject*>& created);
-    // Calls f on every body, the body of an ancestor before the body itself.
-    template <class F>
-    void parentsFirst(F&& f);
+    // Adds the body to this step's order after the bodies of its ancestors, once, and
+    // notes the body it hangs from.
+    void orderFrom(RigidBody& rb, uint32_t stamp);
     void deliverEvents();
     void discardEvents() { world_.clearEvents(); }
     static uint64_t keyOf(const Collider& c);
@@ -58,6 +58,7 @@ private:
     PhysicsWorld world_;
     std::vector<RigidBody*> bodies_;
     uint32_t visitStamp_ = 0;
+    std::vector<RigidBody*> stepOrder_;  // this step's bodies, parents first
     std::vector<uint64_t> queryScratch_;
     std::vector<Component*> listenersA_, listenersB_;  // the two sides of the event being delivered
 };

@@ -862,6 +862,14 @@ bool PhysicsWorld::enabled(BodyId id) const {
     return b && b->IsEnabled();
 }
 
+bool PhysicsWorld::enabledPose(BodyId id, Vec2& position, float& angleDeg) const {
+    b2Body* b = impl_->b2body(id);
+    if (!b || !b->IsEnabled()) return false;
+    position = toRt(b->GetPosition());
+    angleDeg = b->GetAngle() / kDegToRad;
+    return true;
+}
+
 void PhysicsWorld::setIgnored(ColliderId a, ColliderId b, bool ignore) {
     Impl& w = *impl_;
     ColliderSlot* ca = w.collider(a);

@@ -149,6 +149,10 @@ public:
     BodyType type(BodyId body) const;
     void setEnabled(BodyId body, bool enabled);
     bool enabled(BodyId body) const;
+    // The position and angle (degrees) of an enabled body in one look-up, as position()
+    // and angleDeg() give them; false, with nothing written, for a disabled or stale one.
+    // The step's write-back asks this of every body.
+    bool enabledPose(BodyId body, Vec2& position, float& angleDeg) const;
 
     // Ignored pairs pass through each other, solid and trigger alike. Ignoring a
     // touching pair ends the touch on the next step; un-ignoring an overlapping pair

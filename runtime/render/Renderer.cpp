@@ -95,46 +95,139 @@ size_t Renderer::StretchKeyHash::operator()(const StretchKey& k) const {
     return h;
 }
 
-bool Renderer::copyStretched(const DrawOp& op) {
+bool Renderer::stretchKey(const DrawOp& op, StretchKey& key) {
+    if (op.kind != DrawOp::Kind::Copy && op.kind != DrawOp::Kind::CopyEx) return false;
     if (op.kind == DrawOp::Kind::CopyEx && (op.angle != 0 || op.flip != SDL_FLIP_NONE)) return false;
     // The software renderer draws whole pixels: this is the size it would stretch to.
     const int w = static_cast<int>(op.dst.w), h = static_cast<int>(op.dst.h);
     if (w <= 0 || h <= 0 || (w == op.src.w && h == op.src.h)) return false;
-    const StretchKey key{op.texture, op.src, w, h};
-    auto it = stretched_.find(key);
-    if (it == stretched_.end()) {
-        // Stretched once with the renderer's own nearest-pixel stretch into a texture of
-        // the drawn size; drawing it is then a plain blend. SDL would otherwise blend and
+    key = {op.texture, op.src, w, h};
+    return true;
+}
+
+namespace {
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+Uint32 Renderer::stretchFormat(Uint32 source) const {
+    // The window's own layout of red, green and blue, with alpha: SDL then blends a copy
+    // with its same-layout blitter instead of swapping channels pixel by pixel.
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    const Uint32 shown = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (shown == SDL_PIXELFORMAT_UNKNOWN || !SDL_PixelFormatEnumToMasks(shown, &bpp, &r, &g, &b, &a) || bpp < 24)
+        return source;
+    const Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
+    return withAlpha != SDL_PIXELFORMAT_UNKNOWN ? withAlpha : source;
+}
+
+bool Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, Stretched& into) {
+    Uint32 source = 0;
+    if (SDL_QueryTexture(texture, &source, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(source) != 4)
+        return false;
+    const Uint32 format = stretchFormat(source);
+    // The source's pixels, read back through a target the size of the source rectangle.
+    std::vector<Uint32> from(static_cast<size_t>(src.w) * src.h);
+    SDL_Texture* target = SDL_CreateTexture(sdl_, source, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!target) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const bool read = SDL_SetRenderTarget(sdl_, target) == 0 && SDL_RenderCopy(sdl_, texture, &src, nullptr) == 0 &&
+                      SDL_RenderReadPixels(sdl_, nullptr, format, from.data(), src.w * 4) == 0;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_DestroyTexture(target);
+    if (!read) return false;
+    // The nearest-pixel stretch SDL's software renderer makes, in its 16.16 fixed point,
+    // for the rows and columns of the part kept only.
+    const SDL_Rect& part = into.part;
+    const Uint32 stepX = (static_cast<Uint32>(src.w) << 16) / static_cast<Uint32>(w);
+    const Uint32 stepY = (static_cast<Uint32>(src.h) << 16) / static_cast<Uint32>(h);
+    std::vector<Uint32> pixels(static_cast<size_t>(part.w) * part.h);
+    for (int j = 0; j < part.h; ++j) {
+        const Uint32* row = from.data() + static_cast<size_t>((stepY / 2 + stepY * static_cast<Uint32>(part.y + j)) >> 16) * src.w;
+        Uint32 x = stepX / 2 + stepX * static_cast<Uint32>(part.x);
+        for (int i = 0; i < part.w; ++i, x += stepX) pixels[static_cast<size_t>(j) * part.w + i] = row[x >> 16];
+    }
+    SDL_Texture* made = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+    if (!made) return false;
+    if (SDL_UpdateTexture(made, nullptr, pixels.data(), part.w * 4) != 0) {
+        SDL_DestroyTexture(made);
+        return false;
+    }
+    // Blending a pixel of full alpha gives the pixel itself: a picture with no other
+    // (a sky) is then copied, as long as it is not drawn see-through.
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a);
+    into.made = made;
+    into.mode = mode;
+    into.opaque = a != 0 && std::all_of(pixels.begin(), pixels.end(), [a](Uint32 p) { return (p & a) == a; });
+    return true;
+}
+
+bool Renderer::copyStretched(const DrawOp& op) {
+    StretchKey key;
+    if (!stretchKey(op, key)) return false;
+    // Whole pixels, as the software renderer places a copy.
+    const int x = static_cast<int>(op.dst.x), y = static_cast<int>(op.dst.y), w = key.w, h = key.h;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    // What the output shows of the stretched picture, in its own pixels.
+    const int x0 = std::max(0, -x), y0 = std::max(0, -y);
+    const int x1 = std::min(w, outW - x), y1 = std::min(h, outH - y);
+    if (x1 <= x0 || y1 <= y0) return true;  // off the output: SDL draws nothing either
+    const SDL_Rect seen{x0, y0, x1 - x0, y1 - y0};
+    // A picture that fits on the output is kept whole, wherever it moves; a larger one
+    // (a backdrop taller or wider than the screen) only as far as the output shows it.
+    const SDL_Rect part = w <= outW && h <= outH ? SDL_Rect{0, 0, w, h} : seen;
+    auto [it, first] = stretched_.try_emplace(key, Stretched{nullptr, part});
+    Stretched& kept = it->second;
+    kept.used = true;
+    // One that fits on the output is made from the second frame that draws it on, so a
+    // frame that first shows a scene costs no more than it did; a larger one at once, as
+    // SDL would stretch all of it into a scratch surface where this stretches what shows.
+    const bool fits = part.w == w && part.h == h;
+    if (first && fits) return false;
+    if (kept.made && !holds(kept.part, seen)) {
+        SDL_DestroyTexture(kept.made);
+        kept.made = nullptr;
+    }
+    if (!kept.made) {
+        // Stretched once: drawing it is then a plain blend. SDL would otherwise blend and
         // stretch pixel by pixel, or, for a copy past the output's edge, stretch the whole
         // of it into a scratch surface first: several screens of pixels a frame for a
-        // backdrop. Edges of half-transparent pixels may differ by one level of 255.
-        Uint32 format = 0;
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        if (SDL_QueryTexture(op.texture, &format, nullptr, nullptr, nullptr) != 0) return false;
-        SDL_Texture* made = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!made) return false;
-        SDL_GetTextureBlendMode(op.texture, &mode);
-        SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(op.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(op.texture, 255);
-        const SDL_Rect whole{0, 0, w, h};
-        const bool drawn = SDL_SetRenderTarget(sdl_, made) == 0 && SDL_RenderCopy(sdl_, op.texture, &op.src, &whole) == 0;
-        SDL_SetRenderTarget(sdl_, nullptr);
-        SDL_SetTextureBlendMode(op.texture, mode);
-        if (!drawn) {
-            SDL_DestroyTexture(made);
-            return false;
-        }
-        SDL_SetTextureBlendMode(made, mode);
-        it = stretched_.emplace(key, Stretched{made, false}).first;
+        // backdrop.
+        kept.part = part;
+        if (!stretch(op.texture, op.src, w, h, kept)) return false;
     }
-    it->second.used = true;
     const SDL_Color& c = op.color;
-    SDL_SetTextureColorMod(it->second.made, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(it->second.made, c.a);
-    const SDL_FRect to{op.dst.x, op.dst.y, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(sdl_, it->second.made, nullptr, &to);
+    SDL_SetTextureColorMod(kept.made, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(kept.made, c.a);
+    SDL_SetTextureBlendMode(kept.made,
+                            kept.opaque && c.a == 255 && kept.mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : kept.mode);
+    const SDL_Rect from{seen.x - kept.part.x, seen.y - kept.part.y, seen.w, seen.h};
+    const SDL_Rect to{x + seen.x, y + seen.y, seen.w, seen.h};
+    SDL_RenderCopy(sdl_, kept.made, &from, &to);
     return true;
+}
+
+void Renderer::keepStretchesFor(const std::vector<DrawOp>& ops) {
+    StretchKey key;
+    for (auto& entry : stretched_) entry.second.used = false;
+    for (const DrawOp& op : ops)
+        if (stretchKey(op, key))
+            if (auto it = stretched_.find(key); it != stretched_.end()) it->second.used = true;
+    dropUnusedStretches();
 }
 
 void Renderer::dropUnusedStretches() {
@@ -143,7 +236,7 @@ void Renderer::dropUnusedStretches() {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.made);
+        if (it->second.made) SDL_DestroyTexture(it->second.made);
         it = stretched_.erase(it);
     }
 }
@@ -242,16 +335,19 @@ bool Renderer::show(bool force) {
         return true;
     }
     if (!force && anyShown_ && ops_ == shown_) return false;
+    // The frame is known whole: what it will not draw goes before what it will is made,
+    // so a change of scene never holds the stretched copies of both.
+    if (software_) keepStretchesFor(ops_);
     for (const DrawOp& op : ops_) run(op);
     flushBatch();
-    dropUnusedStretches();
     shown_.assign(ops_.begin(), ops_.end());
     anyShown_ = true;
     return true;
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, s] : stretched_) SDL_DestroyTexture(s.made);
+    for (auto& [key, s] : stretched_)
+        if (s.made) SDL_DestroyTexture(s.made);
     for (auto& [file, texture] : textures_)
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [file, texture] : loadedAhead_) SDL_DestroyTexture(texture);
@@ -322,7 +418,7 @@ void Renderer::releaseUnused(World& world) {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.made);
+        if (it->second.made) SDL_DestroyTexture(it->second.made);
         it = stretched_.erase(it);
     }
     flushBatch();
@@ -395,7 +491,7 @@ void Renderer::collect(World& world) {
         for (Component* c : o->components()) {
             auto* sr = componentCast<SpriteRenderer>(c);
             if (!sr || !sr->alive() || !sr->visible()) continue;
-            SpriteFrame frame = catalog.frame(sr->sprite());
+            SpriteFrame frame = catalog.frameOf(*sr);
             if (!frame) continue;
             items_.push_back({sr, frame, drawnMatrix(*o, fraction), SpriteCatalog::localRect(*sr, frame),
                               layerOf(world, sr->sortingLayer), o->position().z});

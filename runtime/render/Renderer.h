@@ -139,8 +139,16 @@ private:
     void flushBatch();
     // On SDL's software renderer, a stretched copy (neither turned nor flipped) is drawn
     // from a copy of its source stretched once to the drawn size, kept while frames draw it.
+    struct StretchKey;
+    static bool stretchKey(const DrawOp& op, StretchKey& key);  // false: not a copy drawn so
     bool copyStretched(const DrawOp& op);
-    void dropUnusedStretches();  // those the frame just drawn did not use
+    struct Stretched;
+    // `src` of `texture` stretched to w x h as SDL's software renderer stretches it, only
+    // the rectangle `into.part` of it, into `into`; false when it cannot be made.
+    bool stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, Stretched& into);
+    Uint32 stretchFormat(Uint32 source) const;  // the pixel format stretched copies are made in
+    void keepStretchesFor(const std::vector<DrawOp>& ops);  // drops those `ops` will not draw
+    void dropUnusedStretches();  // those not drawn since the last drop
     void releaseUnused(World& world);  // what the new scene shows no more (sceneChanged)
 
     SDL_Renderer* sdl_;
@@ -159,7 +167,7 @@ private:
     bool anyShown_ = false;
     long drawCalls_ = 0;
     bool batching_ = false;
-    bool software_ = false; int dbgFrame_=0;
+    bool software_ = false;
     struct StretchKey {
         SDL_Texture* from;
         SDL_Rect src;
@@ -173,8 +181,11 @@ private:
         size_t operator()(const StretchKey& k) const;
     };
     struct Stretched {
-        SDL_Texture* made;
-        bool used;  // by the frame being drawn
+        SDL_Texture* made;  // none until a second frame draws it
+        SDL_Rect part;      // the part of the stretched picture it holds
+        bool used = false;  // by the frame being drawn
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;  // the source's
+        bool opaque = false;                       // every pixel of full alpha
     };
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the copies gathered so far

@@ -1,6 +1,7 @@
 #include "runtime/render/SpriteCatalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -22,10 +23,15 @@ WorldRect WorldRect::mirrored(bool x, bool y) const {
 }
 
 WorldRect WorldRect::mapped(const Affine2& m) const {
-    Vec2 corners[4] = {m.apply(min), m.apply({max.x, min.y}), m.apply(max), m.apply({min.x, max.y})};
-    WorldRect r{corners[0], corners[0]};
-    for (Vec2 c : corners) r = r.united({c, c});
-    return r;
+    // Corner by corner rather than through an array, which went through memory.
+    auto corner = [&m](Vec2 p) {
+        Vec2 c = m.apply(p);
+        return WorldRect{c, c};
+    };
+    WorldRect r = corner(min);
+    r = r.united(corner({max.x, min.y}));
+    r = r.united(corner(max));
+    return r.united(corner({min.x, max.y}));
 }
 
 namespace {
@@ -69,6 +75,23 @@ Content* contentOf(World& world) {
 }
 
 }  // namespace
+
+SpriteCatalog::SpriteCatalog(World& world) : System("sprites", {}), world_(world) {
+    static std::atomic<uint64_t> catalogs{0};
+    serial_ = ++catalogs;
+}
+
+SpriteFrame SpriteCatalog::frameOf(const SpriteRenderer& sr) {
+    SpriteRenderer::Resolved& r = sr.resolved_;
+    if (r.catalog != serial_ || r.name != sr.sprite_) {
+        SpriteFrame f = frame(sr.sprite_);
+        r.catalog = serial_;
+        r.name = sr.sprite_;
+        r.sheet = f.sheet;
+        r.index = f.index;
+    }
+    return {r.sheet, r.index};
+}
 
 const SpriteSheet& SpriteCatalog::sheet(std::string_view groupAndName) {
     auto it = sheets_.find(groupAndName);

@@ -27,14 +27,19 @@ struct WorldRect {
         return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
     }
     WorldRect united(const WorldRect& o) const {
-        return {{std::fmin(min.x, o.min.x), std::fmin(min.y, o.min.y)},
-                {std::fmax(max.x, o.max.x), std::fmax(max.y, o.max.y)}};
+        return {{lower(min.x, o.min.x), lower(min.y, o.min.y)}, {higher(max.x, o.max.x), higher(max.y, o.max.y)}};
     }
     // Mirrored about the vertical (x) and/or horizontal (y) axis through the origin.
     WorldRect mirrored(bool x, bool y) const;
     // The bounding box of this rectangle mapped by m.
     WorldRect mapped(const Affine2& m) const;
     bool operator==(const WorldRect&) const = default;
+
+private:
+    // std::fmin and std::fmax, whose library calls were a visible part of a frame's
+    // bounds: ordered values inline, a NaN (which loses to a number) by the library.
+    static float lower(float a, float b) { return a < b ? a : b <= a ? b : std::fmin(a, b); }
+    static float higher(float a, float b) { return a > b ? a : b >= a ? b : std::fmax(a, b); }
 };
 
 // One PNG and its sidecar.
@@ -67,11 +72,14 @@ struct SpriteFrame {
 // It runs in no stage: drawing, visibility and the interface ask it for frames.
 class SpriteCatalog : public System {
 public:
-    explicit SpriteCatalog(World& world) : System("sprites", {}), world_(world) {}
+    explicit SpriteCatalog(World& world);
 
     // The frame a sprite name stands for; empty for an empty name. Files are read on the
     // first request for their sheet.
     SpriteFrame frame(std::string_view sprite);
+    // The frame of a sprite renderer's sprite, as frame(sr.sprite()); looked up again
+    // only when the name has changed since the last time this catalog was asked.
+    SpriteFrame frameOf(const SpriteRenderer& sr);
 
     // Where a sprite renderer draws a frame in its object's own frame: the pivot at the
     // origin, flips applied, `size` for tiled drawing.
@@ -88,6 +96,7 @@ private:
     void readSidecar(SpriteSheet& s, const std::string& sidecar, Content* content);
 
     World& world_;
+    uint64_t serial_;  // unique to this catalog, so a renderer's remembered frame is its own
     std::unordered_map<std::string, std::unique_ptr<SpriteSheet>, StringHash, std::equal_to<>> sheets_;
     std::unordered_set<std::string, StringHash, std::equal_to<>> badNames_;  // reported once each
 };

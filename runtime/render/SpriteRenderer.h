@@ -6,12 +6,15 @@
 // for frame 3 of a sprite sheet (see docs/art-conventions.md).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/Component.h"
 
 namespace rt {
+
+struct SpriteSheet;
 
 class SpriteRenderer : public Component {
 public:
@@ -33,6 +36,18 @@ public:
     Vec2 size{1, 1};
     bool flipX = false;
     bool flipY = false;
+
+private:
+    friend class SpriteCatalog;
+    // The catalog's last answer for this sprite name: visibility asks every frame, and
+    // the name changes only when an animation or code sets it.
+    struct Resolved {
+        uint64_t catalog = 0;  // the serial of the catalog that answered; 0 for none yet
+        std::string name;
+        const SpriteSheet* sheet = nullptr;
+        int index = 0;
+    };
+    mutable Resolved resolved_;
 };
 
 }  // namespace rt

@@ -31,19 +31,22 @@ bool colliderRect(const Component& c, WorldRect& out) {
 
 Visibility::Visibility(World& world) : System("visibility", {Stage::Visibility}), world_(world) {}
 
-bool Visibility::addSprites(const GameObject& object, WorldRect& r, bool any) {
-    SpriteCatalog& catalog = world_.system<SpriteCatalog>();
+bool Visibility::addSprites(SpriteCatalog& catalog, const GameObject& object, WorldRect& r, bool any) {
+    Affine2 world;
+    bool placed = false;  // the world matrix is worked out once, for the first sprite
     for (const Component* c : object.components()) {
         auto* sr = componentCast<SpriteRenderer>(c);
         if (!sr || !sr->alive()) continue;
-        if (SpriteFrame f = catalog.frame(sr->sprite())) {
-            WorldRect own = SpriteCatalog::localRect(*sr, f).mapped(object.worldMatrix());
+        if (SpriteFrame f = catalog.frameOf(*sr)) {
+            if (!placed) world = object.worldMatrix();
+            placed = true;
+            WorldRect own = SpriteCatalog::localRect(*sr, f).mapped(world);
             r = any ? r.united(own) : own;
             any = true;
         }
     }
     for (const GameObject* child : object.children())
-        if (child->activeInHierarchy() && !child->destroyed()) any = addSprites(*child, r, any);
+        if (child->activeInHierarchy() && !child->destroyed()) any = addSprites(catalog, *child, r, any);
     return any;
 }
 
@@ -62,7 +65,7 @@ bool Visibility::addColliders(const GameObject& object, WorldRect& r, bool any) 
 
 WorldRect Visibility::bounds(const GameObject& object) {
     WorldRect r;
-    if (addSprites(object, r, false) || addColliders(object, r, false)) return r;
+    if (addSprites(world_.system<SpriteCatalog>(), object, r, false) || addColliders(object, r, false)) return r;
     return around(object.position().xy(), {0.5f, 0.5f});
 }
 
@@ -79,7 +82,11 @@ void Visibility::update() {
     for (Component* c : listeners) {
         if (!c->alive() || !c->object().activeInHierarchy()) continue;
         ObjectRef ref = c->object().ref();
-        State& s = states_[(uint64_t{ref.index()} << 32) | ref.generation()];
+        if (ref.index() >= states_.size()) states_.resize(ref.index() + 1);
+        State& s = states_[ref.index()];
+        // What the slot holds counts only for the same object met in the last pass.
+        if (s.generation != ref.generation() || (s.pass != pass_ && s.pass != pass_ - 1))
+            s = State{.generation = ref.generation()};
         if (s.pass != pass_) {
             WorldRect b = bounds(c->object());
             bool now = false;
@@ -90,8 +97,6 @@ void Visibility::update() {
         }
         if (s.leaving) leaving_.push_back(c->selfRef());
     }
-    // Objects that died, went inactive or stopped listening start afresh if they return.
-    std::erase_if(states_, [this](const auto& entry) { return entry.second.pass != pass_; });
     for (const ComponentRefBase& ref : leaving_)
         if (Component* c = ref.getBase()) world_.callLeftView(*c);
 }

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/render/SpriteCatalog.h"
@@ -31,17 +30,20 @@ public:
     WorldRect bounds(const GameObject& object);
 
 private:
+    // Objects that died, went inactive or stopped listening start afresh if they return:
+    // a state not met in the last pass is forgotten.
     struct State {
+        uint32_t generation = 0;  // of the object the slot was last met for
         bool seen = false;
         bool leaving = false;
-        int pass = 0;  // the last pass that met the object; older entries are dropped
+        int pass = 0;  // the last pass that met the object
     };
 
-    bool addSprites(const GameObject& object, WorldRect& r, bool any);
+    bool addSprites(SpriteCatalog& catalog, const GameObject& object, WorldRect& r, bool any);
     bool addColliders(const GameObject& object, WorldRect& r, bool any);
 
     World& world_;
-    std::unordered_map<uint64_t, State> states_;  // by the object's handle
+    std::vector<State> states_;  // by the object's slot
     std::vector<Camera*> cameras_;
     std::vector<WorldRect> views_;
     std::vector<ComponentRefBase> leaving_;

@@ -152,17 +152,20 @@ RectF UiSystem::rectOf(const GameObject& object, float& scale, RectF& safe) cons
 }
 
 void UiSystem::collect() {
+    sortLayers();
+    items_.clear();
+    for (const Ref<Canvas>& canvas : layers_)
+        if (canvas->shown())
+            collectTree(canvas->object(), screenRect(), safeRect(), scaleOf(*canvas), *canvas);
+}
+
+void UiSystem::sortLayers() {
     std::erase_if(layers_, [](const Ref<Canvas>& c) { return !c; });
     // An insertion sort keeps layers of equal order in the order they were made, and
     // allocates nothing.
     auto below = [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->order < b->order; };
     for (auto it = layers_.begin(); it != layers_.end(); ++it)
         std::rotate(std::upper_bound(layers_.begin(), it, *it, below), it, it + 1);
-
-    items_.clear();
-    for (const Ref<Canvas>& canvas : layers_)
-        if (canvas->shown())
-            collectTree(canvas->object(), screenRect(), safeRect(), scaleOf(*canvas), *canvas);
 }
 
 void UiSystem::collectTree(GameObject& object, RectF rect, RectF safe, float scale, const Canvas& layer) {
@@ -199,7 +202,7 @@ void UiSystem::draw(Painter& painter) {
 // --- keys ---
 
 const Canvas* UiSystem::keyLayer() {
-    collect();
+    sortLayers();
     for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
         if ((*it)->navigable && (*it)->shown()) return it->get();
     return nullptr;
@@ -325,6 +328,7 @@ void UiSystem::navigate() {
     Input& input = world_.input();
     input.setKeysToInterface(layer != nullptr);
     if (layer) {
+        collect();  // laid out only when there is a layer to move about in
         findTargets(*layer);
         refocus(*layer);
         auto* slider = componentCast<Slider>(focus_.getBase());

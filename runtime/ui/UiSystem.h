@@ -139,8 +139,11 @@ private:
     RectF rectOf(const GameObject& object, float& scale, RectF& safe) const;
     // Fills items_ with every object of the shown layers, in drawing order.
     void collect();
+    // Drops layers that are gone and puts the rest in drawing order (what collect() does
+    // before it lays them out).
+    void sortLayers();
     void collectTree(GameObject& object, RectF rect, RectF safe, float scale, const Canvas& layer);
-    // Collects, and returns the topmost shown navigable layer.
+    // Sorts the layers, and returns the topmost shown navigable layer.
     const Canvas* keyLayer();
     // After every frame: the keys of the frame move and press the focus.
     void navigate();

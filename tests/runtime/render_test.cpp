@@ -415,7 +415,7 @@ TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
     SDL_Renderer* oursSdl = SDL_CreateSoftwareRenderer(ours);
     SDL_Renderer* plain = SDL_CreateSoftwareRenderer(sdls);
     ASSERT_TRUE(oursSdl && plain) << SDL_GetError();
-    // A 5 x 3 picture of distinct colours, its middle column see-through.
+    // A 5 x 3 picture of distinct colours, its middle column see-through, the last two opaque.
     SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
@@ -441,27 +441,35 @@ TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
             {"past the right and bottom edges, a part of the picture", {1, 1, 4, 2}, {30.0f, 28.0f, 29.0f, 19.0f},
              {255, 255, 255, 255}},
             {"tinted and half transparent", {0, 0, 5, 3}, {-3.0f, 10.0f, 52.0f, 12.0f}, {255, 128, 0, 128}},
+            {"an opaque part, copied", {3, 0, 2, 3}, {-1.5f, 4.0f, 13.0f, 10.0f}, {200, 255, 100, 255}},
+            {"an opaque part drawn see-through", {3, 0, 2, 3}, {-1.5f, 4.0f, 13.0f, 10.0f}, {255, 255, 255, 90}},
+            {"larger than the output", {0, 0, 5, 3}, {-10.6f, -3.2f, 71.0f, 50.0f}, {255, 255, 255, 255}},
+            {"larger, moved within what is kept of it", {0, 0, 5, 3}, {-10.6f, -3.2f, 71.0f, 50.0f}, {255, 255, 255, 255}},
+            {"larger, moved to show more of it", {0, 0, 5, 3}, {-2.0f, -9.0f, 71.0f, 50.0f}, {255, 255, 255, 255}},
+            {"off the output", {0, 0, 5, 3}, {50.0f, 0.0f, 10.0f, 6.0f}, {255, 255, 255, 255}},
         };
-        for (const Case& c : cases) {
-            for (SDL_Renderer* r : {oursSdl, plain}) {
-                SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
-                SDL_RenderClear(r);
+        // Twice each: a stretched copy is made from the second frame that draws it.
+        for (const Case& c : cases)
+            for (int frame = 0; frame < 2; ++frame) {
+                for (SDL_Renderer* r : {oursSdl, plain}) {
+                    SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+                    SDL_RenderClear(r);
+                }
+                renderer.copy(oursArt, c.src, c.dst, c.tint);
+                SDL_SetTextureColorMod(plainArt, c.tint.r, c.tint.g, c.tint.b);
+                SDL_SetTextureAlphaMod(plainArt, c.tint.a);
+                SDL_RenderCopyF(plain, plainArt, &c.src, &c.dst);
+                renderer.show(false);
+                SDL_RenderFlush(oursSdl);
+                SDL_RenderFlush(plain);
+                int differing = 0;
+                for (int y = 0; y < ours->h; ++y)
+                    for (int x = 0; x < ours->w; ++x)
+                        differing += static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] !=
+                                     static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x];
+                EXPECT_EQ(differing, 0) << c.what << ", frame " << frame;
+                EXPECT_EQ(renderer.keptStretches(), c.dst.x < 48 ? 1u : 0u) << c.what << ": the one drawn";
             }
-            renderer.copy(oursArt, c.src, c.dst, c.tint);
-            SDL_SetTextureColorMod(plainArt, c.tint.r, c.tint.g, c.tint.b);
-            SDL_SetTextureAlphaMod(plainArt, c.tint.a);
-            SDL_RenderCopyF(plain, plainArt, &c.src, &c.dst);
-            renderer.show(false);
-            SDL_RenderFlush(oursSdl);
-            SDL_RenderFlush(plain);
-            int differing = 0;
-            for (int y = 0; y < ours->h; ++y)
-                for (int x = 0; x < ours->w; ++x)
-                    differing += static_cast<Uint32*>(ours->pixels)[y * ours->pitch / 4 + x] !=
-                                 static_cast<Uint32*>(sdls->pixels)[y * sdls->pitch / 4 + x];
-            EXPECT_EQ(differing, 0) << c.what;
-            EXPECT_EQ(renderer.keptStretches(), 1u) << c.what << ": the one drawn";
-        }
         renderer.show(false);
         EXPECT_EQ(renderer.keptStretches(), 0u) << "a frame that drew none keeps none";
     }
@@ -470,6 +478,32 @@ TEST(Render, StretchedCopiesOnTheSoftwareRendererDrawWhatSdlDraws) {
     SDL_DestroyRenderer(plain);
     SDL_FreeSurface(ours);
     SDL_FreeSurface(sdls);
+}
+
+TEST(Render, HeldBackStretchedCopiesAreKeptForTheFramesThatDrawThem) {
+    RenderWorld w;
+    w.start(spriteObject("s", "\"position\": [0, 0], \"scale\": [2, 2]", "\"sprite\": \"test/red\""));
+    rt::Renderer& r = w.renderer();
+    r.setHeldBack(true);
+    rt::GameObject& s = w.named("s");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        size_t kept;
+    } steps[] = {
+        {"twice its size", [] {}, 1},
+        {"three times: the copy of twice is dropped", [&] { s.setLocalScale({3, 3, 1}); }, 1},
+        {"its own size: nothing to stretch", [&] { s.setLocalScale({1, 1, 1}); }, 0},
+        {"twice again", [&] { s.setLocalScale({2, 2, 1}); }, 1},
+        {"hidden", [&] { s.setActive(false); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        w.draw();
+        r.show(false);
+        w.flush();
+        EXPECT_EQ(r.keptStretches(), step.kept) << step.what;
+    }
 }
 
 TEST(Render, HeldBackAFrameIsDrawnWhenItDiffersFromTheLastOneDrawn) {
@@ -969,6 +1003,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0.5f, -2.5f}, {3, 3}}},
         BoundsCase{"NothingToDraw", R"({"name": "O", "position": [4, 5]})", {{3.5f, 4.5f}, {4.5f, 5.5f}}}),
     caseName);
+
+// Bounds are asked every frame; a sprite changed by code or written as a setting counts
+// from the next question on.
+TEST(Visibility, BoundsFollowTheSpriteAsItChanges) {
+    RenderWorld w;
+    w.start(R"({"name": "O", "components": [{"class": "SpriteRenderer", "sprite": "test/red"}]})", false);
+    rt::Visibility& visibility = w.world().system<rt::Visibility>();
+    rt::SpriteRenderer& sr = *w.named("O").getComponent<rt::SpriteRenderer>();
+    auto left = [&] { return visibility.bounds(w.named("O")).min.x; };
+    EXPECT_NEAR(left(), -0.5f, 1e-5);
+    sr.setSprite("test/halves");  // pivot on its left edge
+    EXPECT_NEAR(left(), 0, 1e-5);
+    sr.sprite_ = "test/red";
+    EXPECT_NEAR(left(), -0.5f, 1e-5);
+}
 
 // --- smooth motion ---
 

@@ -294,6 +294,30 @@ TEST_F(WorldTest, InactiveObjectsBeginWhenFirstActivated) {
     EXPECT_EQ(trace, (std::vector<std::string>{"inner.begin", "inner.step", "inner.frame"}));
 }
 
+// Components waiting on an inactive object are looked at again only when something
+// changed: a spawn, an activation, a destruction in between must all still count.
+TEST_F(WorldTest, WaitingComponentsBeginOnTheFrameTheirObjectTurnsActiveAndNotOnceDestroyed) {
+    w.build(R"({"objects": [{"name": "Panel", "active": false, "children": [
+        {"name": "Inner", "components": [{"class": "Recorder", "label": "inner"}]}]},
+        {"name": "Gone", "active": false, "components": [{"class": "Recorder", "label": "gone"}]}]})");
+    auto find = [&](const char* name) {
+        for (rt::GameObject* o : w.world().objects())
+            if (o->name() == name) return o;
+        return static_cast<rt::GameObject*>(nullptr);
+    };
+    w.frames(5);
+    ASSERT_NE(find("Gone"), nullptr);
+    w.world().destroy(*find("Gone"));
+    w.frames(5);
+    find("Panel")->setActive(true);
+    find("Panel")->setActive(false);  // on and off again between frames: nothing begins
+    w.frames(2);
+    EXPECT_TRUE(trace.empty());
+    find("Panel")->setActive(true);
+    w.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"inner.begin", "inner.step", "inner.frame"}));
+}
+
 TEST_F(WorldTest, TransformsFollowParentsAndMirroring) {
     w.build(R"({"objects": [{"name": "P", "position": [10, 2], "scale": [-1, 1], "children": [
         {"name": "Muzzle", "position": [1.5, 0.5]}]}]})");
