@@ -11,8 +11,8 @@
 // Textures are kept per sprite file with nearest-pixel sampling. A PNG that cannot be
 // loaded is reported once and drawn as a magenta and black checkerboard of its size.
 // When the scene changes, the textures no sprite of the new scene shows (the
-// interface's aside) are released before it is first drawn, so a run through levels of other themes does not keep every
-// theme's pictures (and their stretched copies) at once.
+// interface's aside) are released before it is first drawn, so a run through levels
+// of other themes does not keep every theme's pictures (and their stretched copies).
 #pragma once
 
 #include <string>
