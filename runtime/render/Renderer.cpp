@@ -297,35 +297,23 @@ void Renderer::fill(const SDL_FRect* rect, SDL_Color color) {
 }
 
 void Renderer::outline(const SDL_FRect& rect, SDL_Color color) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Outline;
-    op.color = color;
-    op.dst = rect;
-    add(op);
+    add({.kind = DrawOp::Kind::Outline, .color = color, .dst = rect});
 }
 
 void Renderer::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Copy;
-    op.color = tint;
-    op.texture = texture;
-    op.src = src;
-    op.dst = dst;
-    add(op);
+    add({.kind = DrawOp::Kind::Copy, .color = tint, .texture = texture, .src = src, .dst = dst});
 }
 
 void Renderer::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint, double angle,
                     SDL_FPoint centre, SDL_RendererFlip flip) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::CopyEx;
-    op.color = tint;
-    op.texture = texture;
-    op.src = src;
-    op.dst = dst;
-    op.angle = angle;
-    op.centre = centre;
-    op.flip = flip;
-    add(op);
+    add({.kind = DrawOp::Kind::CopyEx,
+         .color = tint,
+         .texture = texture,
+         .src = src,
+         .dst = dst,
+         .angle = angle,
+         .centre = centre,
+         .flip = flip});
 }
 
 bool Renderer::show(bool force) {
@@ -400,7 +388,7 @@ void Renderer::releaseUnused(World& world) {
         if (o->destroyed()) continue;
         for (Component* c : o->components())
             if (auto* sr = componentCast<SpriteRenderer>(c); sr && sr->alive())
-                if (SpriteFrame frame = catalog.frame(sr->sprite())) shown.insert(frame.sheet->file);
+                if (SpriteFrame frame = catalog.frameOf(*sr)) shown.insert(frame.sheet->file);
     }
     std::unordered_set<SDL_Texture*> released;
     for (auto it = textures_.begin(); it != textures_.end();) {
