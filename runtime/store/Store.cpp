@@ -171,17 +171,25 @@ bool Store::flush() {
 Store::ReadAttempt Store::read(const std::string& file) {
     ReadAttempt attempt;
     std::string bytes;
-    const int err = files_.readFile(file, bytes);
+    FileKind found = FileKind::File;
+    const int err = files_.readFile(file, storefile::kMaxFileBytes, bytes, found);
     if (err == ENOENT) {
         attempt.problem = "is missing";
         return attempt;
     }
-    if (err == EISDIR) {
-        attempt.state = FileState::Folder;
-        attempt.problem = "is a folder";
+    if (err != 0 && found != FileKind::File) {
+        attempt.state = FileState::NotAFile;
+        attempt.problem = std::string("is ") + describeKind(found) + ", not a file";
+        attempt.keep = true;
         return attempt;
     }
     attempt.state = FileState::Bad;
+    if (err == EFBIG) {
+        attempt.problem = "is larger than any progress file (over " + std::to_string(storefile::kMaxFileBytes) +
+                          " bytes)";
+        attempt.keep = true;
+        return attempt;
+    }
     if (err != 0) {
         attempt.problem = "could not be read (" + describeError(err) + ")";
         attempt.keep = true;
@@ -201,6 +209,21 @@ Store::ReadAttempt Store::read(const std::string& file) {
     return attempt;
 }
 
+void Store::takeLock() {
+    const std::string lockPath = path_ + ".lock";
+    FileKind found = FileKind::File;
+    const int err = files_.lock(lockPath, lock_, found);
+    if (err == EWOULDBLOCK) {
+        warn("the progress '" + path_ + "' is in use by another game; this one plays on without saving");
+        saving_ = false;
+    } else if (err != 0 && found != FileKind::File && found != FileKind::Missing) {
+        // Saving stays safe without the lock (each game then writes a temp file of its own);
+        // only a second game on the same progress would go unnoticed.
+        warn("the lock file '" + lockPath + "' is " + describeKind(found) +
+             ", not a file; it is left as it is, and another game on this progress would not be noticed");
+    }  // any other failure (a read-only folder, no locks there): plays on, and the writes will tell
+}
+
 LoadResult Store::open(const std::string& path) {
     unlock();
     path_ = path;
@@ -209,19 +232,25 @@ LoadResult Store::open(const std::string& path) {
     mainKnownGood_ = keepMain_ = keepBackup_ = failureReported_ = false;
     saving_ = true;
 
-    if (files_.lock(path_ + ".lock", lock_) == EWOULDBLOCK) {
-        warn("the progress '" + path_ + "' is in use by another game; this one plays on without saving");
-        saving_ = false;
-    }  // any other failure (a read-only folder, no locks there): plays on, and the writes will tell
-
     ReadAttempt main = read(path_);
-    if (main.state == FileState::Folder) {
-        // Someone's folder, not ours to move: leave it and everything in it alone.
-        warn("the progress path '" + path_ + "' is a folder; it is left as it is and progress will not be kept");
+    const std::string bakPath = backupPath();
+    if (main.state == FileState::NotAFile) {
+        // Someone's folder or device, not ours to move, lock beside or write over: left
+        // alone with everything in it. The backup still holds the player's progress.
         saving_ = false;
-        unlock();
+        ReadAttempt bak = read(bakPath);
+        std::string report = "the progress path '" + path_ + "' " + main.problem +
+                             "; it is left as it is and progress will not be kept";
+        if (bak.state == FileState::Good) {
+            values_ = std::move(bak.values);
+            warn(report + "; using the backup '" + bakPath + "'");
+            return LoadResult::FromBackup;
+        }
+        if (bak.state != FileState::Missing) report += "; the backup '" + bakPath + "' " + bak.problem;
+        warn(report + "; starting with empty progress");
         return LoadResult::Reset;
     }
+    takeLock();
     if (main.state == FileState::Good) {
         values_ = std::move(main.values);
         mainKnownGood_ = true;
@@ -229,7 +258,6 @@ LoadResult Store::open(const std::string& path) {
     }
     keepMain_ = main.keep;
 
-    const std::string bakPath = backupPath();
     ReadAttempt bak = read(bakPath);
     if (main.state == FileState::Missing && bak.state == FileState::Missing) return LoadResult::Fresh;
 
@@ -285,8 +313,18 @@ bool Store::moveAside(const std::string& file, bool& pending, std::string& failu
 
 bool Store::writeTemp(const std::string& tmp, std::string& failure) {
     const std::string bytes = storefile::encode(values_);
+    // A larger file would be refused at the next start.
+    if (bytes.size() > storefile::kMaxFileBytes) {
+        failure = "the progress takes " + std::to_string(bytes.size()) + " bytes, more than the " +
+                  std::to_string(storefile::kMaxFileBytes) + " a progress file may hold";
+        return false;
+    }
+    // Whatever is at the name (a killed run's leftover, a link) goes first: unlinking takes
+    // a link itself, never what it leads to, and the temp file is then made anew, so the
+    // bytes land in a file of this folder that nothing else can have opened.
+    files_.remove(tmp);
     FileHandle handle = kNoFile;
-    if (const int err = files_.openForWrite(tmp, handle)) {
+    if (const int err = files_.createNew(tmp, handle)) {
         failure = failed("creating", tmp, err);
         return false;
     }

@@ -70,10 +70,10 @@ public:
     bool kill = false;
     int count = 0;
 
-    int readFile(const std::string& p, std::string& c) override { return step() ? step_ : real_.readFile(p, c); }
-    int openForWrite(const std::string& p, rt::FileHandle& h) override {
-        return step() ? step_ : real_.openForWrite(p, h);
+    int readFile(const std::string& p, std::size_t limit, std::string& c, rt::FileKind& k) override {
+        return step() ? step_ : real_.readFile(p, limit, c, k);
     }
+    int createNew(const std::string& p, rt::FileHandle& h) override { return step() ? step_ : real_.createNew(p, h); }
     int write(rt::FileHandle h, std::string_view b, std::size_t& w) override {
         w = 0;
         return step() ? step_ : real_.write(h, b, w);
@@ -88,7 +88,7 @@ public:
     int syncDir(const std::string& d) override { return step() ? step_ : real_.syncDir(d); }
     int remove(const std::string& p) override { return step() ? step_ : real_.remove(p); }
     bool exists(const std::string& p) override { return step() ? true : real_.exists(p); }
-    int lock(const std::string& p, rt::FileHandle& h) override { return real_.lock(p, h); }
+    int lock(const std::string& p, rt::FileHandle& h, rt::FileKind& k) override { return real_.lock(p, h, k); }
 
 private:
     bool step() {
