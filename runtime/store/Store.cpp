@@ -251,14 +251,17 @@ LoadResult Store::open(const std::string& path) {
         return LoadResult::Reset;
     }
     takeLock();
+    ReadAttempt bak = read(bakPath);
     if (main.state == FileState::Good) {
         values_ = std::move(main.values);
         mainKnownGood_ = true;
+        // A folder there would stop the good file becoming the backup; anything else that
+        // is not a file would be replaced by it. Either is kept aside instead.
+        keepBackup_ = bak.state == FileState::NotAFile;
         return LoadResult::Loaded;
     }
     keepMain_ = main.keep;
 
-    ReadAttempt bak = read(bakPath);
     if (main.state == FileState::Missing && bak.state == FileState::Missing) return LoadResult::Fresh;
 
     const std::string mainReport = "progress file '" + path_ + "' " + main.problem;

@@ -1073,20 +1073,23 @@ TEST_F(StoreSharing, WhatIsNotAFileAtTheProgressPathIsLeftAloneAndTheBackupUsed)
 }
 
 TEST_F(StoreSharing, WhatIsNotAFileAtTheBackupIsMovedAsideAndProgressKept) {
-    for (const Place& place : kNotFiles) {
-        SCOPED_TRACE(place.name);
+    for (const Place& place : kNotFiles)
+    for (const bool mainThere : {true, false}) {
+        SCOPED_TRACE(std::string(place.name) + (mainThere ? ", a good progress file" : ", no progress file"));
         emptyDirectory();
         warnings.clear();
         save(kSetA);
-        fs::remove(path);
+        if (!mainThere) fs::remove(path);
         fs::remove(bak);
         place.make(bak);
         const std::string before = kindAt(bak);
 
         Store store(rt::systemFileOps(), sink());
-        EXPECT_EQ(store.open(path), LoadResult::Reset);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_TRUE(mentions(warnings[0], {"'" + path + "' is missing", "'" + bak + "' is " + place.kind}));
+        EXPECT_EQ(store.open(path), mainThere ? LoadResult::Loaded : LoadResult::Reset);
+        if (!mainThere) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_TRUE(mentions(warnings[0], {"'" + path + "' is missing", "'" + bak + "' is " + place.kind}));
+        }
         for (const json& set : {kSetB, kSetC}) {
             apply(store, set);
             ASSERT_TRUE(store.flush());
@@ -1094,6 +1097,7 @@ TEST_F(StoreSharing, WhatIsNotAFileAtTheBackupIsMovedAsideAndProgressKept) {
         EXPECT_EQ(load(), kSetC);
         EXPECT_EQ(contentsOf(bak), kSetB);
         EXPECT_EQ(kindAt(bak + ".unreadable"), before);
+        EXPECT_TRUE(mentions(warnings.back(), {"'" + bak + "' as '" + bak + ".unreadable'"}));
     }
 }
 
