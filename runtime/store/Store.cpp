@@ -49,6 +49,8 @@ namespace {
 
 // Give up looking for a free `.unreadable.N` name after this many.
 constexpr int kMaxKeptFiles = 1000;
+// And for a temp file's name: past a folder at `.tmp` the next one is free.
+constexpr int kMaxTempNames = 10;
 
 std::string directoryOf(const std::string& path) {
     std::string dir = std::filesystem::path(path).parent_path().string();
@@ -314,7 +316,23 @@ bool Store::moveAside(const std::string& file, bool& pending, std::string& failu
     return false;
 }
 
-bool Store::writeTemp(const std::string& tmp, std::string& failure) {
+bool Store::createTemp(std::string& tmp, FileHandle& handle, std::string& failure) {
+    const std::string base = tempPath();
+    int err = 0;
+    for (int n = 0; n < kMaxTempNames; ++n) {
+        tmp = n == 0 ? base : base + '.' + std::to_string(n);
+        // Whatever is at the name (a killed run's leftover, a link) goes first: unlinking
+        // takes a link itself, never what it leads to, and the file is then made anew, so
+        // the bytes land in a file of this folder that nothing else can have opened.
+        files_.remove(tmp);
+        err = files_.createNew(tmp, handle);
+        if (err != EEXIST) break;  // EEXIST: what is there could not be removed (a folder)
+    }
+    if (err != 0) failure = failed("creating", tmp, err);
+    return err == 0;
+}
+
+bool Store::writeTemp(std::string& tmp, std::string& failure) {
     const std::string bytes = storefile::encode(values_);
     // A larger file would be refused at the next start.
     if (bytes.size() > storefile::kMaxFileBytes) {
@@ -322,15 +340,8 @@ bool Store::writeTemp(const std::string& tmp, std::string& failure) {
                   std::to_string(storefile::kMaxFileBytes) + " a progress file may hold";
         return false;
     }
-    // Whatever is at the name (a killed run's leftover, a link) goes first: unlinking takes
-    // a link itself, never what it leads to, and the temp file is then made anew, so the
-    // bytes land in a file of this folder that nothing else can have opened.
-    files_.remove(tmp);
     FileHandle handle = kNoFile;
-    if (const int err = files_.createNew(tmp, handle)) {
-        failure = failed("creating", tmp, err);
-        return false;
-    }
+    if (!createTemp(tmp, handle, failure)) return false;
     int err = 0;
     for (std::string_view rest = bytes; !rest.empty() && err == 0;) {
         std::size_t written = 0;
@@ -352,9 +363,9 @@ bool Store::writeTemp(const std::string& tmp, std::string& failure) {
 }
 
 bool Store::writeFiles(std::string& failure) {
-    const std::string tmp = tempPath();
+    std::string tmp;
     if (!writeTemp(tmp, failure)) {
-        files_.remove(tmp);
+        if (!tmp.empty()) files_.remove(tmp);
         return false;
     }
 

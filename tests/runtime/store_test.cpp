@@ -1101,6 +1101,36 @@ TEST_F(StoreSharing, WhatIsNotAFileAtTheBackupIsMovedAsideAndProgressKept) {
     }
 }
 
+TEST_F(StoreSharing, WhatIsAtTheTempFilesNameIsNeverWrittenInto) {
+    for (const Place& place : kNotFiles) {
+        SCOPED_TRACE(place.name);
+        emptyDirectory();
+        warnings.clear();
+        save(kSetA);
+        place.make(tmp);
+        const bool folder = std::string(place.kind) == "a folder";
+
+        Store store(rt::systemFileOps(), sink());
+        ASSERT_EQ(store.open(path), LoadResult::Loaded);
+        for (const json& set : {kSetB, kSetC}) {
+            apply(store, set);
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_EQ(load(), kSetC);
+        EXPECT_TRUE(warnings.empty());
+        // A folder cannot be unlinked and stays as it was; anything else at the temp
+        // file's name is a leftover of ours and goes, and with it the temp file.
+        std::vector<std::string> names;
+        for (const std::string& p : {path, bak, path + ".lock"}) names.push_back(fs::path(p).filename().string());
+        if (folder) {
+            names.push_back(fs::path(tmp).filename().string());
+            EXPECT_EQ(kindAt(tmp), "folder holding pictures");
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(namesIn(dir_), names);
+    }
+}
+
 TEST_F(StoreFiles, NoMoreIsReadThanTheLargestFileTheStoreWrites) {
     struct Case {
         const char* name;
