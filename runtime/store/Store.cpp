@@ -5,8 +5,9 @@
 // write-out never modifies the progress file in place. Each one writes a complete new
 // file and swaps it in:
 //
-//   1. Write everything to `<path>.tmp` (loop until every byte is written), fsync it,
-//      close it. Until the rename below, the real file is untouched.
+//   1. Write everything to `<path>.tmp`, made anew (exclusive create, no following links,
+//      so the bytes cannot land outside the folder), loop until every byte is written,
+//      fsync it, close it. Until the rename below, the real file is untouched.
 //   2. If the current `<path>` is known good (we loaded it or wrote it), rename it to
 //      `<path>.bak`. A file we could not read is never rotated over a good backup.
 //   3. Rename `<path>.tmp` to `<path>`. rename() is atomic: anyone looking sees the old
@@ -22,6 +23,10 @@
 // A file that fails to load is never replaced by fresh defaults: before the next
 // write-out it is renamed to `<file>.unreadable` (or `.unreadable.N`), so a lost save
 // can still be recovered by hand.
+//
+// Only regular files are read, and no more of them than the largest file the store
+// writes: a folder, a device or a FIFO at the progress path is someone else's, left alone
+// with progress not kept (the backup still loads).
 //
 // One game at a time: a store holds an advisory lock on `<path>.lock` while attached,
 // so a second game on the same progress (two windows, a second user session) reads the
