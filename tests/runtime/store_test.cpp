@@ -273,6 +273,13 @@ protected:
         fs::create_directory(dir_);
     }
 
+    // A case of a table starts on an empty folder, with no warnings yet, and `saves` saved.
+    void startCase(std::initializer_list<json> saves) {
+        emptyDirectory();
+        warnings.clear();
+        for (const json& set : saves) save(set);
+    }
+
     fs::path dir_;
     std::string path, bak, tmp;
     std::vector<std::string> warnings;
@@ -738,8 +745,11 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         std::function<std::string(std::string good)> damage;
         const char* reason;
         bool kept = true;
+        std::uintmax_t stretch = 0;  // then made this long with zeros (sparse)
     };
     auto file = [](std::string bytes) { return [bytes](const std::string&) { return bytes; }; };
+    auto same = [](std::string g) { return g; };
+    const std::uintmax_t limit = rt::storefile::kMaxFileBytes;
     const Case cases[] = {
         {"truncated", [](std::string g) { return g.substr(0, g.size() / 2); }, "truncated: "},
         {"cut inside the header", [](std::string g) { return g.substr(0, 9); }, "truncated inside the header"},
@@ -765,6 +775,10 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         {"unknown type", file(withHeader(R"({"level": {"colour": 1}})")), "key \"level\""},
         {"float holding a bool", file(withHeader(R"({"volume": {"float": true}})")), "key \"volume\""},
         {"float out of range", file(withHeader(R"({"volume": {"float": 1e39}})")), "key \"volume\""},
+        // Read whole up to the largest file the store writes, and not a byte past it.
+        {"as long as a file may be", same, "after the end", true, limit},
+        {"a byte longer", same, "larger than any progress file", true, limit + 1},
+        {"2 GB", same, "larger than any progress file", true, std::uintmax_t{2} << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -774,6 +788,11 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         save(kSetB);
         const std::string bytes = c.damage(readBytes(path));
         writeBytes(path, bytes);
+        if (c.stretch) fs::resize_file(path, c.stretch);
+        auto keptAsItWas = [&] {
+            const std::string kept = path + ".unreadable";
+            return c.stretch ? fs::file_size(kept) == c.stretch : readBytes(kept) == bytes;
+        };
 
         Store store(rt::systemFileOps(), sink());
         EXPECT_EQ(store.open(path), LoadResult::FromBackup);
@@ -787,7 +806,7 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         EXPECT_EQ(contentsOf(bak), kSetA) << "the good backup must not be replaced by an unreadable file";
         EXPECT_EQ(fs::exists(path + ".unreadable"), c.kept);
         if (c.kept) {
-            EXPECT_EQ(readBytes(path + ".unreadable"), bytes);
+            EXPECT_TRUE(keptAsItWas());
         }
 
         // From now on the file we wrote is the one to keep as the backup.
@@ -795,7 +814,7 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(contentsOf(bak), kSetC);
         if (c.kept) {
-            EXPECT_EQ(readBytes(path + ".unreadable"), bytes);
+            EXPECT_TRUE(keptAsItWas());
         }
     }
 }
@@ -1037,10 +1056,7 @@ TEST_F(StoreSharing, WhatIsNotAFileAtTheProgressPathIsLeftAloneAndTheBackupUsed)
     for (const Place& place : kNotFiles)
     for (const bool goodBackup : {true, false}) {
         SCOPED_TRACE(std::string(place.name) + (goodBackup ? ", a good backup" : ", no backup"));
-        emptyDirectory();
-        warnings.clear();
-        save(kSetA);
-        save(kSetB);
+        startCase({kSetA, kSetB});
         fs::remove(path);
         if (!goodBackup) fs::remove(bak);
         fs::remove(path + ".lock");
@@ -1076,9 +1092,7 @@ TEST_F(StoreSharing, WhatIsNotAFileAtTheBackupIsMovedAsideAndProgressKept) {
     for (const Place& place : kNotFiles)
     for (const bool mainThere : {true, false}) {
         SCOPED_TRACE(std::string(place.name) + (mainThere ? ", a good progress file" : ", no progress file"));
-        emptyDirectory();
-        warnings.clear();
-        save(kSetA);
+        startCase({kSetA});
         if (!mainThere) fs::remove(path);
         fs::remove(bak);
         place.make(bak);
@@ -1104,9 +1118,7 @@ TEST_F(StoreSharing, WhatIsNotAFileAtTheBackupIsMovedAsideAndProgressKept) {
 TEST_F(StoreSharing, WhatIsAtTheTempFilesNameIsNeverWrittenInto) {
     for (const Place& place : kNotFiles) {
         SCOPED_TRACE(place.name);
-        emptyDirectory();
-        warnings.clear();
-        save(kSetA);
+        startCase({kSetA});
         place.make(tmp);
         const bool folder = std::string(place.kind) == "a folder";
 
@@ -1128,38 +1140,6 @@ TEST_F(StoreSharing, WhatIsAtTheTempFilesNameIsNeverWrittenInto) {
         }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(namesIn(dir_), names);
-    }
-}
-
-TEST_F(StoreFiles, NoMoreIsReadThanTheLargestFileTheStoreWrites) {
-    struct Case {
-        const char* name;
-        std::uintmax_t size;
-        const char* reason;
-    };
-    const std::uintmax_t limit = rt::storefile::kMaxFileBytes;
-    const Case cases[] = {
-        {"as large as a file may be", limit, "unexpected bytes after the end"},
-        {"a byte larger", limit + 1, "larger than any progress file"},
-        {"2 GB, sparse", std::uintmax_t{2} << 30, "larger than any progress file"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        emptyDirectory();
-        warnings.clear();
-        save(kSetA);
-        save(kSetB);
-        fs::resize_file(path, c.size);
-
-        Store store(rt::systemFileOps(), sink());
-        EXPECT_EQ(store.open(path), LoadResult::FromBackup);
-        EXPECT_EQ(store.toJson(), kSetA);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_TRUE(mentions(warnings[0], {"'" + path + "'", c.reason, "'" + bak + "'"}));
-        apply(store, kSetC);
-        ASSERT_TRUE(store.flush());
-        EXPECT_EQ(load(), kSetC);
-        EXPECT_EQ(fs::file_size(path + ".unreadable"), c.size);
     }
 }
 
@@ -1207,12 +1187,9 @@ TEST_F(StoreSharing, LinksOutOfTheFolderAreNeverWrittenThrough) {
     const fs::path elsewhere = pattern;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        emptyDirectory();
         fs::remove_all(elsewhere);
         fs::create_directory(elsewhere);
-        warnings.clear();
-        save(kSetA);
-        save(kSetB);
+        startCase({kSetA, kSetB});
         const std::string target = (elsewhere / "theirs").string();
         const std::string theirs = readBytes(c.suffix == std::string() ? path : bak);
         if (c.targetThere) writeBytes(target, theirs);
@@ -1241,8 +1218,7 @@ TEST_F(StoreSharing, LinksOutOfTheFolderAreNeverWrittenThrough) {
 TEST_F(StoreSharing, ALockThatIsNotAFileIsReportedAndProgressKept) {
     for (const Place& place : kNotFiles) {
         SCOPED_TRACE(place.name);
-        emptyDirectory();
-        warnings.clear();
+        startCase({});
         place.make(path + ".lock");
         const std::string before = kindAt(path + ".lock");
 
