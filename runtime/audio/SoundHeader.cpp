@@ -70,8 +70,8 @@ bool readWav(std::string_view start, uint64_t fileSize, SoundHeader& out, std::s
         } else if (id == "data") {
             if (!haveFmt) return fail(why, "the WAV data chunk comes before any fmt chunk");
             if (body + uint64_t{bytes} > fileSize)
-                return fail(why, "the WAV data chunk says " + std::to_string(bytes) + " bytes, but the file holds " +
-                                     std::to_string(fileSize - body) + " after its start");
+                return fail(why, "the WAV data chunk says " + std::to_string(bytes) + " bytes, but only " +
+                                     std::to_string(fileSize - body) + " follow it in the file");
             return true;
         }
         at = body + uint64_t{bytes} + (bytes & 1);  // chunks are padded to even lengths
