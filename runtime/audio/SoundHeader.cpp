@@ -27,7 +27,8 @@ bool saneLayout(int channels, uint32_t rate, std::string& why) {
     return true;
 }
 
-// The fmt chunk's body (16 bytes or more): the encodings SDL's WAV reader takes, with sane numbers.
+// The fmt chunk's body (16 bytes or more): the encodings SDL's WAV reader takes, with
+// sane numbers.
 bool readFmt(std::string_view fmt, SoundHeader& out, std::string& why) {
     uint32_t tag = le(fmt, 0, 2);
     const int channels = static_cast<int>(le(fmt, 2, 2));
@@ -63,7 +64,8 @@ bool readWav(std::string_view start, uint64_t fileSize, SoundHeader& out, std::s
         const std::string_view id = start.substr(body - 8, 4);
         const uint32_t bytes = le(start, body - 4, 4);
         if (id == "fmt ") {
-            if (bytes < 16) return fail(why, "the WAV fmt chunk is " + std::to_string(bytes) + " bytes, not 16 or more");
+            if (bytes < 16)
+                return fail(why, "the WAV fmt chunk is " + std::to_string(bytes) + " bytes, not 16 or more");
             if (body + 16 > start.size()) return fail(why, "the WAV file ends inside its fmt chunk");
             if (!readFmt(start.substr(body, bytes), out, why)) return false;
             haveFmt = true;

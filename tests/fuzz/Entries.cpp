@@ -180,9 +180,10 @@ void picture(std::string_view bytes) {
         rt::PictureHeader h;
         std::string why;
         if (!rt::readPictureHeader(bytes, limits, h, why)) continue;
-        const bool fits = h.width >= 1 && h.height >= 1 && (!limits.maxTextureWidth || h.width <= limits.maxTextureWidth) &&
-                          (!limits.maxTextureHeight || h.height <= limits.maxTextureHeight);
-        if (!fits || static_cast<long long>(h.width) * h.height > rt::PictureLimits::kPixelBudget) std::abort();
+        auto within = [](int side, int most) { return side >= 1 && (most == 0 || side <= most); };
+        if (!within(h.width, limits.maxTextureWidth) || !within(h.height, limits.maxTextureHeight) ||
+            static_cast<long long>(h.width) * h.height > rt::PictureLimits::kPixelBudget)
+            std::abort();
     }
 }
 

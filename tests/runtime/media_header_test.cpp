@@ -10,6 +10,16 @@
 
 namespace {
 
+// A header that passes (no refusal given), or is refused for a reason that says `refusal`.
+void expectVerdict(bool ok, const std::string& why, const char* refusal) {
+    if (!refusal) {
+        EXPECT_TRUE(ok) << why;
+        return;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(why.find(refusal), std::string::npos) << why;
+}
+
 void be32(std::string& s, uint32_t v) {
     for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
 }
@@ -66,13 +76,7 @@ TEST(PictureHeader, RefusesWhatIsNotAWholeSanePngWithinTheLimits) {
         SCOPED_TRACE(c.name);
         rt::PictureHeader h;
         std::string why;
-        const bool ok = rt::readPictureHeader(c.bytes, c.limits, h, why);
-        if (!c.refusal) {
-            EXPECT_TRUE(ok) << why;
-            continue;
-        }
-        EXPECT_FALSE(ok);
-        EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        expectVerdict(rt::readPictureHeader(c.bytes, c.limits, h, why), why, c.refusal);
     }
     rt::PictureHeader h;
     std::string why;
@@ -179,13 +183,7 @@ TEST(SoundHeader, RefusesWhatIsNeitherASaneWavNorAnOggVorbisHeader) {
         SCOPED_TRACE(c.name);
         rt::SoundHeader h;
         std::string why;
-        const bool ok = rt::readSoundHeader(c.bytes, c.fileSize ? c.fileSize : c.bytes.size(), h, why);
-        if (!c.refusal) {
-            EXPECT_TRUE(ok) << why;
-            continue;
-        }
-        EXPECT_FALSE(ok);
-        EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        expectVerdict(rt::readSoundHeader(c.bytes, c.fileSize ? c.fileSize : c.bytes.size(), h, why), why, c.refusal);
     }
     rt::SoundHeader h;
     std::string why;
