@@ -852,18 +852,26 @@ TEST(Painter, TextScalesByWholeMultiplesAndAligns) {
     for (auto [x, y, c] : probes) EXPECT_EQ(w.pixel(x, y), c) << "at pixel (" << x << ", " << y << ")";
 }
 
-TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
-    RenderWorld w;
-    w.start("", false);
-    w.draw();
-    w.painter().text("AB", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
-    w.painter().text("C", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
-    w.flush();
-    EXPECT_EQ(w.logLinesAbout("fonts/pixel"), 1);
-    int green = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) green += w.pixel(x, y) == kGreen;
-    EXPECT_GT(green, 20);
+TEST(Painter, AMissingOrLyingFontIsNamedOnceAndDrawsBoxes) {
+    for (const bool lying : {false, true}) {
+        SCOPED_TRACE(lying ? "a font picture that lies about its size" : "no font");
+        RenderWorld w;
+        if (lying) {
+            writeFont(w);
+            w.file("fonts/pixel.png", lyingPng());
+        }
+        w.start("", false);
+        w.draw();
+        w.painter().text("AB", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
+        w.painter().text("C", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
+        w.flush();
+        EXPECT_EQ(w.logLinesAbout("fonts/pixel"), 1);
+        EXPECT_EQ(w.logLinesAbout("20000 x 20000 pixels is more than"), lying ? 1 : 0);
+        int green = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) green += w.pixel(x, y) == kGreen;
+        EXPECT_GT(green, 20);
+    }
 }
 
 // The window's frame log reports this count per frame: every SDL call that draws counts
