@@ -3,6 +3,7 @@
 #include "runtime/anim/AnimationChecks.h"
 #include "runtime/content/SceneDesc.h"
 #include "runtime/core/ClassInfo.h"
+#include "runtime/host/MediaChecks.h"
 
 namespace rt {
 
@@ -59,6 +60,7 @@ void validateScenes(const Content& content, Problems& problems) {
         }
     }
     validateAnimations(content, content.registry(), problems);
+    checkMediaHeaders(content, problems);
 }
 
 }  // namespace rt

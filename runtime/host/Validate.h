@@ -7,6 +7,7 @@
 namespace rt {
 // Adds the problems of every scene in the list to `problems` (templates and the lists
 // themselves are checked when the engine boots). Also checks that every scene name a
-// binding hands to a method that takes one is in the scene list.
+// binding hands to a method that takes one is in the scene list, and every picture's
+// and sound's header (runtime/host/MediaChecks.h).
 void validateScenes(const Content& content, Problems& problems);
 }  // namespace rt
