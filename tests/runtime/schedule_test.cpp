@@ -84,16 +84,19 @@ TEST(Schedule, StagesRunInOrderEachWithItsSystemsInTheOrderMade) {
 }
 
 // What one frame really runs, noted as it happens: each stage the tracing system runs
-// in, and each piece of the world's own work it can see. Something of every kind waits
-// at all times (a component to begin, an object to free), so each point where the world
-// begins or frees shows in the trace; counts show as the next note sees them move.
+// in, and each piece of the world's own work it can see. A destroyed object waits to be
+// freed at all times (the one freed destroys the next, made beforehand), so every point
+// where the world frees shows; a component waits to begin from every note but those of
+// a begin (it would begin in the same pass); counts show as the next note sees them move.
 struct FrameTrace {
     rt::World* world = nullptr;  // none outside the traced frame
     std::vector<std::string> notes;
+    std::vector<rt::GameObject*> toDestroy;
     int steps = 0, frames = 0;
     bool newcomerWaiting = false, doomedWaiting = false;
 
-    void note(const std::string& what);
+    // Objects are made only where no object is being freed or begun.
+    void note(const std::string& what, bool makesNewcomer = true);
     void countsMoved() {
         if (world->stepCount() != steps) notes.push_back("counts the step");
         if (world->frameCount() != frames) notes.push_back("counts the frame");
@@ -107,7 +110,7 @@ public:
     static void describe(rt::ClassInfo<Newcomer>&) {}
     void onBegin() {
         frameTrace.newcomerWaiting = false;
-        frameTrace.note("onBegin");
+        frameTrace.note("onBegin", false);
     }
 };
 class Doomed : public rt::Component {
@@ -116,7 +119,7 @@ public:
     ~Doomed() override {
         if (!frameTrace.world) return;
         frameTrace.doomedWaiting = false;
-        frameTrace.note("frees what was destroyed");
+        frameTrace.note("frees what was destroyed", false);
     }
 };
 class Resumes : public rt::Routine {
@@ -139,22 +142,20 @@ public:
     void run(rt::Stage stage) override { frameTrace.note(std::string("tracer in ") + rt::stageName(stage)); }
 };
 
-void FrameTrace::note(const std::string& what) {
+void FrameTrace::note(const std::string& what, bool makesNewcomer) {
     if (!world) return;
     countsMoved();
     notes.push_back(what);
-    // Beginning a newcomer inside onBegin would begin it in the same pass.
-    if (!newcomerWaiting && what != "onBegin") {
+    if (!doomedWaiting && !toDestroy.empty()) {
+        doomedWaiting = true;
+        world->destroy(*toDestroy.back());
+        toDestroy.pop_back();
+    }
+    if (makesNewcomer && !newcomerWaiting) {
         newcomerWaiting = true;
         rt::GameObject& o = world->createObject("newcomer");
         world->addComponent<Newcomer>(o);
         world->finishCreation({&o});
-    }
-    if (!doomedWaiting) {
-        doomedWaiting = true;
-        rt::GameObject& o = world->createObject("doomed");
-        world->addComponent<Doomed>(o);
-        world->destroy(o);
     }
 }
 
@@ -201,6 +202,12 @@ TEST(Schedule, AFrameRunsWhatTheScheduleTextSays) {
     w.build(R"({"objects": [{"name": "H", "components": [{"class": "Traced"}]}]})");
     w.frames(1);  // H begins and starts its routine
     frameTrace = FrameTrace{};
+    // More than the frame has points where it frees.
+    for (int i = 0; i < 20; ++i) {
+        rt::GameObject& o = w.world().createObject("doomed");
+        w.world().addComponent<Doomed>(o);
+        frameTrace.toDestroy.push_back(&o);
+    }
     frameTrace.world = &w.world();
     frameTrace.countsMoved();
     frameTrace.notes.clear();
