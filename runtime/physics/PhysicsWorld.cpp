@@ -33,11 +33,11 @@
 // one sends EndContact, which is the right exit: the touch ended), and touches their
 // broad-phase proxies so a pair refused before is looked for again. Box2D only looks
 // for new pairs at the start of a step when its "new contacts" flag is set, otherwise
-// at the end of the step, which would delay the enter by a step. SetTransform to the
-// body's own transform sets that flag without moving anything, so un-ignoring or
-// enabling an overlapping pair reports the enter on the very next step. The bodies
-// involved are woken as well, because Box2D does not update contacts between a
-// sleeping body and a static one.
+// after the step's solving, which would leave a solid pair unsolved for that step.
+// SetTransform to the body's own transform sets that flag without moving anything, so
+// un-ignoring or enabling an overlapping pair is solved, and its enter reported, on the
+// very next step. The bodies involved are woken as well, because Box2D does not update
+// contacts between a sleeping body and a static one.
 //
 // When touches are reported. Box2D's Step updates every contact (its narrow phase, which
 // calls BeginContact and EndContact) at its start, before it moves the bodies, so a touch

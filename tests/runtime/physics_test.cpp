@@ -779,6 +779,39 @@ TEST(PhysicsMotion, TeleportingAPlatformDropsWhatSleptOnIt) {
     EXPECT_LT(s.world.position(b).y, 0.0f);
 }
 
+// A change between steps that ends a touch holds in the very next step's solving: a box
+// resting on a ledge falls freely from that step, not held one step by a stale touch.
+TEST(PhysicsMotion, WhatEndsATouchBetweenStepsLetsGoInTheNextStep) {
+    struct Resting {
+        PhysicsWorld& world;
+        BodyId box, ledge;
+        ColliderId boxCollider, ledgeCollider;
+    };
+    const struct {
+        const char* name;
+        void (*change)(Resting&);
+    } cases[] = {
+        {"the box teleported up", [](Resting& r) { r.world.setTransform(r.box, {0, 5}, 0); }},
+        {"the ledge teleported away", [](Resting& r) { r.world.setTransform(r.ledge, {100, -0.5f}, 0); }},
+        {"the pair ignored", [](Resting& r) { r.world.setIgnored(r.boxCollider, r.ledgeCollider, true); }},
+        {"the ledge disabled", [](Resting& r) { r.world.setColliderEnabled(r.ledgeCollider, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        BodyId ledge = s.body(BodyType::Static, {0, -0.5f});
+        ColliderId ledgeCollider = s.add(ledge, box({4, 1}), 1);
+        BodyId b = s.body(BodyType::Dynamic, {0, 0.5f});
+        ColliderId boxCollider = s.add(b, box({1, 1}), 2);
+        s.run(60);
+        ASSERT_NEAR(s.world.velocity(b).y, 0.0f, 1e-3f) << "resting";
+        Resting r{s.world, b, ledge, boxCollider, ledgeCollider};
+        c.change(r);
+        s.run(1);
+        EXPECT_NEAR(s.world.velocity(b).y, -10.0f * kDt, 1e-4f);
+    }
+}
+
 TEST(PhysicsMotion, ATurningBodyMovesEachPointByItsSpin) {
     Scene s({0, 0});
     rt::BodyDef d;
