@@ -80,6 +80,40 @@ bool Content::readText(std::string_view relative, std::string& out, std::string&
     return true;
 }
 
+namespace {
+// Walks a folder with either iterator; every call takes an error code, so nothing throws.
+template <class Iterator>
+void listWith(const fs::path& dir, const std::string& folder, std::string_view extension,
+              std::vector<std::string>& files, Problems& problems) {
+    std::error_code ec;
+    Iterator it(dir, ec);
+    if (ec) problems.add(folder, "", "cannot list the folder (" + ec.message() + ")");
+    for (; !ec && it != Iterator(); it.increment(ec)) {
+        const std::string file = folder + "/" + it->path().lexically_relative(dir).generic_string();
+        if (it->path().extension() != extension) continue;
+        std::error_code fileError;
+        if (it->is_regular_file(fileError)) files.push_back(file);
+        else if (fileError) problems.add(file, "", "cannot read the file (" + fileError.message() + ")");
+    }
+    if (ec) problems.add(folder, "", "cannot list all of the folder (" + ec.message() + ")");
+}
+}  // namespace
+
+std::vector<std::string> Content::listFiles(std::string_view folder, std::string_view extension, bool recursive,
+                                            Problems& problems) const {
+    const fs::path dir = fs::path(root_) / folder;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            problems.add(std::string(folder), "", "cannot open the folder (" + ec.message() + ")");
+        return files;
+    }
+    if (recursive) listWith<fs::recursive_directory_iterator>(dir, std::string(folder), extension, files, problems);
+    else listWith<fs::directory_iterator>(dir, std::string(folder), extension, files, problems);
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
     const std::string file = "runtime.json";
@@ -194,14 +228,9 @@ bool Content::loadPrefabs(const RuntimeSettings& settings, Problems& problems) {
     settings_ = &settings;
     prefabs_.clear();
     size_t before = problems.size();
-    fs::path dir = fs::path(root_) / "prefabs";
     std::vector<std::string> names;
-    std::error_code ec;
-    if (fs::is_directory(dir, ec))
-        for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-                names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
+    for (const std::string& file : listFiles("prefabs", ".json", false, problems))
+        names.push_back(fs::path(file).stem().string());
     // Every template exists (empty) before any is parsed, so templates may name each
     // other in their settings, whatever the order.
     for (const std::string& n : names) {

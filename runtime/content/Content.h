@@ -66,6 +66,12 @@ public:
     // absolute or climbs out of content/.
     std::string resolve(std::string_view relative) const;
     bool readText(std::string_view relative, std::string& out, std::string& error) const;
+    // The files of a folder of content/ (and of its subfolders when `recursive`) whose
+    // names end in `extension`, relative to content/ and sorted. What cannot be listed or
+    // followed (a link in a loop, a folder that cannot be read) is a problem naming the
+    // file and the reason; the rest are listed. A missing folder holds no files.
+    std::vector<std::string> listFiles(std::string_view folder, std::string_view extension, bool recursive,
+                                       Problems& problems) const;
 
     // content/runtime.json (missing file: the defaults).
     bool loadRuntimeSettings(RuntimeSettings& out, Problems& problems);

@@ -266,6 +266,23 @@ TEST_F(HostileContent, ALinkOutOfTheContentFolderIsRefused) {
     EXPECT_TRUE(found) << report(problems);
 }
 
+// A link that points at itself cannot be followed: listing the folders that hold one
+// reports it by name and goes on with the other files.
+TEST_F(HostileContent, ALinkInALoopIsReportedByName) {
+    const char* const loops[] = {"animations/enemies/Loop.json", "prefabs/Loop.json"};
+    for (const char* loop : loops) fs::create_symlink("Loop.json", content() / loop);
+    const rt::Problems problems = validate();
+    for (const char* loop : loops) fs::remove(content() / loop);
+
+    for (const char* loop : loops) {
+        bool found = false;
+        for (const rt::Problem& p : problems.list())
+            if (p.file == loop && p.message.find("symbolic links") != std::string::npos) found = true;
+        EXPECT_TRUE(found) << loop << report(problems);
+    }
+    EXPECT_EQ(problems.size(), 2u) << report(problems);
+}
+
 TEST_F(HostileContent, AHugeSceneNameFromTheProgressIsCutShortInTheLog) {
     rt::Registry registry;
     rt::registerRuntimeClasses(registry);
