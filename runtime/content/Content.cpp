@@ -201,6 +201,10 @@ bool Content::loadSceneList(Problems& problems) {
     }
     size_t before = problems.size();
     scenes_.clear();
+    struct Listing {
+        size_t first, count;  // the entry that lists a name first, and how many do
+    };
+    std::map<std::string, Listing, std::less<>> listings;
     for (size_t i = 0; i < list->size(); ++i) {
         const json& e = (*list)[i];
         std::string place = "scene #" + std::to_string(i);
@@ -216,11 +220,15 @@ bool Content::loadSceneList(Problems& problems) {
         else if (!fs::exists(resolve(s.file), ec))
             problems.add(file, place,
                          "the file '" + shown + "' " + (ec ? "cannot be read (" + ec.message() + ")" : "does not exist"));
-        for (const SceneEntry& o : scenes_)
-            if (o.name == s.name)
-                problems.add(file, place, "the scene name '" + excerptText(s.name) + "' is listed twice");
+        ++listings.try_emplace(s.name, Listing{i, 0}).first->second.count;
         scenes_.push_back(std::move(s));
     }
+    // Once per name, at its first entry, however often it is repeated.
+    for (const auto& [name, listing] : listings)
+        if (listing.count > 1)
+            problems.add(file, "scene #" + std::to_string(listing.first),
+                         "the scene name '" + excerptText(name) + "' is listed " + std::to_string(listing.count) +
+                             " times");
     return problems.size() == before;
 }
 

@@ -1,5 +1,8 @@
 #include "runtime/host/Validate.h"
 
+#include <set>
+#include <string_view>
+
 #include "runtime/anim/AnimationChecks.h"
 #include "runtime/content/SceneDesc.h"
 #include "runtime/core/ClassInfo.h"
@@ -50,7 +53,9 @@ void validateScenes(const Content& content, Problems& problems) {
             checkSceneNames(content, *p, problems);
             checkAnimatorControllers(content, *p, problems);
         }
+    std::set<std::string_view> checked;  // a name listed again is reported by the list, and checked once
     for (const SceneEntry& e : content.scenes()) {
+        if (!checked.insert(e.name).second) continue;
         auto desc = content.parseScene(e, problems);
         if (desc) {
             checkSceneNames(content, *desc, problems);

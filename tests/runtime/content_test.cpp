@@ -137,6 +137,24 @@ TEST(ContentProblems, TemplateInstancesTakeOverridesAndKeepTheirInsides) {
     EXPECT_FLOAT_EQ(w.named("Left").position().y, 2.0f);
 }
 
+// However often a name is repeated, the list says so once, with the count.
+TEST(ContentValidation, ARepeatedSceneNameIsReportedOnceWithItsCount) {
+    TestWorld w{addClasses};
+    w.addScene("One", R"({"objects": []})");
+    w.addScene("Two", R"({"objects": []})");
+    std::string list = R"({"scenes": [{"name": "Two", "file": "scenes/Two.json"})";
+    for (int i = 0; i < 1001; ++i) list += R"(, {"name": "One", "file": "scenes/One.json"})";
+    list += R"(, {"name": "Two", "file": "scenes/Two.json"}]})";
+    testing_support::writeFile(w.dir() / "scenes.json", list);
+    rt::Problems p;
+    EXPECT_FALSE(w.content().loadSceneList(p));
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p.list()[0].text(), "scenes.json: scene #1: the scene name 'One' is listed 1001 times");
+    EXPECT_EQ(p.list()[1].text(), "scenes.json: scene #0: the scene name 'Two' is listed 2 times");
+    rt::validateScenes(w.content(), p);
+    EXPECT_EQ(p.size(), 2u) << "each scene is checked once";
+}
+
 TEST(ContentValidation, SceneNamesHandedToMethodsMustBeInTheList) {
     TestWorld w{addClasses};
     w.addScene("Menu", R"({"objects": [{"id": "m", "components": [{"class": "Mover"},
