@@ -158,12 +158,19 @@ bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
             problems.add(file, key, std::string("expected ") + what + ", got " + excerpt(*v));
             return;
         }
+        for (const json& l : *v)
+            if (std::string why = tooLong(l.get_ref<const std::string&>(), kMaxNameLength); !why.empty()) {
+                problems.add(file, key, why);
+                return;
+            }
         dst.clear();
         for (const json& l : *v) dst.push_back(l.get<std::string>());
     };
     if (auto v = j.find("neutralTag"); v != j.end()) {
-        if (v->is_string()) out.neutralTag = v->get<std::string>();
-        else problems.add(file, "neutralTag", "expected a tag name, got " + excerpt(*v));
+        if (!v->is_string()) problems.add(file, "neutralTag", "expected a tag name, got " + excerpt(*v));
+        else if (std::string why = tooLong(v->get_ref<const std::string&>(), kMaxNameLength); !why.empty())
+            problems.add(file, "neutralTag", why);
+        else out.neutralTag = v->get<std::string>();
     }
     names("layers", "a list of 1 to 32 layer names", 32, out.layers);
     if (auto v = j.find("ignoredLayerPairs"); v != j.end()) {

@@ -100,6 +100,11 @@ std::string excerptText(std::string_view text) {
     return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
+std::string tooLong(std::string_view text, std::size_t longest) {
+    if (text.size() <= longest) return {};
+    return "'" + excerptText(text) + "' is longer than the " + std::to_string(longest) + " bytes it may have";
+}
+
 std::string excerpt(const json& value) {
     return excerptText(value.dump(-1, ' ', false, json::error_handler_t::replace));
 }

@@ -150,6 +150,39 @@ const Case kCases[] = {
     {"a 5 MB wrong-typed value", "prefabs/Coin.json",
      [](auto& t) { return edited(t, [](json& p) { p["components"][0]["radius"] = std::string(5 << 20, 'x'); }); },
      "radius", "characters)"},
+    // Names and texts longer than any the game needs, which copies would multiply.
+    {"a 1 MB neutral tag", "runtime.json",
+     [](auto& t) { return edited(t, [](json& r) { r["neutralTag"] = std::string(1 << 20, 't'); }); }, "neutralTag",
+     "longer than the 256 bytes"},
+    {"a 1 MB physics layer name", "runtime.json",
+     [](auto& t) { return edited(t, [](json& r) { r["layers"][1] = std::string(1 << 20, 'l'); }); }, "layers",
+     "longer than the 256 bytes"},
+    {"a 1 MB sorting layer name", "runtime.json",
+     [](auto& t) { return edited(t, [](json& r) { r["sortingLayers"][0] = std::string(1 << 20, 's'); }); },
+     "sortingLayers", "longer than the 256 bytes"},
+    {"a 1 MB object name in a scene", "scenes/Menu.json",
+     [](auto& t) { return edited(t, [](json& s) { s["objects"][1]["name"] = std::string(1 << 20, 'n'); }); },
+     "object 'dunes_far' > name", "longer than the 256 bytes"},
+    {"a 1 MB string setting in a scene", "scenes/Menu.json",
+     [](auto& t) {
+         return edited(t, [](json& s) { s["objects"][1]["components"][0]["sprite"] = std::string(1 << 20, 'x'); });
+     },
+     "SpriteRenderer.sprite", "longer than the 4096 bytes"},
+    {"a 1 MB tag in a template", "prefabs/Coin.json",
+     [](auto& t) { return edited(t, [](json& p) { p["tag"] = std::string(1 << 20, 'g'); }); }, "> tag",
+     "longer than the 256 bytes"},
+    {"a 1 MB object name in a map", kMap,
+     [](auto& t) {
+         return edited(t, [](json& m) {
+             firstLayerOfType(m, "objectgroup")["objects"][0]["name"] = std::string(1 << 20, 'o');
+         });
+     },
+     "levels/Game1.tmj", "longer than the 256 bytes"},
+    {"a 1 MB layer name in a map", kMap,
+     [](auto& t) {
+         return edited(t, [](json& m) { firstLayerOfType(m, "tilelayer")["name"] = std::string(1 << 20, 'L'); });
+     },
+     "levels/Game1.tmj", "longer than the 256 bytes"},
     {"a 5 MB template name in a map", kMap,
      [](auto& t) {
          return edited(t, [](json& m) {
