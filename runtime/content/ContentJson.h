@@ -30,7 +30,9 @@ inline constexpr std::size_t kMaxTextLength = 4096;
 // Empty when `text` has at most `longest` bytes, else what is wrong, for a message.
 std::string tooLong(std::string_view text, std::size_t longest);
 
-// Parses `text` (all of it: anything but white space after the value is refused).
+// Parses `text` (all of it: anything but white space after the value is refused). A key
+// given twice in one object is a warning naming the object's JSON pointer and the key; the
+// last one counts, as it always has.
 bool parseContentJson(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
 
 // Frees a parsed value and leaves null. The library frees a value through a list of all

@@ -64,6 +64,7 @@ void validateScenes(const Content& content, Problems& problems) {
         }
     }
     validateAnimations(content, content.registry(), problems);
+    problems.refuseWarnings();
 }
 
 }  // namespace rt

@@ -47,6 +47,12 @@ std::string withKey(std::string text, const std::string& extra) {
     return text;
 }
 
+// The text with `extra` put first into the first object that opens after `after`.
+std::string withKeyAfter(std::string text, const std::string& after, const std::string& extra) {
+    text.insert(text.find('{', text.find(after)) + 1, extra + ",");
+    return text;
+}
+
 std::string edited(const std::string& text, const std::function<void(json&)>& edit) {
     json j = json::parse(text);
     edit(j);
@@ -150,6 +156,20 @@ const Case kCases[] = {
     {"a 5 MB wrong-typed value", "prefabs/Coin.json",
      [](auto& t) { return edited(t, [](json& p) { p["components"][0]["radius"] = std::string(5 << 20, 'x'); }); },
      "radius", "characters)"},
+    // A key given twice, which a run reads as it always has (the last one counts).
+    {"a key twice in the runtime settings", "runtime.json", [](auto& t) { return withKey(t, "\"fixedStep\": 0.5"); },
+     "runtime.json: the outermost object", "the key 'fixedStep' is given 2 times"},
+    {"a key twice in the scene list", "scenes.json", [](auto& t) { return withKey(t, "\"scenes\": []"); },
+     "scenes.json: the outermost object", "the key 'scenes' is given 2 times"},
+    {"a key twice in a scene", "scenes/Menu.json", [](auto& t) { return withKeyAfter(t, "\"objects\"", "\"id\": \"x\""); },
+     "scenes/Menu.json: /objects/0", "the key 'id' is given 2 times"},
+    {"a key twice in a template's component", "prefabs/Coin.json",
+     [](auto& t) { return withKeyAfter(t, "\"components\"", "\"radius\": 9"); }, "prefabs/Coin.json: /components/0",
+     "the key 'radius' is given 2 times"},
+    {"a key twice in a map object", kMap, [](auto& t) { return withKeyAfter(t, "\"objects\"", "\"name\": \"x\""); },
+     "/objects/0", "the key 'name' is given 2 times"},
+    {"a key twice in an animation", "animations/hero.json", [](auto& t) { return withKey(t, "\"clips\": {}"); },
+     "animations/hero.json: the outermost object", "the key 'clips' is given 2 times"},
     // Names and texts longer than any the game needs, which copies would multiply.
     {"a 1 MB neutral tag", "runtime.json",
      [](auto& t) { return edited(t, [](json& r) { r["neutralTag"] = std::string(1 << 20, 't'); }); }, "neutralTag",
