@@ -35,7 +35,7 @@ void checkAnimatorControllers(const Content& content, const ObjectTreeDesc& desc
             std::error_code ec;
             if (full.empty() || !fs::is_regular_file(full, ec))
                 problems.add(desc.file, place,
-                             "no controller file " + controllerFile(*name) + (ec ? " (" + ec.message() + ")" : ""));
+                             "no controller file " + controllerFile(*name) + (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
         }
 }
 
