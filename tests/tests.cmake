@@ -9,6 +9,7 @@ add_executable(runtime_test
     tests/runtime/devices_test.cpp
     tests/runtime/ui_test.cpp
     tests/runtime/render_test.cpp
+    tests/runtime/media_header_test.cpp
     tests/runtime/ads_test.cpp
     tests/runtime/riders_test.cpp
     tests/runtime/tiled_test.cpp

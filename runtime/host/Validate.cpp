@@ -6,6 +6,7 @@
 #include "runtime/anim/AnimationChecks.h"
 #include "runtime/content/SceneDesc.h"
 #include "runtime/core/ClassInfo.h"
+#include "runtime/host/MediaChecks.h"
 
 namespace rt {
 
@@ -64,6 +65,7 @@ void validateScenes(const Content& content, Problems& problems) {
         }
     }
     validateAnimations(content, content.registry(), problems);
+    checkMediaHeaders(content, problems);
     problems.refuseWarnings();
 }
 
