@@ -134,7 +134,7 @@ struct WindowGame::Session {
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
     std::unique_ptr<rt::FrameDriver> driver;
-    std::unique_ptr<rt::FramePacer> pacer;  // none in a browser, which paces the frames itself
+    std::unique_ptr<rt::FramePacer> pacer;  // none where the platform paces the frames itself
     bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
     rt::World::Screen startScreen;
     Uint64 last = 0;
@@ -244,11 +244,8 @@ bool WindowGame::open() {
         if (s.pacer) s.pacer->presented(shown);
         s.sound->open();
     };
-#ifndef __EMSCRIPTEN__
-    // A browser keeps only the picture of the frame it was just given: it draws every one.
-    s.renderer->setHeldBack(true);
-    s.pacer = makePacer(s.window, s.sdl);
-#endif
+    s.renderer->setHeldBack(rt::platform::keepsShownPicture());
+    if (!rt::platform::pacesFrames()) s.pacer = makePacer(s.window, s.sdl);
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
     s.driver->setFrameTime(options.frameTime, s.replayable);
     if (options.frames > 0) s.driver->stopAfter(options.frames);
