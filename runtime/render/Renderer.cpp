@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -355,16 +354,12 @@ void setUpTexture(SDL_Texture* t) {
 }  // namespace
 
 bool Renderer::loadAhead(World& world) {
-    namespace fs = std::filesystem;
     if (!aheadListed_) {
         aheadListed_ = true;
-        const fs::path root = world.content().resolve("sprites");
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->path().extension() == ".png" && it->is_regular_file(ec))
-                aheadQueue_.push_back("sprites/" + it->path().lexically_relative(root).generic_string());
-        std::sort(aheadQueue_.begin(), aheadQueue_.end(), std::greater<>());
+        // What cannot be listed is left to the first drawing of that picture, which reports it.
+        Problems unlisted;
+        aheadQueue_ = world.content().listFiles("sprites", ".png", true, unlisted);
+        std::reverse(aheadQueue_.begin(), aheadQueue_.end());
     }
     while (!aheadQueue_.empty()) {
         const std::string file = std::move(aheadQueue_.back());
