@@ -91,18 +91,18 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--headless", headless, "run a scene with no window and no sound device (needs --scene)")->group(what);
 
     const std::string where = "Where";
-    app.add_option("--content", line.contentDir, "where content/ is")
+    app.add_option("--content", line.run.contentDir, "where content/ is")
         ->envname("MIRAGE_CONTENT")
         ->type_name("DIR")
         ->group(where);
-    app.add_option("--store", line.storeFile,
+    app.add_option("--store", line.run.storeFile,
                    "the progress file (headless default: in memory)")
         ->envname("MIRAGE_STORE")
         ->type_name("FILE")
         ->group(where);
 
     const std::string run = "The run (in a window and headless)";
-    app.add_option("--scene", line.scene, "the scene to start, by its name in content/scenes.json")
+    app.add_option("--scene", line.run.scene, "the scene to start, by its name in content/scenes.json")
         ->type_name("NAME")
         ->group(run);
     CLI::Option* frames =
@@ -116,7 +116,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
            [&line](const std::string& v) {
                double dt = finiteNumber<double>("--dt", v);
                if (dt <= 0) throw CLI::ValidationError("--dt", "'" + v + "' is not above 0 seconds");
-               line.dt = dt;
+               line.run.dt = dt;
            },
            "seconds per frame (1/60); a window: while recording or playing")
         ->type_name("SECONDS")
@@ -124,7 +124,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option_function<std::string>(
            "--seed",
            [&line](const std::string& v) {
-               line.seed = wholeNumber<uint64_t>("--seed", v, 0, std::numeric_limits<uint64_t>::max());
+               line.run.seed = wholeNumber<uint64_t>("--seed", v, 0, std::numeric_limits<uint64_t>::max());
            },
            "the random seed (default 1)")
         ->type_name("N")
@@ -135,8 +135,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
                size_t x = v.find('x');
                try {
                    if (x == std::string::npos) throw CLI::ValidationError("no x");
-                   line.width = wholeNumber("--window", v.substr(0, x), 1, kIntMax);
-                   line.height = wholeNumber("--window", v.substr(x + 1), 1, kIntMax);
+                   line.run.screenWidth = wholeNumber("--window", v.substr(0, x), 1, kIntMax);
+                   line.run.screenHeight = wholeNumber("--window", v.substr(x + 1), 1, kIntMax);
                } catch (const CLI::ValidationError&) {
                    throw CLI::ValidationError("--window", "'" + v + "' is not WIDTHxHEIGHT, both whole pixels from 1 to " +
                                                              std::to_string(kIntMax) + ", e.g. 1280x720");
@@ -160,17 +160,17 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
                        throw CLI::ValidationError("--safe-area", "'" + part + "' is below 0: insets are 0 or more pixels");
                    start = comma + 1;
                }
-               line.safeArea = insets;
+               line.run.safeArea = {insets[0], insets[1], insets[2], insets[3]};
            },
            "pixels the interface keeps clear at the left, top, right and bottom edges, as a notch or rounded "
            "corners need (0,0,0,0)")
         ->type_name("L,T,R,B")
         ->group(run);
-    app.add_option("--input", line.inputFile, "play an input script (docs/headless-runner.md)")
+    app.add_option("--input", line.run.inputFile, "play an input script (docs/headless-runner.md)")
         ->check(kPath)
         ->type_name("FILE")
         ->group(run);
-    app.add_option("--record", line.recordFile, "write the run's input as a script that replays it")
+    app.add_option("--record", line.run.recordFile, "write the run's input as a script that replays it")
         ->check(kPath)
         ->type_name("FILE")
         ->group(run);
@@ -241,8 +241,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
 
     if (!line.screenshot.empty() && line.framesGiven && line.frames == 0)
         return wrong("--screenshot needs at least one frame");
-    if (line.mode == Mode::Headless && line.scene.empty()) return wrong("--headless needs --scene NAME");
-    if (line.mode == Mode::Play && !line.recordFile.empty() && !line.inputFile.empty())
+    if (line.mode == Mode::Headless && line.run.scene.empty()) return wrong("--headless needs --scene NAME");
+    if (line.mode == Mode::Play && !line.run.recordFile.empty() && !line.run.inputFile.empty())
         return wrong("in a window, --record writes the player's input and cannot take an --input script too");
     return std::nullopt;
 }

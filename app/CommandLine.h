@@ -2,12 +2,13 @@
 // declaration both reads the arguments and prints --help.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "runtime/host/RunOptions.h"
 
 namespace mirage {
 
@@ -16,20 +17,14 @@ enum class Mode { Classes, Systems, Validate, TiledTypes, Headless, Play };
 
 struct CommandLine {
     Mode mode = Mode::Play;
-    std::string contentDir;  // where content/ is (also MIRAGE_CONTENT)
-    std::string storeFile;   // the progress file (also MIRAGE_STORE); empty: the default
+    // The run, in a window and headless alike: --content (also MIRAGE_CONTENT), --store
+    // (also MIRAGE_STORE), --scene, --dt, --seed, --window (0x0 when not given),
+    // --safe-area, --input and --record.
+    rt::RunOptions run;
     std::string tiledTypesDir;
 
-    std::string scene;  // empty: the first scene of the list (in a window)
     int frames = 0;
     bool framesGiven = false;
-    double dt = 1.0 / 60.0;  // seconds per frame
-    uint64_t seed = 1;
-    int width = 0, height = 0;  // --window; 0 when not given
-    std::array<float, 4> safeArea{};  // --safe-area: left, top, right, bottom in pixels
-
-    std::string inputFile;
-    std::string recordFile;
     std::string screenshot;
     std::string frameLog;
     std::string untilScene;

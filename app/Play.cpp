@@ -71,9 +71,9 @@ std::string recordingHeader(const PlayOptions& o, const std::string& scene, int 
     std::ostringstream s;
     s << "# played in a window; replay: mirage --headless --scene " << scene << " --frames " << frames << " --window "
       << screen.width << "x" << screen.height;
-    if (o.frameTime != 1.0 / 60.0) {
+    if (o.dt != 1.0 / 60.0) {
         s.precision(17);
-        s << " --dt " << o.frameTime;
+        s << " --dt " << o.dt;
     }
     if (o.seed != 1) s << " --seed " << o.seed;
     s << " --input FILE\n";
@@ -177,8 +177,10 @@ bool WindowGame::open() {
         for (const rt::Problem& p : problems.list()) std::fprintf(stderr, "%s\n", p.text().c_str());
         return false;
     }
-    s.window = SDL_CreateWindow("Mirage Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool sized = options.screenWidth > 0 && options.screenHeight > 0;
+    s.window = SDL_CreateWindow("Mirage Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                sized ? options.screenWidth : 1280, sized ? options.screenHeight : 720,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     s.sdl = s.window ? SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
     if (!s.sdl && s.window) s.sdl = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!s.window || !s.sdl) {
@@ -198,7 +200,7 @@ bool WindowGame::open() {
     s.renderer = std::make_unique<rt::Renderer>(s.sdl);
     s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
     world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
-    if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.frameTime);
+    if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.dt);
     s.sound = std::make_unique<rt::MixerBackend>(world, false);  // opened once the first picture is up
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs
@@ -247,7 +249,7 @@ bool WindowGame::open() {
     s.renderer->setHeldBack(rt::platform::keepsShownPicture());
     if (!rt::platform::pacesFrames()) s.pacer = makePacer(s.window, s.sdl);
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
-    s.driver->setFrameTime(options.frameTime, s.replayable);
+    s.driver->setFrameTime(options.dt, s.replayable);
     if (options.frames > 0) s.driver->stopAfter(options.frames);
     s.driver->setScript(&s.script);
     s.driver->setDevices(s.devices.get());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/core/World.h"
+#include "runtime/host/RunOptions.h"
 
 namespace rt {
 class Registry;
@@ -13,25 +14,14 @@ class Registry;
 
 namespace mirage {
 
-struct PlayOptions {
-    std::string contentDir;
-    std::string storeFile;  // empty: the player's data folder
-    std::string scene;      // empty: the first scene of the list
+// The run (rt::RunOptions) as a window plays it: it opens at 1280x720 unless the screen
+// size is given, and a script plays alongside the player's own input. While it records
+// or plays a script, every frame counts dt, random numbers start from seed and scenes
+// load stepped, as in the headless runner, so a replay agrees; progress then stays in
+// memory unless storeFile is given.
+struct PlayOptions : rt::RunOptions {
     int frames = 0;         // above 0: quit after this many frames
     std::string screenshot; // with frames: save the last frame's picture here (PNG)
-    int width = 1280, height = 720;  // the window's size at the start
-    rt::World::Insets safeArea;      // pixels the interface keeps clear at each edge
-    // Writes the player's input as a script that the headless runner replays to the
-    // same state (runtime/host/InputRecorder.h).
-    std::string recordFile;
-    // Plays an input script (runtime/host/InputScript.h) as the headless runner would,
-    // alongside the player's own input.
-    std::string inputFile;
-    // While recording or playing a script, every frame counts frameTime, random numbers
-    // start from seed and scenes load stepped, as in the headless runner; progress stays
-    // in memory unless storeFile is given.
-    double frameTime = 1.0 / 60.0;
-    uint64_t seed = 1;
     // Writes one line a frame: the scene, the frame's processor time and wall time in
     // microseconds (event handling to present, every thread of the game) and the draw
     // calls it made, after a first line "# renderer NAME". The benchmarks read it (bench/).

@@ -44,11 +44,11 @@ int validate(const rt::Registry& registry, const std::string& contentDir) {
 
 int writeTiledTypes(const rt::Registry& registry, const mirage::CommandLine& line) {
     rt::EngineOptions eo;
-    eo.contentDir = line.contentDir;
+    eo.contentDir = line.run.contentDir;
     eo.echoLog = false;
     rt::Engine engine(registry, eo);
     rt::Problems problems;
-    if (!engine.boot(problems)) return validate(registry, line.contentDir);
+    if (!engine.boot(problems)) return validate(registry, line.run.contentDir);
     for (const auto& [file, text] : {std::pair{std::string("objecttypes.json"), rt::tiledObjectTypes(engine.content())},
                                      std::pair{std::string("mirage.tiled-project"), rt::tiledProject(registry)}}) {
         if (std::string error; !rt::writeTextFile(line.tiledTypesDir + "/" + file, text, error)) {
@@ -62,17 +62,8 @@ int writeTiledTypes(const rt::Registry& registry, const mirage::CommandLine& lin
 
 int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     rt::HeadlessOptions h;
-    h.contentDir = line.contentDir;
-    h.storeFile = line.storeFile;
-    h.scene = line.scene;
+    static_cast<rt::RunOptions&>(h) = line.run;
     if (line.framesGiven) h.frames = line.frames;
-    h.dt = line.dt;
-    h.seed = line.seed;
-    h.screenWidth = line.width;
-    h.screenHeight = line.height;
-    h.safeArea = {line.safeArea[0], line.safeArea[1], line.safeArea[2], line.safeArea[3]};
-    h.inputFile = line.inputFile;
-    h.recordFile = line.recordFile;
     h.untilScene = line.untilScene;
     if (line.autoplay) h.driver = mirage::autoplay(line.jumps);
     rt::HeadlessResult r = rt::runHeadless(registry, h);
@@ -97,20 +88,9 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
 
 int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) {
     mirage::PlayOptions p;
-    p.contentDir = line.contentDir;
-    p.storeFile = line.storeFile;
-    p.scene = line.scene;
+    static_cast<rt::RunOptions&>(p) = line.run;
     p.screenshot = line.screenshot;
     p.frameLog = line.frameLog;
-    if (line.width > 0) {
-        p.width = line.width;
-        p.height = line.height;
-    }
-    p.safeArea = {line.safeArea[0], line.safeArea[1], line.safeArea[2], line.safeArea[3]};
-    p.recordFile = line.recordFile;
-    p.inputFile = line.inputFile;
-    p.frameTime = line.dt;
-    p.seed = line.seed;
     if (line.framesGiven) p.frames = line.frames;
     else if (!line.screenshot.empty()) p.frames = 1;
     return mirage::play(registry, p);
@@ -120,7 +100,7 @@ int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) 
 
 int main(int argc, char** argv) {
     mirage::CommandLine line;
-    line.contentDir = MIRAGE_DEFAULT_CONTENT_DIR;
+    line.run.contentDir = MIRAGE_DEFAULT_CONTENT_DIR;
     if (std::optional<int> done = mirage::parseCommandLine(argc, argv, line, std::cout, std::cerr)) return *done;
 
     // Outlives main(): a browser runs the game's frames after main() has returned.
@@ -134,7 +114,7 @@ int main(int argc, char** argv) {
     case mirage::Mode::Systems:
         std::cout << rt::scheduleText(registry);
         return 0;
-    case mirage::Mode::Validate: return validate(registry, line.contentDir);
+    case mirage::Mode::Validate: return validate(registry, line.run.contentDir);
     case mirage::Mode::TiledTypes: return writeTiledTypes(registry, line);
     case mirage::Mode::Headless: return runHeadless(registry, line);
     case mirage::Mode::Play: return playInWindow(registry, line);

@@ -10,35 +10,22 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/World.h"
+#include "runtime/host/RunOptions.h"
 
 namespace rt {
 
 class Registry;
 class World;
 
-struct HeadlessOptions {
-    std::string contentDir;
-    std::string scene;
+struct HeadlessOptions : RunOptions {
     int frames = 600;
-    double dt = 1.0 / 60.0;
-    uint64_t seed = 1;
-    // Above 0: the screen size in pixels the scene sees, as a window of that size would
-    // give it (layouts, the world's ratio); otherwise the world's default.
-    int screenWidth = 0, screenHeight = 0;
-    // Pixels the interface keeps clear at each edge of that screen (a notch).
-    World::Insets safeArea;
-    std::string inputFile;  // empty: no input
     std::string inputText;  // used when inputFile is empty (tests)
-    std::string storeFile;  // empty: progress in memory only
     bool echoLog = true;
     // Stops the run once this scene has had its first frame (empty: run every frame).
     std::string untilScene;
     // Called before each frame; returns input commands for it, one per line, in the
     // script's words without the frame number ("axis Horizontal 1"). A bot plays this way.
     std::function<std::string(World& world, int frame)> driver;
-    // Writes every command applied, script and driver alike, as an input script that
-    // replays the run.
-    std::string recordFile;
 };
 
 struct HeadlessResult {

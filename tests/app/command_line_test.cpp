@@ -25,13 +25,16 @@ Parsed parse(const std::vector<std::string>& args) {
     std::vector<const char*> argv{"mirage"};
     for (const std::string& a : args) argv.push_back(a.c_str());
     Parsed p;
-    p.line.contentDir = "default-content";
+    p.line.run.contentDir = "default-content";
     std::ostringstream out, err;
     p.exit = mirage::parseCommandLine(static_cast<int>(argv.size()), argv.data(), p.line, out, err);
     p.out = out.str();
     p.err = err.str();
     return p;
 }
+
+// Left, top, right, bottom: comparable and printable.
+std::array<float, 4> insets(const rt::World::Insets& i) { return {i.left, i.top, i.right, i.bottom}; }
 
 // The environment must not decide these tests unless one sets it on purpose.
 class CommandLineTest : public testing::Test {
@@ -48,13 +51,13 @@ TEST_F(CommandLineTest, NoArgumentsPlaysWithTheDefaults) {
     ASSERT_FALSE(p.exit) << p.err;
     mirage::CommandLine defaults;
     EXPECT_EQ(p.line.mode, mirage::Mode::Play);
-    EXPECT_EQ(p.line.contentDir, "default-content");
+    EXPECT_EQ(p.line.run.contentDir, "default-content");
     EXPECT_FALSE(p.line.framesGiven);
-    EXPECT_EQ(p.line.dt, defaults.dt);
-    EXPECT_EQ(p.line.seed, defaults.seed);
-    EXPECT_EQ(p.line.width, 0);
-    EXPECT_EQ(p.line.height, 0);
-    EXPECT_EQ(p.line.safeArea, (std::array<float, 4>{})) << "a desktop keeps no margin";
+    EXPECT_EQ(p.line.run.dt, defaults.run.dt);
+    EXPECT_EQ(p.line.run.seed, defaults.run.seed);
+    EXPECT_EQ(p.line.run.screenWidth, 0);
+    EXPECT_EQ(p.line.run.screenHeight, 0);
+    EXPECT_EQ(insets(p.line.run.safeArea), (std::array<float, 4>{})) << "a desktop keeps no margin";
     EXPECT_TRUE(p.line.jumps.empty());
 }
 
@@ -66,29 +69,29 @@ TEST_F(CommandLineTest, EveryOptionReachesItsField) {
     ASSERT_FALSE(p.exit) << p.err;
     const mirage::CommandLine& l = p.line;
     EXPECT_EQ(l.mode, mirage::Mode::Headless);
-    EXPECT_EQ(l.scene, "Game3");
+    EXPECT_EQ(l.run.scene, "Game3");
     EXPECT_TRUE(l.framesGiven);
     EXPECT_EQ(l.frames, 30000);
-    EXPECT_EQ(l.dt, 0.02);
-    EXPECT_EQ(l.seed, 18446744073709551615ull);
-    EXPECT_EQ(l.width, 1280);
-    EXPECT_EQ(l.height, 720);
-    EXPECT_EQ(l.inputFile, "in.txt");
-    EXPECT_EQ(l.recordFile, "out.txt");
-    EXPECT_EQ(l.storeFile, "save.json");
+    EXPECT_EQ(l.run.dt, 0.02);
+    EXPECT_EQ(l.run.seed, 18446744073709551615ull);
+    EXPECT_EQ(l.run.screenWidth, 1280);
+    EXPECT_EQ(l.run.screenHeight, 720);
+    EXPECT_EQ(l.run.inputFile, "in.txt");
+    EXPECT_EQ(l.run.recordFile, "out.txt");
+    EXPECT_EQ(l.run.storeFile, "save.json");
     EXPECT_EQ(l.dumpFile, "-");
     EXPECT_EQ(l.untilScene, "GameWin");
     EXPECT_TRUE(l.autoplay);
     EXPECT_EQ(l.jumps, (std::vector<float>{12.5f, -3.0f, 40.0f})) << "commas and repeats both add positions";
-    EXPECT_EQ(l.contentDir, "elsewhere");
+    EXPECT_EQ(l.run.contentDir, "elsewhere");
     EXPECT_EQ(l.screenshot, "shot.png");
-    EXPECT_EQ(l.safeArea, (std::array<float, 4>{80, 0, 44.5f, 21}));
+    EXPECT_EQ(insets(l.run.safeArea), (std::array<float, 4>{80, 0, 44.5f, 21}));
 }
 
 TEST_F(CommandLineTest, ARepeatedOptionKeepsItsLastValue) {
     Parsed p = parse({"--scene", "Game1", "--frames", "5", "--scene", "Game2", "--frames", "7"});
     ASSERT_FALSE(p.exit) << p.err;
-    EXPECT_EQ(p.line.scene, "Game2");
+    EXPECT_EQ(p.line.run.scene, "Game2");
     EXPECT_EQ(p.line.frames, 7);
 }
 
@@ -97,12 +100,12 @@ TEST_F(CommandLineTest, TheEnvironmentGivesContentAndStoreUnlessAnOptionDoes) {
     setenv("MIRAGE_STORE", "env-store", 1);
     Parsed fromEnv = parse({});
     ASSERT_FALSE(fromEnv.exit) << fromEnv.err;
-    EXPECT_EQ(fromEnv.line.contentDir, "env-content");
-    EXPECT_EQ(fromEnv.line.storeFile, "env-store");
+    EXPECT_EQ(fromEnv.line.run.contentDir, "env-content");
+    EXPECT_EQ(fromEnv.line.run.storeFile, "env-store");
     Parsed given = parse({"--content", "mine", "--store", "my-store"});
     ASSERT_FALSE(given.exit) << given.err;
-    EXPECT_EQ(given.line.contentDir, "mine");
-    EXPECT_EQ(given.line.storeFile, "my-store");
+    EXPECT_EQ(given.line.run.contentDir, "mine");
+    EXPECT_EQ(given.line.run.storeFile, "my-store");
 }
 
 TEST_F(CommandLineTest, TheFirstModeAskedForWins) {
@@ -200,9 +203,9 @@ TEST_F(CommandLineTest, NumbersAtTheEdgesOfTheirRangeAreTaken) {
         {{"--frames", "0"}, [](const mirage::CommandLine& l) { return l.frames == 0 && l.framesGiven; }},
         {{"--frames", "2147483647"}, [](const mirage::CommandLine& l) { return l.frames == 2147483647; }},
         {{"--frames", "007"}, [](const mirage::CommandLine& l) { return l.frames == 7; }},
-        {{"--seed", "0"}, [](const mirage::CommandLine& l) { return l.seed == 0; }},
-        {{"--dt", "1e-3"}, [](const mirage::CommandLine& l) { return l.dt == 1e-3; }},
-        {{"--window", "1x1"}, [](const mirage::CommandLine& l) { return l.width == 1 && l.height == 1; }},
+        {{"--seed", "0"}, [](const mirage::CommandLine& l) { return l.run.seed == 0; }},
+        {{"--dt", "1e-3"}, [](const mirage::CommandLine& l) { return l.run.dt == 1e-3; }},
+        {{"--window", "1x1"}, [](const mirage::CommandLine& l) { return l.run.screenWidth == 1 && l.run.screenHeight == 1; }},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
