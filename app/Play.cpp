@@ -41,11 +41,6 @@ namespace mirage {
 
 namespace {
 
-std::string defaultStorePath() {
-    const std::string folder = rt::platform::saveFolder();
-    return folder.empty() ? std::string() : folder + "progress.save";
-}
-
 void toggleFullscreen(SDL_Window* window) {
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -167,7 +162,7 @@ bool WindowGame::open() {
     s.sdlStarted = true;
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
-    eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : defaultStorePath();
+    eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : rt::platform::progressFile();
     eo.loadMode = s.replayable ? rt::SceneManager::LoadMode::Stepped : rt::platform::windowLoadMode();
     eo.seed = s.replayable ? options.seed : SDL_GetPerformanceCounter();
     s.engine = std::make_unique<rt::Engine>(s.registry, eo);

@@ -15,6 +15,8 @@ namespace rt::platform {
 
 SceneManager::LoadMode windowLoadMode() { return SceneManager::LoadMode::Background; }
 
+namespace {
+
 std::string saveFolder() {
 #ifdef _WIN32
     // Windows has no XDG folders; SDL knows its per-user application data folder.
@@ -26,6 +28,13 @@ std::string saveFolder() {
 #else
     return userSaveFolder();
 #endif
+}
+
+}  // namespace
+
+std::string progressFile() {
+    const std::string folder = saveFolder();
+    return folder.empty() ? std::string() : folder + std::string(kProgressFileName);
 }
 
 FileOps& saveFileOps() { return systemFileOps(); }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "runtime/content/SceneManager.h"
 
@@ -29,9 +30,12 @@ namespace platform {
 // How the window's scene loads run: a browser page has no threads to give.
 SceneManager::LoadMode windowLoadMode();
 
-// The folder the player's progress lives in, ending in '/'; empty when there is none
-// (progress then stays in memory).
-std::string saveFolder();
+// The name of the progress file in the save folder.
+inline constexpr std::string_view kProgressFileName = "progress.save";
+
+// The file the player's progress lives in, in the save folder; empty when there is no
+// folder (progress then stays in memory).
+std::string progressFile();
 
 // The file operations of the progress store. A browser's save folder only outlives
 // the page once it is copied to IndexedDB, so there the store's last step of every

@@ -6,7 +6,12 @@
 // answered), so the store's first read sees what an earlier visit wrote. The store
 // writes as everywhere (temp file, rename, backup) into the in-memory folder; its last
 // step, making the folder durable, is where the browser copies the folder to IndexedDB.
+// pre.js does not name the folder: it asks the function at the end of this file.
 #include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "runtime/platform/Platform.h"
 #include "runtime/store/FileOps.h"
@@ -14,8 +19,16 @@
 namespace rt::platform {
 namespace {
 
-// The folder runtime/platform/web/pre.js mounts.
-constexpr const char* kSaveFolder = "/save/";
+constexpr std::string_view kSaveFolder = "/save/";
+
+// Constant data, whole at the module's start: pre.js asks for it to mount the folder,
+// before the module's constructors have run.
+constexpr auto kProgressFile = [] {
+    std::array<char, kSaveFolder.size() + kProgressFileName.size() + 1> path{};
+    std::copy(kProgressFileName.begin(), kProgressFileName.end(),
+              std::copy(kSaveFolder.begin(), kSaveFolder.end(), path.begin()));
+    return path;
+}();
 
 class BrowserSaveOps final : public PosixFileOps {
 public:
@@ -55,7 +68,7 @@ void runFrame(void* arg) {
 
 SceneManager::LoadMode windowLoadMode() { return SceneManager::LoadMode::Sliced; }
 
-std::string saveFolder() { return kSaveFolder; }
+std::string progressFile() { return kProgressFile.data(); }
 
 FileOps& saveFileOps() {
     static BrowserSaveOps ops;
@@ -87,3 +100,10 @@ int runFrames(std::function<bool()> frame, std::function<int()> finish) {
 }
 
 }  // namespace rt::platform
+
+extern "C" {
+
+// The progress file's path, for pre.js.
+EMSCRIPTEN_KEEPALIVE const char* mirage_progress_file() { return rt::platform::kProgressFile.data(); }
+
+}

@@ -1,8 +1,8 @@
 // Before main(): the progress folder is an IndexedDB-backed folder (IDBFS), filled from
 // IndexedDB before the game first reads it. Module.mirageKeepProgress() copies it back;
-// the game calls it after every write-out of its progress (runtime/platform/WebPlatform.cpp,
-// which names the same folder). Where IndexedDB is unavailable (some private modes, a
-// full quota) the game plays on with progress in memory and says so once.
+// the game calls it after every write-out of its progress (runtime/platform/WebPlatform.cpp).
+// Where IndexedDB is unavailable (some private modes, a full quota) the game plays on
+// with progress in memory and says so once.
 //
 // A copy to IndexedDB takes a while, and a reload or a closed tab ends the page before
 // it is done. So when the page goes away (Module.mirageHoldProgress(), from the page's
@@ -11,9 +11,13 @@
 // never older than the folder. A copy to IndexedDB that started after the held copy's
 // generation and succeeded removes it. A held copy still there at the next start holds
 // what IndexedDB missed: it goes back into the folder before the game reads it.
+//
+// The file's path is the module's: asked of it (runtime/platform/WebPlatform.cpp), never
+// written here.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  var folder = '/save';
+  var file = UTF8ToString(Module._mirage_progress_file());
+  var folder = file.slice(0, file.lastIndexOf('/'));
   var kept = true;
   function notKept(why) {
     if (!kept) return;
@@ -23,7 +27,6 @@ Module.preRun.push(function () {
   function reason(e) {
     return e && e.message ? e.message : String(e);
   }
-  var file = folder + '/progress.save'; // app/Play.cpp names it
   var heldKey = 'mirage-held-progress';
   FS.mkdir(folder);
   // IDBFS stops the whole module when the browser has no IndexedDB at all: ask first.
