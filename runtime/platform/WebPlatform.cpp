@@ -6,15 +6,19 @@
 // answered), so the store's first read sees what an earlier visit wrote. The store
 // writes as everywhere (temp file, rename, backup) into the in-memory folder; its last
 // step, making the folder durable, is where the browser copies the folder to IndexedDB.
-// pre.js does not name the folder: it asks the function at the end of this file.
+// pre.js knows neither the folder nor the file's format: it asks the functions at the
+// end of this file.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "runtime/platform/Platform.h"
 #include "runtime/store/FileOps.h"
+#include "runtime/store/StoreFile.h"
 
 namespace rt::platform {
 namespace {
@@ -105,5 +109,13 @@ extern "C" {
 
 // The progress file's path, for pre.js.
 EMSCRIPTEN_KEEPALIVE const char* mirage_progress_file() { return rt::platform::kProgressFile.data(); }
+
+// 1 when the `size` bytes at `bytes` are a progress file the store would load, else 0.
+EMSCRIPTEN_KEEPALIVE int mirage_is_progress_file(const char* bytes, int size) {
+    const auto length = static_cast<std::size_t>(size);
+    rt::StoreValues values;
+    std::string problem;
+    return length <= rt::storefile::kMaxFileBytes && rt::storefile::decode({bytes, length}, values, problem) ? 1 : 0;
+}
 
 }

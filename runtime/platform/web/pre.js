@@ -12,8 +12,8 @@
 // generation and succeeded removes it. A held copy still there at the next start holds
 // what IndexedDB missed: it goes back into the folder before the game reads it.
 //
-// The file's path is the module's: asked of it (runtime/platform/WebPlatform.cpp), never
-// written here.
+// The file's path and what makes a good progress file are the module's: asked of it
+// (runtime/platform/WebPlatform.cpp), never written here.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var file = UTF8ToString(Module._mirage_progress_file());
@@ -48,7 +48,8 @@ Module.preRun.push(function () {
   try {
     FS.syncfs(true, function (e) {
       if (e) notKept(reason(e));
-      else bringBackHeld();
+      // Once the module's constructors have run: the store's own reader judges the copy.
+      else addOnPreMain(bringBackHeld);
       removeRunDependency('mirage-save-folder');
     });
   } catch (e) {
@@ -81,29 +82,15 @@ Module.preRun.push(function () {
     }
   }
 
-  // Whether the bytes are a whole progress file: the header line
-  // "MIRAGE-STORE <version> <crc32 in hex> <length>" and a payload that matches it
-  // (runtime/store/StoreFile.cpp).
-  var crcTable = null;
-  function crc32(bytes, from) {
-    if (!crcTable) {
-      crcTable = new Uint32Array(256);
-      for (var n = 0; n < 256; ++n) {
-        var c = n;
-        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-        crcTable[n] = c >>> 0;
-      }
-    }
-    var crc = 0xffffffff;
-    for (var i = from; i < bytes.length; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-    return (crc ^ 0xffffffff) >>> 0;
-  }
+  // Whether the store would load the bytes as its progress file.
   function isProgressFile(bytes) {
-    var newline = bytes.indexOf(10);
-    if (newline < 0 || newline > 64) return false;
-    var header = /^MIRAGE-STORE 1 ([0-9a-f]{8}) ([0-9]+)$/.exec(bytesToText(bytes.subarray(0, newline)));
-    return !!header && Number(header[2]) === bytes.length - newline - 1 &&
-      parseInt(header[1], 16) === crc32(bytes, newline + 1);
+    var at = Module._malloc(Math.max(1, bytes.length));
+    try {
+      HEAPU8.set(bytes, at);
+      return Module._mirage_is_progress_file(at, bytes.length) === 1;
+    } finally {
+      Module._free(at);
+    }
   }
 
   var storage = null;
