@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/frame/Vocabulary.h"
+#include "game/pause/TurnPhoneHint.h"
 #include "runtime/ads/TestAds.h"
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
@@ -327,6 +328,8 @@ void WindowGame::setFocus(bool focused) {
     // At once rather than with the next frame's events: a hidden page gets no more frames.
     s_->devices->handle(event);
 }
+
+bool WindowGame::upright() const { return s_->engine && TurnPhoneHint::upright(s_->engine->world()); }
 
 void WindowGame::setSafeArea(float left, float top, float right, float bottom) {
     if (s_->engine) s_->engine->world().setSafeArea({left, top, right, bottom});

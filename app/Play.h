@@ -52,6 +52,9 @@ public:
     // the player looked away (false) or back (true): the same as a window losing or
     // getting focus, which pauses a level and writes progress out;
     void setFocus(bool focused);
+    // whether the screen is upright as the game's turn-your-phone hint takes it
+    // (TurnPhoneHint::upright), in any scene;
+    bool upright() const;
     // the edges the interface keeps clear, in pixels (rt::World::safeArea);
     void setSafeArea(float left, float top, float right, float bottom);
     // writes unsaved progress and copies it to lasting storage now.

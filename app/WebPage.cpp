@@ -28,6 +28,13 @@ EMSCRIPTEN_KEEPALIVE void mirage_focus(int hasFocus) {
     if (mirage::WindowGame* game = mirage::WindowGame::current()) game->setFocus(hasFocus != 0);
 }
 
+// 1 while the screen is upright as the game takes it: the page then lays its overlay over
+// the game and pauses it (web/page.js asks after every frame).
+EMSCRIPTEN_KEEPALIVE int mirage_upright() {
+    const mirage::WindowGame* game = mirage::WindowGame::current();
+    return game && game->upright() ? 1 : 0;
+}
+
 // The page is going away: progress to IndexedDB now.
 EMSCRIPTEN_KEEPALIVE void mirage_sync_store() {
     if (mirage::WindowGame* game = mirage::WindowGame::current()) game->keepProgress();

@@ -62,9 +62,10 @@
 
   // ---------------------------------------------------------------- upright phones
 
-  function checkOrientation() {
-    const portrait = window.matchMedia('(orientation: portrait)').matches;
-    const now = isTouchDevice() && portrait;
+  // The game decides when the screen is upright, by the rule its own turn-your-phone hint
+  // follows; the page asks after every frame, so the two never disagree.
+  function followUpright() {
+    const now = call('mirage_upright') === 1;
     if (now !== upright) {
       upright = now;
       turnOverlay.hidden = !now;
@@ -81,7 +82,6 @@
   }
 
   function onResize() {
-    checkOrientation();
     sendSafeArea();
     // Rotations settle env(safe-area-inset-*) a frame after the resize event.
     requestAnimationFrame(sendSafeArea);
@@ -198,6 +198,7 @@
     print: (text) => { watchLog(text); console.log(text); },
     printErr: (text) => { watchLog(text); console.warn(text); },
     setStatus,
+    postMainLoop: followUpright,
     monitorRunDependencies(left) {
       depsTotal = Math.max(depsTotal, left);
       if (left > 0 && !bytesKnown) showProgress((depsTotal - left) / (depsTotal + 1), 'Loading…');
@@ -206,7 +207,6 @@
     postRun: [() => {
       ready = true;
       pageFocus = true;
-      checkOrientation();
       tellFocus();
       sendSafeArea();
       registerOffline();
@@ -239,6 +239,4 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline cache unavailable:', e.message));
   }
-
-  checkOrientation();
 })();

@@ -8,10 +8,13 @@ void TurnPhoneHint::describe(rt::ClassInfo<TurnPhoneHint>& c) {
     c.field("shown", &TurnPhoneHint::shown);
 }
 
+bool TurnPhoneHint::upright(rt::World& world) {
+    const rt::World::Screen& screen = world.screen();
+    return screen.height > screen.width && world.input().lastDevice() == rt::Input::Device::Touch;
+}
+
 void TurnPhoneHint::onFrame() {
-    const rt::World::Screen& screen = world().screen();
-    bool upright = screen.height > screen.width;
-    shown = upright && world().input().lastDevice() == rt::Input::Device::Touch;
+    shown = upright(world());
     if (shown) {
         // A level in play has no menu taking the keys: pause it through its pause
         // control, as losing focus does; over the pause or death screen nothing more.

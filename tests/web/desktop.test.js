@@ -1,5 +1,5 @@
-// The same page in a desktop browser window: mouse and keyboard, and no phone overlay
-// whatever the window's shape.
+// The same page in a desktop browser window: mouse and keyboard, and the phone overlay
+// only where the game itself would ask to turn the screen.
 'use strict';
 
 const { describe, it, before, after } = require('node:test');
@@ -93,17 +93,36 @@ describe('in a desktop window', { timeout: 300000 }, () => {
     await tab.close();
   });
 
-  it('the turn-your-phone overlay is for upright touch screens only', async () => {
+  it('the turn-your-phone overlay follows the game: a screen taller than wide, last touched or clicked', async () => {
+    const tall = { ...S.DESKTOP, width: 500, height: 900 };
+    const upright = { ...S.PHONE, width: 390, height: 844, isLandscape: false };
+    const square = { ...S.PHONE, width: 600, height: 600 };
+    // From the level paused by Escape; a touch screen reloads the page, on the menu. Each
+    // case's input comes once the game has its new screen and the overlay is hidden, so a
+    // tap or click reaches the game rather than the overlay.
     const cases = [
-      { what: 'a tall desktop window', viewport: { ...S.DESKTOP, width: 500, height: 900 }, shown: false },
-      { what: 'a wide desktop window', viewport: S.DESKTOP, shown: false },
-      { what: 'an upright phone', viewport: { ...S.PHONE, width: 390, height: 844, isLandscape: false }, shown: true },
-      { what: 'a phone held sideways', viewport: S.PHONE, shown: false },
+      { what: 'a tall window played on keys', viewport: tall, input: 'key', shown: false },
+      { what: 'a tall window clicked (a mouse is the game\'s pointer too)', viewport: tall, input: 'click', shown: true },
+      { what: 'a wide window', viewport: S.DESKTOP, input: 'click', shown: false },
+      { what: 'an upright phone on keys', viewport: upright, input: 'key', shown: false },
+      { what: 'an upright phone touched', viewport: upright, input: 'tap', shown: true },
+      { what: 'a phone held sideways', viewport: S.PHONE, input: 'tap', shown: false },
+      { what: 'a square touch screen touched', viewport: square, input: 'tap', shown: false },
     ];
     for (const c of cases) {
       await page.setViewport(c.viewport);
-      await page.waitForFunction((want) => document.getElementById('turn').hidden === !want, { timeout: 5000 }, c.shown)
-        .catch(() => assert.fail(`${c.what}: the overlay should be ${c.shown ? 'shown' : 'hidden'}`));
+      await S.waitForState(page, (st) => st.frames > 0, `${c.what}: the game running`, 60000);
+      const canvas = `${c.viewport.width * c.viewport.deviceScaleFactor}x${c.viewport.height * c.viewport.deviceScaleFactor}`;
+      await page.waitForFunction((want) => { const e = document.getElementById('canvas'); return `${e.width}x${e.height}` === want; },
+        { timeout: 5000 }, canvas);
+      await S.waitFrames(page, 3);
+      // The top left corner: no button there on the menu nor on the pause screen.
+      if (c.input === 'key') await page.keyboard.press('Shift');
+      else if (c.input === 'click') await page.mouse.click(5, 5);
+      else await page.touchscreen.tap(5, 5);
+      await S.waitFrames(page, 5);
+      assert.equal(await page.$eval('#turn', (t) => !t.hidden), c.shown, `${c.what}: the overlay ${c.shown ? 'shows' : 'stays hidden'}`);
     }
+    assert.deepEqual(errors, []);
   });
 });
