@@ -160,6 +160,11 @@ bool WindowGame::open() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Pixel art scales by whole pixels, never blurred, on every screen.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Only SDL's software renderer draws to the window's surface. Left to itself, SDL
+    // puts that surface on a texture of a second, GPU renderer (on a machine without a
+    // GPU, OpenGL on the processor: four times the frame cost and 80 MB more); the
+    // system's own window buffer shows it directly. An environment setting still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!options.inputFile.empty() && !readScript(options.inputFile, s.script)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirage: cannot start the display: %s\n", SDL_GetError());
