@@ -322,6 +322,7 @@ void WindowGame::writeState(std::string& out) const {
         for (const auto& [key, typed] : saved.items())
             if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
         state["store"] = std::move(store);
+        state["unsaved"] = s_->engine->store().dirty();  // changes not yet written out
         if (rt::ObjectRef player = world.findWithTag("Player")) {
             const rt::Vec3 p = player->position();
             state["x"] = p.x;
