@@ -59,7 +59,7 @@ describe('in a desktop window', { timeout: 600000 }, () => {
   it('shows how far the download has come while it loads', async () => {
     // A context of its own: nothing cached, no offline worker from the other tests.
     const context = await browser.createBrowserContext();
-    const tab = await context.newPage();
+    const tab = S.patient(await context.newPage());
     const tabErrors = S.collectErrors(tab);
     await tab.setCacheEnabled(false);
     // About 3 MB/s: the game's data then takes a couple of seconds to arrive.
@@ -83,7 +83,7 @@ describe('in a desktop window', { timeout: 600000 }, () => {
   });
 
   it('on the menu, going back leaves the page', async () => {
-    const tab = await browser.newPage();
+    const tab = S.patient(await browser.newPage());
     await tab.goto('about:blank');
     await tab.goto(server.url);
     await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');

@@ -29,6 +29,11 @@ const DESKTOP = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: fals
 const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
   'Chrome/124.0.0.0 Mobile Safari/537.36';
 
+// How long any one wait may take before the page counts as hung. Waits end on the
+// game's own state and frame counts or on the page's; this is only a safety net, never a
+// guess at how fast the machine is, so a slow or busy one makes the tests slower, no more.
+const HUNG_MS = 240000;
+
 // ------------------------------------------------------------------ the static server
 
 const TYPES = {
@@ -140,11 +145,6 @@ async function emulate(page, device) {
 async function state(page) {
   return page.evaluate(() => (window.mirageState ? window.mirageState() : null));
 }
-
-// How long any one wait may take before the page counts as hung. Waits end on the
-// game's own state and frame counts or on the page's; this is only a safety net, never a
-// guess at how fast the machine is, so a slow or busy one makes the tests slower, no more.
-const HUNG_MS = 240000;
 
 // Polls the state probe until `pred(state)` holds. Given `frames`, it fails once the
 // game has run that many frames without it (its own count: a slower machine's slower
@@ -367,7 +367,7 @@ async function closeBrowser({ server, profile, browser }) {
 }
 
 module.exports = {
-  REPO, SITE, PHONE, DESKTOP, HUNG_MS,
+  REPO, SITE, PHONE, DESKTOP,
   startServer, launch, freshProfile, openBrowser, closeBrowser, collectErrors, patient, emulate,
   state, waitForState, waitFrames,
   widgetRect, widgetCentre, loadScene,
