@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -160,17 +161,19 @@ bool WindowGame::open() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Pixel art scales by whole pixels, never blurred, on every screen.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // Only SDL's software renderer draws to the window's surface. Left to itself, SDL
-    // puts that surface on a texture of a second, GPU renderer (on a machine without a
-    // GPU, OpenGL on the processor: four times the frame cost and 80 MB more); the
-    // system's own window buffer shows it directly. An environment setting still wins.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!options.inputFile.empty() && !readScript(options.inputFile, s.script)) return false;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirage: cannot start the display: %s\n", SDL_GetError());
         return false;
     }
     s.sdlStarted = true;
+    // Only SDL's software renderer draws to the window's surface. On X11, left to itself,
+    // SDL puts that surface on a texture of a second, GPU renderer (on a machine without a
+    // GPU, OpenGL on the processor: four times the frame cost and 80 MB more), where the
+    // X server's own buffer shows it directly. (Other systems either choose that already
+    // or have no such buffer.) An environment setting still wins.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
     eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : defaultStorePath();
