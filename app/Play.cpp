@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -165,6 +166,13 @@ bool WindowGame::open() {
         return false;
     }
     s.sdlStarted = true;
+    // Only SDL's software renderer draws to the window's surface. On X11, left to itself,
+    // SDL puts that surface on a texture of a second, GPU renderer (on a machine without a
+    // GPU, OpenGL on the processor: four times the frame cost and 80 MB more), where the
+    // X server's own buffer shows it directly. (Other systems either choose that already
+    // or have no such buffer.) An environment setting still wins.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
     eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : defaultStorePath();
@@ -313,6 +321,7 @@ void WindowGame::writeState(std::string& out) const {
         for (const auto& [key, typed] : saved.items())
             if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
         state["store"] = std::move(store);
+        state["unsaved"] = s_->engine->store().dirty();  // changes not yet written out
         if (rt::ObjectRef player = world.findWithTag("Player")) {
             const rt::Vec3 p = player->position();
             state["x"] = p.x;

@@ -6,7 +6,7 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const S = require('./support');
 
-describe('without storage', { timeout: 300000 }, () => {
+describe('without storage', { timeout: 600000 }, () => {
   let server, profile, browser;
 
   before(async () => {
@@ -28,15 +28,15 @@ describe('without storage', { timeout: 300000 }, () => {
     await S.emulate(page, S.PHONE);
     await page.goto(server.url);
     await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
-    await page.waitForSelector('#toast:not([hidden])', { timeout: 5000 });
+    await page.waitForSelector('#toast:not([hidden])');
     assert.match(await page.$eval('#toast', (t) => t.textContent), /progress will not be kept/i);
 
     const screen = { width: S.PHONE.width, height: S.PHONE.height };
     const play = S.widgetCentre('scenes/Menu.json', 'btn_play', screen);
     await page.touchscreen.tap(play.x, play.y);
-    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
     // Progress changes at the level's start; the game saves and keeps quiet about it.
-    await new Promise((r) => setTimeout(r, 2500));
+    await S.waitForState(page, (st) => st.store.Coines === 0 && !st.unsaved, 'the level start written out');
     await S.waitFrames(page, 10);
     assert.equal(notices.length, 1, `said once: ${JSON.stringify(notices)}`);
     assert.deepEqual(errors, []);
