@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/frame/Vocabulary.h"
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
@@ -199,7 +199,7 @@ bool WindowGame::open() {
     s.renderer = std::make_unique<rt::Renderer>(s.sdl);
     s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
     world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
-    if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.frameTime);
+    if (s.replayable) world.system<rt::TestAdProvider>().setFrameTime(options.frameTime);
     s.sound = std::make_unique<rt::MixerBackend>(world, false);  // opened once the first picture is up
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs

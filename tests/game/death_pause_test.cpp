@@ -11,7 +11,7 @@
 #include "game/pause/GameOver.h"
 #include "game/pause/PauseGame.h"
 #include "game/player/PlayerScript.h"
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/content/SceneManager.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
@@ -47,7 +47,7 @@ protected:
     }
     GameOver& over() { return w->the<GameOver>("Screens"); }
     PauseGame& pause() { return w->the<PauseGame>("Screens"); }
-    rt::TestAds& ads() { return w->world().system<rt::TestAds>(); }
+    rt::TestAdProvider& ads() { return w->world().system<rt::TestAdProvider>(); }
     // Any object by name, hidden ones too (lookups find active objects only).
     rt::GameObject& obj(const char* name) {
         for (rt::GameObject* o : w->world().objects())
@@ -192,7 +192,7 @@ TEST_F(DeathPauseTest, ContinueByRewardedVideo) {
     };
     for (const Case& c : cases) {
         SetUp();
-        rt::TestAdsSettings s;
+        rt::TestAdProviderSettings s;
         s.rewardedLoadSeconds = c.end == End::NoneReady ? 1000 : 0.25;
         s.rewardedSeconds = 0.45;
         s.rewardedFails = c.end == End::Failed;
@@ -221,7 +221,7 @@ TEST_F(DeathPauseTest, ContinueByRewardedVideo) {
 
 TEST_F(DeathPauseTest, AnInterstitialShowsOnlyOnceLoaded) {
     w->build(R"({"objects": [{"name": "Interstitial", "components": [{"class": "Ads_Intersitial"}]}]})");
-    rt::TestAdsSettings s;
+    rt::TestAdProviderSettings s;
     s.interstitialLoadSeconds = 0.45;
     ads().setSettings(s);
     w->frames(1);  // begun: loading
@@ -261,7 +261,7 @@ TEST(BannerTest, StaysInTheFirstFourScenesAndGoesOnTheFirstStepOfTheFifth) {
         rt::Problems p;
         ASSERT_TRUE(engine.boot(p));
         rt::World& world = engine.world();
-        rt::TestAds& ads = world.system<rt::TestAds>();
+        rt::TestAdProvider& ads = world.system<rt::TestAdProvider>();
         ads.setFrameTime(0.1);
         ASSERT_TRUE(engine.scenes().loadNow(world, "S0"));
         engine.frame(0.02);

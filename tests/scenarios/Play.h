@@ -10,7 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "game/player/PlayerScript.h"
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/ui/Widgets.h"
 #include "support/GameWorld.h"
@@ -22,7 +22,7 @@ class Play {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    Play() { world().system<rt::TestAds>().setFrameTime(kFrame); }
+    Play() { world().system<rt::TestAdProvider>().setFrameTime(kFrame); }
 
     void start(const std::string& scene) { ASSERT_TRUE(world().scenes().loadNow(world(), scene)) << scene; }
     void frames(int n) { game_.frames(n, kFrame); }

@@ -1,4 +1,4 @@
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,27 +12,27 @@
 
 namespace rt {
 
-AdNetwork& ads(World& world) { return world.system<TestAds>(); }
+AdNetwork& ads(World& world) { return world.system<TestAdProvider>(); }
 
-class TestAds::Banner : public BannerAd, public std::enable_shared_from_this<Banner> {
+class TestAdProvider::Banner : public BannerAd, public std::enable_shared_from_this<Banner> {
 public:
-    Banner(TestAds& ads, AdSize size, AdPosition position) : ads_(ads), size(size), position(position) {}
+    Banner(TestAdProvider& ads, AdSize size, AdPosition position) : ads_(ads), size(size), position(position) {}
     void load(const AdRequest&) override {
         ads_.after(ads_.settings_.bannerLoadSeconds, [self = shared_from_this()] { self->loaded = self->ads_.settings_.fill; });
     }
     void hide() override { hidden = true; }
     bool shown() const { return loaded && !hidden; }
 
-    TestAds& ads_;
+    TestAdProvider& ads_;
     AdSize size;
     AdPosition position;
     bool loaded = false;
     bool hidden = false;
 };
 
-class TestAds::Interstitial : public InterstitialAd, public std::enable_shared_from_this<Interstitial> {
+class TestAdProvider::Interstitial : public InterstitialAd, public std::enable_shared_from_this<Interstitial> {
 public:
-    explicit Interstitial(TestAds& ads) : ads_(ads) {}
+    explicit Interstitial(TestAdProvider& ads) : ads_(ads) {}
     void load(const AdRequest&) override {
         ads_.after(ads_.settings_.interstitialLoadSeconds,
                    [self = shared_from_this()] { self->loaded_ = self->ads_.settings_.fill; });
@@ -45,23 +45,23 @@ public:
     }
 
 private:
-    TestAds& ads_;
+    TestAdProvider& ads_;
     bool loaded_ = false;
 };
 
-TestAds::TestAds(World& world) : System("ads", {Stage::Ads, Stage::Draw}), world_(world) {}
+TestAdProvider::TestAdProvider(World& world) : System("ads", {Stage::Ads, Stage::Draw}), world_(world) {}
 
-void TestAds::start() {
+void TestAdProvider::start() {
     if (world_.hasContent()) readSettings();
     loadRewarded();
 }
 
-void TestAds::run(Stage stage) {
+void TestAdProvider::run(Stage stage) {
     if (stage == Stage::Ads) framePass();
     else if (Painter* painter = world_.system<Drawing>().painter()) draw(*painter);
 }
 
-void TestAds::readSettings() {
+void TestAdProvider::readSettings() {
     std::string text, error;
     if (!world_.content().readText("ads.json", text, error)) {
         settingsProblem_ = "ads.json: " + error + "; the test ads use their defaults";
@@ -74,7 +74,7 @@ void TestAds::readSettings() {
         return;
     }
     try {
-        TestAdsSettings s;
+        TestAdProviderSettings s;
         s.units.banner = j.value("bannerUnit", s.units.banner);
         s.units.interstitial = j.value("interstitialUnit", s.units.interstitial);
         s.initSeconds = j.value("initSeconds", s.initSeconds);
@@ -90,35 +90,35 @@ void TestAds::readSettings() {
     }
 }
 
-void TestAds::reportSettings() const {
+void TestAdProvider::reportSettings() const {
     if (settingsProblem_.empty()) return;
     world_.log().warn(settingsProblem_);
     settingsProblem_.clear();
 }
 
-void TestAds::setSettings(TestAdsSettings settings) {
+void TestAdProvider::setSettings(TestAdProviderSettings settings) {
     settings_ = std::move(settings);
     loadRewarded();
 }
 
-void TestAds::after(double seconds, std::function<void()> fire) { timers_.push_back({seconds, std::move(fire)}); }
+void TestAdProvider::after(double seconds, std::function<void()> fire) { timers_.push_back({seconds, std::move(fire)}); }
 
-void TestAds::initialize(std::function<void()> done) {
+void TestAdProvider::initialize(std::function<void()> done) {
     reportSettings();
     after(settings_.initSeconds, std::move(done));
 }
 
-std::shared_ptr<BannerAd> TestAds::createBanner(std::string_view, AdSize size, AdPosition position) {
+std::shared_ptr<BannerAd> TestAdProvider::createBanner(std::string_view, AdSize size, AdPosition position) {
     reportSettings();
     return banners_.emplace_back(std::make_shared<Banner>(*this, size, position));
 }
 
-std::shared_ptr<InterstitialAd> TestAds::createInterstitial(std::string_view) {
+std::shared_ptr<InterstitialAd> TestAdProvider::createInterstitial(std::string_view) {
     reportSettings();
     return std::make_shared<Interstitial>(*this);
 }
 
-void TestAds::loadRewarded() {
+void TestAdProvider::loadRewarded() {
     rewardedReady_ = false;
     const int load = ++rewardedLoad_;
     after(settings_.rewardedLoadSeconds, [this, load] {
@@ -126,7 +126,7 @@ void TestAds::loadRewarded() {
     });
 }
 
-void TestAds::showRewarded(std::string_view, std::function<void(ShowResult)> done) {
+void TestAdProvider::showRewarded(std::string_view, std::function<void(ShowResult)> done) {
     reportSettings();
     if (!isRewardedReady() || settings_.rewardedFails) {
         callbacks_.push_back([done = std::move(done)] { done(ShowResult::Failed); });
@@ -137,18 +137,18 @@ void TestAds::showRewarded(std::string_view, std::function<void(ShowResult)> don
     video_ = Video{settings_.rewardedSeconds, std::move(done)};
 }
 
-bool TestAds::isRewardedReady() const {
+bool TestAdProvider::isRewardedReady() const {
     reportSettings();
     return rewardedReady_ && !video_;
 }
 
-void TestAds::endVideo(ShowResult result) {
+void TestAdProvider::endVideo(ShowResult result) {
     callbacks_.push_back([done = std::move(video_->done), result] { done(result); });
     video_.reset();
     loadRewarded();
 }
 
-double TestAds::frameSeconds() {
+double TestAdProvider::frameSeconds() {
     if (frameTime_ > 0) return frameTime_;
     const auto now = std::chrono::steady_clock::now();
     const double seconds = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : 0.0;
@@ -158,7 +158,7 @@ double TestAds::frameSeconds() {
 
 // Runs on the game thread once a frame: timers, the video's countdown, then the
 // callbacks, which may ask for more ads.
-void TestAds::framePass() {
+void TestAdProvider::framePass() {
     const double dt = frameSeconds();
     std::vector<std::function<void()>> due;
     for (auto it = timers_.begin(); it != timers_.end();) {
@@ -178,31 +178,31 @@ void TestAds::framePass() {
     for (auto& callback : callbacks) callback();
 }
 
-int TestAds::shownBanners() const {
+int TestAdProvider::shownBanners() const {
     return static_cast<int>(std::count_if(banners_.begin(), banners_.end(), [](const auto& b) { return b->shown(); }));
 }
 
-float TestAds::unitScale() const { return static_cast<float>(world_.screen().height) / 720.0f; }
+float TestAdProvider::unitScale() const { return static_cast<float>(world_.screen().height) / 720.0f; }
 
-RectF TestAds::bannerRect(const Banner& banner) const {
+RectF TestAdProvider::bannerRect(const Banner& banner) const {
     const float s = unitScale(), w = static_cast<float>(banner.size.width) * s, h = static_cast<float>(banner.size.height) * s;
     const auto& screen = world_.screen();
     return {(static_cast<float>(screen.width) - w) / 2,
             banner.position == AdPosition::Bottom ? static_cast<float>(screen.height) - h : 0, w, h};
 }
 
-RectF TestAds::closeButton() const {
+RectF TestAdProvider::closeButton() const {
     const float s = unitScale(), size = 56 * s;
     return {static_cast<float>(world_.screen().width) - size - 16 * s, 16 * s, size, size};
 }
 
-RectF TestAds::skipButton() const {
+RectF TestAdProvider::skipButton() const {
     const float s = unitScale(), w = 160 * s, h = 56 * s;
     const auto& screen = world_.screen();
     return {static_cast<float>(screen.width) - w - 24 * s, static_cast<float>(screen.height) - h - 24 * s, w, h};
 }
 
-void TestAds::draw(Painter& painter) const {
+void TestAdProvider::draw(Painter& painter) const {
     const Color paper{0.96f, 0.96f, 0.92f, 1}, ink{0.1f, 0.1f, 0.12f, 1}, button{0.85f, 0.85f, 0.85f, 1};
     const float s = unitScale();
     for (const auto& b : banners_)
@@ -228,7 +228,7 @@ void TestAds::draw(Painter& painter) const {
     }
 }
 
-bool TestAds::handlePointer(float x, float y) {
+bool TestAdProvider::handlePointer(float x, float y) {
     const Vec2 p{x, y};
     if (video_) {
         if (skipButton().contains(p)) endVideo(ShowResult::Skipped);

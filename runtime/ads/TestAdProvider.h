@@ -1,4 +1,4 @@
-// Test ads: a network of our own that behaves like a real one's test mode. Ads load
+// The test ad provider: a network of our own that behaves like a real one's test mode. Ads load
 // after a delay, the banner and the full-screen ads are drawn plainly marked "Test ad",
 // the interstitial closes with its button and the rewarded video counts down with a
 // skip button. Time is real frame time, so ads keep loading and playing while the game
@@ -21,7 +21,7 @@
 
 namespace rt {
 
-struct TestAdsSettings {
+struct TestAdProviderSettings {
     AdUnits units;
     double initSeconds = 0.2;
     double bannerLoadSeconds = 1;
@@ -32,9 +32,9 @@ struct TestAdsSettings {
     bool rewardedFails = false;  // every video fails as it starts
 };
 
-class TestAds : public System, public AdNetwork {
+class TestAdProvider : public System, public AdNetwork {
 public:
-    explicit TestAds(World& world);
+    explicit TestAdProvider(World& world);
 
     // Reads the settings (defaults in a world without content) and starts loading a
     // rewarded video. A missing or broken ads.json is reported when the game first
@@ -44,12 +44,12 @@ public:
     // where a picture is drawn.
     void run(Stage stage) override;
 
-    const TestAdsSettings& settings() const {
+    const TestAdProviderSettings& settings() const {
         reportSettings();
         return settings_;
     }
     // Replaces the settings and starts loading a rewarded video afresh.
-    void setSettings(TestAdsSettings settings);
+    void setSettings(TestAdProviderSettings settings);
     // Every frame then counts as `seconds` of time (tests); by default the time between
     // frames is measured.
     void setFrameTime(double seconds) { frameTime_ = seconds; }
@@ -97,7 +97,7 @@ private:
     float unitScale() const;
 
     World& world_;
-    TestAdsSettings settings_;
+    TestAdProviderSettings settings_;
     mutable std::string settingsProblem_;  // reported at the first use, then cleared
     std::vector<std::shared_ptr<Banner>> banners_;
     std::vector<Timer> timers_;
