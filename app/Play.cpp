@@ -62,7 +62,7 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     return ok;
 }
 
-// The keys the game's own code reads (game/player/PlayerScript.cpp); the interface's
+// The keys the game's own code reads (game/player/Hero.cpp); the interface's
 // keys the recorder knows itself.
 const std::vector<std::string> kGameKeys = {"B"};
 

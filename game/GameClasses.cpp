@@ -1,39 +1,36 @@
 #include "game/GameClasses.h"
 
-#include "game/ads/AdmobIntegration.h"
-#include "game/ads/Ads_Intersitial.h"
-#include "game/audio/AudioManager.h"
-#include "game/audio/AudioPickUp.h"
-#include "game/audio/AudioScript.h"
-#include "game/audio/Audio_01.h"
-#include "game/audio/EnemySounds.h"
-#include "game/audio/MuteSounds.h"
+#include "game/ads/BannerAds.h"
+#include "game/ads/InterstitialAds.h"
+#include "game/audio/PlayerSoundBank.h"
+#include "game/audio/PickupSoundBank.h"
+#include "game/audio/WaitingMusic.h"
+#include "game/audio/TimedMusic.h"
+#include "game/audio/EnemySoundBank.h"
+#include "game/audio/SoundSettings.h"
 #include "game/audio/SoundIcon.h"
-#include "game/audio/SoundButton.h"
-#include "game/enemies/Attack.h"
-#include "game/enemies/Bmp5Script.h"
-#include "game/enemies/Bmp_Stops.h"
-#include "game/enemies/EnemyAtak.h"
-#include "game/enemies/Explosy.h"
-#include "game/enemies/GogoScripte.h"
-#include "game/enemies/IgnoreColiders.h"
-#include "game/enemies/MomyScript.h"
-#include "game/enemies/SdrScript.h"
-#include "game/enemies/SewegeEnemie.h"
-#include "game/enemies/SosoScript.h"
+#include "game/audio/SoundControls.h"
+#include "game/enemies/PlayerFacingGun.h"
+#include "game/enemies/ArmouredVehicle.h"
+#include "game/enemies/VehicleBarrier.h"
+#include "game/enemies/SoldierGun.h"
+#include "game/enemies/WalkingBombFuse.h"
+#include "game/enemies/Scorpion.h"
+#include "game/enemies/EnemyPassThrough.h"
+#include "game/enemies/Mummy.h"
+#include "game/enemies/Soldier.h"
+#include "game/enemies/TimedBurstSpawner.h"
+#include "game/enemies/Beetle.h"
 #include "game/enemies/TargetSight.h"
 #include "game/frame/InertComponents.h"
-#include "game/levels/Coin_Score.h"
-#include "game/levels/Coin_Script.h"
-#include "game/levels/D_Scoor.h"
-#include "game/levels/DiamondScript.h"
+#include "game/levels/CoinCounter.h"
+#include "game/levels/SpinningCoin.h"
+#include "game/levels/DiamondEcho.h"
+#include "game/levels/DiamondCounter.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreenManager.h"
-#include "game/levels/MenuScript.h"
+#include "game/levels/ResultMenuPanel.h"
 #include "game/levels/ResultDetails.h"
-#include "game/levels/Scoor.h"
-#include "game/levels/ScorsScript.h"
-#include "game/levels/Time_Script.h"
 #include "game/levels/flags/Level1_Flag.h"
 #include "game/levels/flags/Level2_Flag.h"
 #include "game/levels/flags/Level3_Flag.h"
@@ -48,7 +45,10 @@
 #include "game/levels/flags/Flag12.h"
 #include "game/levels/flags/Flag13.h"
 #include "game/levels/flags/Flag14.h"
-#include "game/levels/select/All_LevelsSelector.h"
+#include "game/levels/ResultCountUp.h"
+#include "game/levels/SlideInPanel.h"
+#include "game/levels/LevelClock.h"
+#include "game/levels/select/LevelStrip.h"
 #include "game/levels/select/FinishedMark.h"
 #include "game/levels/select/Level10.h"
 #include "game/levels/select/Level11.h"
@@ -63,70 +63,70 @@
 #include "game/levels/select/Level7.h"
 #include "game/levels/select/Level8.h"
 #include "game/levels/select/Level9.h"
-#include "game/levels/select/LevelsTest.h"
-#include "game/pause/GameOver.h"
-#include "game/pause/PauseGame.h"
+#include "game/levels/select/LockLevelsForTesting.h"
+#include "game/pause/DeathScreen.h"
+#include "game/pause/PauseScreen.h"
 #include "game/pause/ControlBinding.h"
 #include "game/pause/SettingsPanel.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "game/player/FireButtonIcon.h"
 #include "game/player/TouchControlsLook.h"
-#include "game/player/HealthBare.h"
-#include "game/player/PlayerScript.h"
-#include "game/projectiles/Bullet.h"
-#include "game/projectiles/BulletScript.h"
-#include "game/projectiles/CameraMissile.h"
-#include "game/projectiles/ErpgScript.h"
+#include "game/player/HealthBar.h"
+#include "game/player/Hero.h"
+#include "game/projectiles/RifleBullet.h"
+#include "game/projectiles/GunBullet.h"
+#include "game/projectiles/MissileLauncher.h"
+#include "game/projectiles/VehicleRocket.h"
 #include "game/projectiles/Explosion.h"
-#include "game/projectiles/MissileScripte.h"
-#include "game/projectiles/RPGGranaid.h"
-#include "game/projectiles/SmockScript.h"
-#include "game/world/BMoving.h"
-#include "game/world/BackGroundScript.h"
-#include "game/world/CameraFollow.h"
-#include "game/world/JebelBack.h"
-#include "game/world/Platform.h"
-#include "game/world/ScreenRatio.h"
-#include "game/world/SeconCameraFollow.h"
-#include "game/world/SkyBack.h"
+#include "game/projectiles/Missile.h"
+#include "game/projectiles/PlayerRocket.h"
+#include "game/projectiles/SmokeCloud.h"
+#include "game/world/StickyPlatform.h"
+#include "game/world/ViewLockedBackdrop.h"
+#include "game/world/TaggedFollowCamera.h"
+#include "game/world/HillsBackdrop.h"
+#include "game/world/MovingPlatform.h"
+#include "game/world/ScreenFit.h"
+#include "game/world/NamedFollowCamera.h"
+#include "game/world/SkyBackdrop.h"
 #include "game/world/Spring.h"
-#include "game/world/UpperGroundScript.h"
+#include "game/world/UpperGround.h"
 #include "runtime/core/ClassInfo.h"
 
 void registerGameClasses(rt::Registry& r) {
     // frame/
-    RT_REGISTER(r, Armcontroller);
-    RT_REGISTER(r, Coin_Controller);
-    RT_REGISTER(r, Savings);
-    RT_REGISTER(r, Orientation);
-    RT_REGISTER(r, WallsCollider);
-    RT_REGISTER(r, WinScreen);
-    RT_REGISTER(r, PlayAdd);
+    RT_REGISTER_AS(r, LegacyArmController, "Armcontroller");
+    RT_REGISTER_AS(r, LegacyCoinController, "Coin_Controller");
+    RT_REGISTER_AS(r, LegacySavings, "Savings");
+    RT_REGISTER_AS(r, LegacyOrientation, "Orientation");
+    RT_REGISTER_AS(r, LegacyWallsCollider, "WallsCollider");
+    RT_REGISTER_AS(r, LegacyWinScreen, "WinScreen");
+    RT_REGISTER_AS(r, LegacyPlayAd, "PlayAdd");
     // ads/
-    RT_REGISTER(r, AdmobIntegration);
-    RT_REGISTER(r, Ads_Intersitial);
+    RT_REGISTER_AS(r, BannerAds, "AdmobIntegration");
+    RT_REGISTER_AS(r, InterstitialAds, "Ads_Intersitial");
     // audio/
-    RT_REGISTER(r, AudioManager);
-    RT_REGISTER(r, AudioPickUp);
-    RT_REGISTER(r, EnemySounds);
-    RT_REGISTER(r, AudioScript);
-    RT_REGISTER(r, Audio_01);
-    RT_REGISTER(r, MuteSounds);
-    RT_REGISTER(r, SoundButton);
+    RT_REGISTER_AS(r, PlayerSoundBank, "AudioManager");
+    RT_REGISTER_AS(r, PickupSoundBank, "AudioPickUp");
+    RT_REGISTER_AS(r, EnemySoundBank, "EnemySounds");
+    RT_REGISTER_AS(r, WaitingMusic, "AudioScript");
+    RT_REGISTER_AS(r, TimedMusic, "Audio_01");
+    RT_REGISTER_AS(r, SoundSettings, "MuteSounds");
+    RT_REGISTER_AS(r, SoundControls, "SoundButton");
     RT_REGISTER(r, SoundIcon);
     // enemies/
-    RT_REGISTER(r, GogoScripte);
-    RT_REGISTER(r, SosoScript);
-    RT_REGISTER(r, IgnoreColiders);
-    RT_REGISTER(r, SdrScript);
-    RT_REGISTER(r, MomyScript);
-    RT_REGISTER(r, Bmp5Script);
+    RT_REGISTER_AS(r, Scorpion, "GogoScripte");
+    RT_REGISTER_AS(r, Beetle, "SosoScript");
+    RT_REGISTER_AS(r, EnemyPassThrough, "IgnoreColiders");
+    RT_REGISTER_AS(r, Soldier, "SdrScript");
+    RT_REGISTER_AS(r, Mummy, "MomyScript");
+    RT_REGISTER_AS(r, ArmouredVehicle, "Bmp5Script");
     RT_REGISTER(r, TargetSight);
-    RT_REGISTER(r, EnemyAtak);
-    RT_REGISTER(r, Attack);
-    RT_REGISTER(r, Explosy);
-    RT_REGISTER(r, SewegeEnemie);
-    RT_REGISTER(r, Bmp_Stops);
+    RT_REGISTER_AS(r, SoldierGun, "EnemyAtak");
+    RT_REGISTER_AS(r, PlayerFacingGun, "Attack");
+    RT_REGISTER_AS(r, WalkingBombFuse, "Explosy");
+    RT_REGISTER_AS(r, TimedBurstSpawner, "SewegeEnemie");
+    RT_REGISTER_AS(r, VehicleBarrier, "Bmp_Stops");
     // levels/
     RT_REGISTER(r, LevelManager);
     RT_REGISTER(r, LoadingScreenManager);
@@ -144,15 +144,15 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Flag12);
     RT_REGISTER(r, Flag13);
     RT_REGISTER(r, Flag14);
-    RT_REGISTER(r, Coin_Score);
-    RT_REGISTER(r, DiamondScript);
-    RT_REGISTER(r, D_Scoor);
-    RT_REGISTER(r, Time_Script);
-    RT_REGISTER(r, Coin_Script);
-    RT_REGISTER(r, Scoor);
-    RT_REGISTER(r, MenuScript);
+    RT_REGISTER_AS(r, CoinCounter, "Coin_Score");
+    RT_REGISTER_AS(r, DiamondCounter, "DiamondScript");
+    RT_REGISTER_AS(r, DiamondEcho, "D_Scoor");
+    RT_REGISTER_AS(r, LevelClock, "Time_Script");
+    RT_REGISTER_AS(r, SpinningCoin, "Coin_Script");
+    RT_REGISTER_AS(r, ResultCountUp, "Scoor");
+    RT_REGISTER_AS(r, ResultMenuPanel, "MenuScript");
     RT_REGISTER(r, ResultDetails);
-    RT_REGISTER(r, ScorsScript);
+    RT_REGISTER_AS(r, SlideInPanel, "ScorsScript");
     RT_REGISTER(r, Level2_Unlocked);
     RT_REGISTER(r, Level3);
     RT_REGISTER(r, Level4);
@@ -166,38 +166,38 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Level12);
     RT_REGISTER(r, Level13);
     RT_REGISTER(r, Level14);
-    RT_REGISTER(r, All_LevelsSelector);
+    RT_REGISTER_AS(r, LevelStrip, "All_LevelsSelector");
     RT_REGISTER(r, FinishedMark);
-    RT_REGISTER(r, LevelsTest);
+    RT_REGISTER_AS(r, LockLevelsForTesting, "LevelsTest");
     // pause/
-    RT_REGISTER(r, GameOver);
-    RT_REGISTER(r, PauseGame);
+    RT_REGISTER_AS(r, DeathScreen, "GameOver");
+    RT_REGISTER_AS(r, PauseScreen, "PauseGame");
     RT_REGISTER(r, ControlBinding);
     RT_REGISTER(r, SettingsPanel);
     RT_REGISTER(r, TurnPhoneHint);
     // player/
-    RT_REGISTER(r, PlayerScript);
-    RT_REGISTER(r, HealthBare);
+    RT_REGISTER_AS(r, Hero, "PlayerScript");
+    RT_REGISTER_AS(r, HealthBar, "HealthBare");
     RT_REGISTER(r, FireButtonIcon);
     RT_REGISTER(r, TouchControlsLook);
     // projectiles/
-    RT_REGISTER(r, Bullet);
-    RT_REGISTER(r, BulletScript);
-    RT_REGISTER(r, RPGGranaid);
-    RT_REGISTER(r, ErpgScript);
-    RT_REGISTER(r, SmockScript);
+    RT_REGISTER_AS(r, RifleBullet, "Bullet");
+    RT_REGISTER_AS(r, GunBullet, "BulletScript");
+    RT_REGISTER_AS(r, PlayerRocket, "RPGGranaid");
+    RT_REGISTER_AS(r, VehicleRocket, "ErpgScript");
+    RT_REGISTER_AS(r, SmokeCloud, "SmockScript");
     RT_REGISTER(r, Explosion);
-    RT_REGISTER(r, MissileScripte);
-    RT_REGISTER(r, CameraMissile);
+    RT_REGISTER_AS(r, Missile, "MissileScripte");
+    RT_REGISTER_AS(r, MissileLauncher, "CameraMissile");
     // world/
-    RT_REGISTER(r, CameraFollow);
-    RT_REGISTER(r, SeconCameraFollow);
-    RT_REGISTER(r, BackGroundScript);
-    RT_REGISTER(r, SkyBack);
-    RT_REGISTER(r, JebelBack);
-    RT_REGISTER(r, ScreenRatio);
+    RT_REGISTER_AS(r, TaggedFollowCamera, "CameraFollow");
+    RT_REGISTER_AS(r, NamedFollowCamera, "SeconCameraFollow");
+    RT_REGISTER_AS(r, ViewLockedBackdrop, "BackGroundScript");
+    RT_REGISTER_AS(r, SkyBackdrop, "SkyBack");
+    RT_REGISTER_AS(r, HillsBackdrop, "JebelBack");
+    RT_REGISTER_AS(r, ScreenFit, "ScreenRatio");
     RT_REGISTER(r, Spring);
-    RT_REGISTER(r, Platform);
-    RT_REGISTER(r, BMoving);
-    RT_REGISTER(r, UpperGroundScript);
+    RT_REGISTER_AS(r, MovingPlatform, "Platform");
+    RT_REGISTER_AS(r, StickyPlatform, "BMoving");
+    RT_REGISTER_AS(r, UpperGround, "UpperGroundScript");
 }

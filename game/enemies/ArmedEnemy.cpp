@@ -1,8 +1,8 @@
 #include "game/enemies/ArmedEnemy.h"
 
-#include "game/audio/EnemySounds.h"
+#include "game/audio/EnemySoundBank.h"
 #include "game/frame/Vocabulary.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 #include "game/projectiles/PlayerShots.h"
 #include "game/projectiles/Projectile.h"
 
@@ -13,7 +13,7 @@ constexpr float kCycleUnits = 8.0f;        // the burst cycle restarts after thi
 }  // namespace
 
 ArmedEnemy::ArmedEnemy(const Kind& kind)
-    : patrolDuration(kind.patrolDuration), wepenDuration(kind.wepenDuration), kind_(kind) {}
+    : patrolDuration(kind.patrolDuration), weaponDuration(kind.weaponDuration), kind_(kind) {}
 
 ArmedEnemy::Heading ArmedEnemy::heading() const {
     if (fRight) return kind_.whenRight;
@@ -53,7 +53,7 @@ bool ArmedEnemy::inFiringZone() const {
     return inFront && kind_.zoneY.holds(yDir);
 }
 
-float ArmedEnemy::playerHealth() const { return player->getComponent<PlayerScript>()->healt; }
+float ArmedEnemy::playerHealth() const { return player->getComponent<Hero>()->health; }
 
 // Shots while the clock is below the unit less kFiringPart, the firing pose until the
 // unit, a rest until kCycleUnits units, then a restart. A dead player is never shot at,
@@ -61,13 +61,13 @@ float ArmedEnemy::playerHealth() const { return player->getComponent<PlayerScrip
 void ArmedEnemy::burstCycle() {
     stop();
     wepenTimer += deltaTime();
-    if (wepenTimer < wepenDuration && playerHealth() > 0) {
+    if (wepenTimer < weaponDuration && playerHealth() > 0) {
         myAnimator->setBool(param::close, true);
-        if (wepenTimer < wepenDuration - kFiringPart) {
+        if (wepenTimer < weaponDuration - kFiringPart) {
             FireBullet(0);
-            if (!kind_.shotSound.empty()) EnemySounds::PlaySoundAt(world(), kind_.shotSound, object());
+            if (!kind_.shotSound.empty()) EnemySoundBank::PlaySoundAt(world(), kind_.shotSound, object());
         }
-    } else if (wepenTimer < kCycleUnits * wepenDuration) {
+    } else if (wepenTimer < kCycleUnits * weaponDuration) {
         myAnimator->setBool(param::close, false);
     } else {
         wepenTimer = 0;
@@ -79,7 +79,7 @@ void ArmedEnemy::burstCycle() {
 void ArmedEnemy::shotCycle() {
     stop();
     wepenTimer += deltaTime();
-    if (wepenTimer > wepenDuration && playerHealth() > 0) {
+    if (wepenTimer > weaponDuration && playerHealth() > 0) {
         FireBullet(0);
         wepenTimer = 0;
     }
@@ -158,7 +158,7 @@ void ArmedEnemy::rocketTurn(const rt::GameObject& rocket) {
 void ArmedEnemy::fallDead(bool& deathsound, std::string_view sound) {
     myAnimator->setTrigger(param::dead);
     if (deathsound) {
-        EnemySounds::PlaySoundAt(world(), sound, object());
+        EnemySoundBank::PlaySoundAt(world(), sound, object());
         deathsound = false;
     }
 }

@@ -59,7 +59,7 @@ public:
         std::span<const TurnRule> turning;  // applied in order, each seeing the last's heading
         bool turnsAtCheckpoints;   // "edgeL" and "edgeR" turn it as well as "edge"
         float patrolDuration;      // seconds of one walk
-        float wepenDuration;       // seconds of the weapon cycle's unit
+        float weaponDuration;       // seconds of the weapon cycle's unit
         bool burst;                // burst cycle with "close"; otherwise one shot per clock
         Shot shotMinusX, shotPlusX;
         std::string_view shotSound;  // played after each shot; empty: silent
@@ -120,7 +120,7 @@ protected:
     float patrolTimer = 0;
     float patrolDuration;
     float wepenTimer = 0;
-    float wepenDuration;
+    float weaponDuration;
 
 private:
     bool inFiringZone() const;
@@ -171,5 +171,5 @@ void ArmedEnemy::describePatrol(rt::ClassInfo<T>& c) {
     c.field("patrolTimer", &ArmedEnemy::patrolTimer);
     c.field("patrolDuration", &ArmedEnemy::patrolDuration);
     c.field("wepenTimer", &ArmedEnemy::wepenTimer);
-    c.field("wepenDuration", &ArmedEnemy::wepenDuration);
+    c.field("wepenDuration", &ArmedEnemy::weaponDuration);
 }

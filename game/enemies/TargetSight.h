@@ -2,8 +2,8 @@
 // both face the same way. It changes nothing.
 #pragma once
 
-#include "game/enemies/SdrScript.h"
-#include "game/player/PlayerScript.h"
+#include "game/enemies/Soldier.h"
+#include "game/player/Hero.h"
 
 class TargetSight : public rt::Component {
 public:
@@ -16,6 +16,6 @@ public:
         if (enmy->fRight == player->facingRight) log().write("all of them are Right");
     }
 
-    rt::Ref<SdrScript> enmy;
-    rt::Ref<PlayerScript> player;
+    rt::Ref<Soldier> enmy;
+    rt::Ref<Hero> player;
 };

@@ -13,10 +13,10 @@
 
 // Tags the code compares or searches for.
 namespace tag {
-inline constexpr std::string_view Player = "Player";  // the player object; carries PlayerScript
+inline constexpr std::string_view Player = "Player";  // the player object; carries Hero
 inline constexpr std::string_view Enemy = "Enemy";    // enemies that pass through the player
-inline constexpr std::string_view gogo = "gogo";      // walkers carrying GogoScripte
-inline constexpr std::string_view soso = "soso";      // walkers carrying SosoScript
+inline constexpr std::string_view gogo = "gogo";      // walkers carrying Scorpion
+inline constexpr std::string_view soso = "soso";      // walkers carrying Beetle
 inline constexpr std::string_view Ground = "Ground";  // walkable ground
 // Turn-around markers; the two sided ones are checkpoints as well.
 inline constexpr std::string_view edge = "edge";
@@ -44,8 +44,8 @@ inline constexpr std::string_view Coin = "Coin";
 inline constexpr std::string_view Diamond = "Diamond";
 inline constexpr std::string_view SHeart = "SHeart";
 // Displays and widgets found by tag.
-inline constexpr std::string_view CoinDisp = "CoinDisp";  // carries Coin_Score
-inline constexpr std::string_view DmndDisp = "DmndDisp";  // carries DiamondScript
+inline constexpr std::string_view CoinDisp = "CoinDisp";  // carries CoinCounter
+inline constexpr std::string_view DmndDisp = "DmndDisp";  // carries DiamondCounter
 inline constexpr std::string_view toggle = "toggle";      // the sound on/off toggle
 }  // namespace tag
 
@@ -57,7 +57,7 @@ inline constexpr std::string_view Flag_2 = "Flag_2";  // missiles launch only wh
 inline constexpr std::string_view Music = "Music";
 inline constexpr std::string_view GameControllerScript = "GameControllerScript";  // carries LevelManager
 inline constexpr std::string_view SoundsPanel = "SoundsPanel";
-inline constexpr std::string_view Wscripts = "Wscripts";  // the result screen, carrying Scoor
+inline constexpr std::string_view Wscripts = "Wscripts";  // the result screen, carrying ResultCountUp
 }  // namespace objname
 
 // Scene names the code loads or records.
@@ -149,23 +149,23 @@ inline constexpr std::string_view Level_Range = "Level_Range";  // float: the le
 
 // Sound names, each matched against the table of one sound bank.
 namespace sound {
-// AudioManager
-inline constexpr std::string_view gun_1 = "gun_1";  // also AudioPickUp
-inline constexpr std::string_view gun_2 = "gun_2";  // also AudioPickUp
+// PlayerSoundBank
+inline constexpr std::string_view gun_1 = "gun_1";  // also PickupSoundBank
+inline constexpr std::string_view gun_2 = "gun_2";  // also PickupSoundBank
 inline constexpr std::string_view jump = "jump";
 inline constexpr std::string_view hit = "hit";
 inline constexpr std::string_view death = "death";
-inline constexpr std::string_view SHeart = "SHeart";  // also AudioPickUp
-inline constexpr std::string_view coin = "coin";      // also AudioPickUp
+inline constexpr std::string_view SHeart = "SHeart";  // also PickupSoundBank
+inline constexpr std::string_view coin = "coin";      // also PickupSoundBank
 inline constexpr std::string_view button = "button";
 inline constexpr std::string_view Door = "Door";
-// AudioPickUp
+// PickupSoundBank
 inline constexpr std::string_view rpg = "rpg";
 inline constexpr std::string_view diamond = "diamond";
 inline constexpr std::string_view rpgrelees = "rpgrelees";
 inline constexpr std::string_view LevelWin = "LevelWin";
 inline constexpr std::string_view spring = "spring";
-// EnemySounds
+// EnemySoundBank
 inline constexpr std::string_view mummy = "mummy";
 inline constexpr std::string_view soldier = "soldier";
 inline constexpr std::string_view tb3ij = "tb3ij";

@@ -1,7 +1,7 @@
 #include "game/world/FollowCamera.h"
 
 #include "game/frame/Vocabulary.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 #include "runtime/core/Smoothing.h"
 #include "runtime/store/Store.h"
 
@@ -16,7 +16,7 @@ void FollowCamera::begin(rt::ObjectRef player) {
     ltime = 0;
 }
 
-void FollowCamera::follow(PlayerScript& player, float yOffset, float smoothTime) {
+void FollowCamera::follow(Hero& player, float yOffset, float smoothTime) {
     float step = deltaTime();
     fright = player.facingRight;
     if (ads_time < 1) ads_time += step;

@@ -8,7 +8,7 @@
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/World.h"
 
-class PlayerScript;
+class Hero;
 
 class FollowCamera : public rt::Component {
 public:
@@ -29,7 +29,7 @@ protected:
     // The first part of onBegin once the player is found.
     void begin(rt::ObjectRef player);
     // One physics step toward the player, whose y is raised by yOffset.
-    void follow(PlayerScript& player, float yOffset, float smoothTime);
+    void follow(Hero& player, float yOffset, float smoothTime);
 
     template <class T>
     static void describeBounds(rt::ClassInfo<T>& c) {

@@ -1,8 +1,8 @@
 #include "game/world/Spring.h"
 
-#include "game/audio/AudioPickUp.h"
+#include "game/audio/PickupSoundBank.h"
 #include "game/frame/Vocabulary.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 
 void Spring::describe(rt::ClassInfo<Spring>& c) {
     c.field("myAnimator", &Spring::myAnimator);
@@ -22,13 +22,13 @@ void Spring::onContactEnter(const rt::Contact& contact) {
     for (int i = 0; i < contact.pointCount; ++i) {
         if (contact.points[i].normal.y > -0.9f) continue;  // not from above
         myAnimator->setTrigger(param::dead);
-        other.getComponent<PlayerScript>()->onplatform = true;
+        other.getComponent<Hero>()->onSpring = true;
         other.getComponent<rt::RigidBody>()->addForce(acceleration);
-        AudioPickUp::PlaySoundAt(world(), sound::spring, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::spring, object());
     }
 }
 
 void Spring::onContactExit(const rt::Contact& contact) {
     rt::GameObject& other = contact.other();
-    if (other.compareTag(tag::Player)) other.getComponent<PlayerScript>()->onplatform = false;
+    if (other.compareTag(tag::Player)) other.getComponent<Hero>()->onSpring = false;
 }

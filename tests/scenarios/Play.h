@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 #include "runtime/ads/TestAdProvider.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/ui/Widgets.h"
@@ -57,8 +57,8 @@ public:
         for (; f < limit && !done(); ++f) {
             rt::ObjectRef hero = world().findByName("PlayerObject");
             if (!hero) break;
-            PlayerScript& p = *hero->getComponent<PlayerScript>();
-            if (p.healt <= 0) break;
+            Hero& p = *hero->getComponent<Hero>();
+            if (p.health <= 0) break;
             const float x = hero->position().x;
             // Guarded like the on-screen controls' own calls.
             world().guarded(p, [&] {
@@ -92,13 +92,13 @@ public:
     rt::World& world() { return game_.world(); }
     rt::Store& store() { return game_.store(); }
     rt::GameObject* named(const std::string& name) { return world().findByName(name).get(); }
-    PlayerScript* hero() {
+    Hero* hero() {
         rt::GameObject* o = named("PlayerObject");
-        return o ? o->getComponent<PlayerScript>().get() : nullptr;
+        return o ? o->getComponent<Hero>().get() : nullptr;
     }
 
 private:
-    static bool grounded(PlayerScript& p) {
+    static bool grounded(Hero& p) {
         return *static_cast<bool*>(p.classInfo().findField("isGrounded")->address(p));
     }
 

@@ -111,7 +111,7 @@ TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
     Play play;
     play.start("Game1");
     play.frames(2);
-    PlayerScript& hero = *play.hero();
+    Hero& hero = *play.hero();
     struct Case {
         const char* what;
         int layer;  // held weapon layer, 0 for none

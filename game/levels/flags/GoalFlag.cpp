@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/audio/AudioPickUp.h"
+#include "game/audio/PickupSoundBank.h"
 #include "game/frame/Vocabulary.h"
 #include "game/levels/LevelManager.h"
 #include "runtime/physics/Body.h"
@@ -55,7 +55,7 @@ void GoalFlag::onFrame() {
     }
     // Counts frames, not seconds, so a pause does not hold the sound back.
     if (goToend && ++time > 20) {
-        AudioPickUp::PlaySound(world(), sound::LevelWin);
+        PickupSoundBank::PlaySound(world(), sound::LevelWin);
         goToend = false;
     }
 }
