@@ -31,38 +31,13 @@
 #include "game/levels/LoadingScreenManager.h"
 #include "game/levels/ResultMenuPanel.h"
 #include "game/levels/ResultDetails.h"
-#include "game/levels/flags/Level1_Flag.h"
-#include "game/levels/flags/Level2_Flag.h"
-#include "game/levels/flags/Level3_Flag.h"
-#include "game/levels/flags/Level4_Flag.h"
-#include "game/levels/flags/Level5_Flag.h"
-#include "game/levels/flags/Level6_Flag.h"
-#include "game/levels/flags/Flag7.h"
-#include "game/levels/flags/Flag8.h"
-#include "game/levels/flags/Flag9.h"
-#include "game/levels/flags/Flag10.h"
-#include "game/levels/flags/Flag11.h"
-#include "game/levels/flags/Flag12.h"
-#include "game/levels/flags/Flag13.h"
-#include "game/levels/flags/Flag14.h"
+#include "game/levels/flags/GoalFlag.h"
 #include "game/levels/ResultCountUp.h"
 #include "game/levels/SlideInPanel.h"
 #include "game/levels/LevelClock.h"
 #include "game/levels/select/LevelStrip.h"
 #include "game/levels/select/FinishedMark.h"
-#include "game/levels/select/Level10.h"
-#include "game/levels/select/Level11.h"
-#include "game/levels/select/Level12.h"
-#include "game/levels/select/Level13.h"
-#include "game/levels/select/Level14.h"
-#include "game/levels/select/Level2_Unlocked.h"
-#include "game/levels/select/Level3.h"
-#include "game/levels/select/Level4.h"
-#include "game/levels/select/Level5.h"
-#include "game/levels/select/Level6.h"
-#include "game/levels/select/Level7.h"
-#include "game/levels/select/Level8.h"
-#include "game/levels/select/Level9.h"
+#include "game/levels/select/LevelButton.h"
 #include "game/levels/select/LockLevelsForTesting.h"
 #include "game/pause/DeathScreen.h"
 #include "game/pause/PauseScreen.h"
@@ -130,20 +105,7 @@ void registerGameClasses(rt::Registry& r) {
     // levels/
     RT_REGISTER(r, LevelManager);
     RT_REGISTER(r, LoadingScreenManager);
-    RT_REGISTER(r, Level1_Flag);
-    RT_REGISTER(r, Level2_Flag);
-    RT_REGISTER(r, Level3_Flag);
-    RT_REGISTER(r, Level4_Flag);
-    RT_REGISTER(r, Level5_Flag);
-    RT_REGISTER(r, Level6_Flag);
-    RT_REGISTER(r, Flag7);
-    RT_REGISTER(r, Flag8);
-    RT_REGISTER(r, Flag9);
-    RT_REGISTER(r, Flag10);
-    RT_REGISTER(r, Flag11);
-    RT_REGISTER(r, Flag12);
-    RT_REGISTER(r, Flag13);
-    RT_REGISTER(r, Flag14);
+    GoalFlag::addPresets(r);  // Level1_Flag ... Flag14
     RT_REGISTER_AS(r, CoinCounter, "Coin_Score");
     RT_REGISTER_AS(r, DiamondCounter, "DiamondScript");
     RT_REGISTER_AS(r, DiamondEcho, "D_Scoor");
@@ -153,19 +115,7 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER_AS(r, ResultMenuPanel, "MenuScript");
     RT_REGISTER(r, ResultDetails);
     RT_REGISTER_AS(r, SlideInPanel, "ScorsScript");
-    RT_REGISTER(r, Level2_Unlocked);
-    RT_REGISTER(r, Level3);
-    RT_REGISTER(r, Level4);
-    RT_REGISTER(r, Level5);
-    RT_REGISTER(r, Level6);
-    RT_REGISTER(r, Level7);
-    RT_REGISTER(r, Level8);
-    RT_REGISTER(r, Level9);
-    RT_REGISTER(r, Level10);
-    RT_REGISTER(r, Level11);
-    RT_REGISTER(r, Level12);
-    RT_REGISTER(r, Level13);
-    RT_REGISTER(r, Level14);
+    LevelButton::addPresets(r);  // Level2_Unlocked, Level3 ... Level14
     RT_REGISTER_AS(r, LevelStrip, "All_LevelsSelector");
     RT_REGISTER(r, FinishedMark);
     RT_REGISTER_AS(r, LockLevelsForTesting, "LevelsTest");

@@ -129,6 +129,17 @@ constexpr std::string_view finished(int n) { return kFinishedKeys.at(n - 1); }
 inline constexpr std::string_view levelSeconds = "result.levelSeconds";
 }  // namespace key
 
+// The class names the level select's scene data gives its level buttons, from level 2 on
+// (level 1 has none). Most are spelt like an unlock key, so they are kept here once too.
+namespace sceneclass {
+inline constexpr std::array<std::string_view, scene::kLevels - 1> kLevelButtons = {
+    "Level2_Unlocked", "Level3", "Level4",  "Level5",  "Level6",  "Level7",  "Level8",
+    "Level9",          "Level10", "Level11", "Level12", "Level13", "Level14",
+};
+// The button class of level n, 2 to 14.
+constexpr std::string_view levelButton(int n) { return kLevelButtons.at(n - 2); }
+}  // namespace sceneclass
+
 // Animator parameters.
 namespace param {
 inline constexpr std::string_view speed = "speed";  // float: walking, 0 standing

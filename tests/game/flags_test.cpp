@@ -1,5 +1,5 @@
 // The goal flags: the level record at the start, the touch, the win-sound countdown, the
-// level sections and the goal line, over all fourteen level classes.
+// level sections and the goal line, over the flags of all fourteen levels.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/GameClasses.h"
-#include "game/levels/flags/Flag13.h"
 #include "game/levels/flags/GoalFlag.h"
 #include "runtime/physics/Body.h"
 #include "runtime/store/Store.h"
@@ -158,7 +157,7 @@ TEST(GoalFlags, Level13EndsOnlyAbove900) {
 
 TEST(GoalFlags, Level13TellsWhetherTheWinSoundIsStillToCome) {
     FlagLevel l("Flag13", kNoGoalLine);
-    auto& flag = static_cast<Flag13&>(l.flag());
+    GoalFlag& flag = l.flag();
     EXPECT_FALSE(flag.GetifEnds());
     l.touchBy("Runner");
     EXPECT_TRUE(flag.GetifEnds());

@@ -1,5 +1,6 @@
 #include "game/levels/flags/GoalFlag.h"
 
+#include <memory>
 #include <string>
 
 #include "game/audio/PickupSoundBank.h"
@@ -8,6 +9,62 @@
 #include "runtime/physics/Body.h"
 #include "runtime/store/Store.h"
 
+// Level N's flag records N - 1.5 as the strip position of the level select, unlocks
+// level N + 1 and, past its goal line, leads to the result screen (after the last
+// level, to the credits).
+const GoalFlag::Level GoalFlag::kLevels[scene::kLevels] = {
+    // scene class   sections           settings given                    fixed goal line  lowers flag
+    {"Level1_Flag", Sections::Standard, kAllFields,                       0,   true},
+    {"Level2_Flag", Sections::Fixed,    kSectionObjects | kGoalLine,      0,   true},
+    {"Level3_Flag", Sections::Standard, kAllFields,                       0,   true},
+    {"Level4_Flag", Sections::Standard, kAllFields,                       0,   true},
+    {"Level5_Flag", Sections::None,     kGoalLine,                        0,   true},
+    {"Level6_Flag", Sections::None,     kGoalLine,                        0,   true},
+    {"Flag7",       Sections::Standard, kAllFields,                       0,   true},
+    {"Flag8",       Sections::Standard, kAllFields,                       0,   true},
+    {"Flag9",       Sections::Standard, kAllFields,                       0,   true},
+    {"Flag10",      Sections::Standard, kAllFields,                       0,   true},
+    {"Flag11",      Sections::Standard, kAllFields,                       0,   true},
+    {"Flag12",      Sections::Standard, kAllFields,                       0,   true},
+    {"Flag13",      Sections::None,     kThresholds,                      900, false},
+    {"Flag14",      Sections::None,     kGoalLine,                        0,   true},
+};
+
+GoalFlag::GoalFlag(int level) : level_(level) {
+    if (!(kLevels[level - 1].fields & kGoalLine)) lastposition = kLevels[level - 1].fixedGoalLine;
+}
+
+void GoalFlag::addPresets(rt::Registry& registry) {
+    for (int n = 1; n <= scene::kLevels; ++n) {
+        const Level& row = kLevels[n - 1];
+        auto& c = registry.addPreset<GoalFlag>(row.sceneClass, "GoalFlag", "level " + std::to_string(n),
+                                               [n] { return std::make_unique<GoalFlag>(n); });
+        c.summary("The goal flag of level " + std::to_string(n) + ": touched, it opens the next level and ends this one.");
+        describe(c, row.fields);
+    }
+}
+
+void GoalFlag::describe(rt::ClassInfo<GoalFlag>& c, unsigned fields) {
+    c.field("myAnimator", &GoalFlag::myAnimator);
+    c.setting("healthcanvas", &GoalFlag::healthcanvas).required();
+    c.setting("canvas", &GoalFlag::canvas).required();
+    c.setting("Player", &GoalFlag::Player);
+    c.setting("levelmngr", &GoalFlag::levelmngr).required();
+    if (fields & kSectionObjects) {
+        c.setting("half_1", &GoalFlag::half_1);
+        c.setting("half_2", &GoalFlag::half_2);
+        c.setting("half_3", &GoalFlag::half_3);
+    }
+    if (fields & kThresholds) {
+        c.setting("firstposition", &GoalFlag::firstposition);
+        c.setting("secondposition", &GoalFlag::secondposition);
+    }
+    if (fields & kGoalLine) c.setting("lastposition", &GoalFlag::lastposition);
+    c.field("time", &GoalFlag::time);
+    c.field("goToend", &GoalFlag::goToend);
+    c.method("GetifEnds", &GoalFlag::GetifEnds);
+}
+
 namespace {
 // A section that is already gone is never switched again.
 void setSectionActive(const rt::ObjectRef& section, bool active) {
@@ -15,26 +72,21 @@ void setSectionActive(const rt::ObjectRef& section, bool active) {
 }
 }  // namespace
 
-void GoalFlag::recordLevel() {
-    startedAt_ = timeSinceStart();
-    store().setString(key::CurLevel, level_.scene);
-    store().setFloat(key::lastLevel, level_.stripPosition);
-    myAnimator = object().getComponentInChildren<rt::Animator>();
-}
-
 void GoalFlag::onBegin() {
-    recordLevel();
-    myAnimator->setBool(param::EndLevel1, false);
+    startedAt_ = timeSinceStart();
+    store().setString(key::CurLevel, scene::level(level_));
+    store().setFloat(key::lastLevel, level_ - 1.5f);
+    myAnimator = object().getComponentInChildren<rt::Animator>();
+    if (kLevels[level_ - 1].lowersFlag) myAnimator->setBool(param::EndLevel1, false);
 }
 
 void GoalFlag::onSensorEnter(rt::Collider& other) {
     if (!other.object().compareTag(tag::Player)) return;
     myAnimator->setBool(param::EndLevel1, true);
-    store().setFloat(level_.unlockKey, 1);
+    store().setFloat(key::unlock(level_ + 1), 1);
     if (!reached_) {
         reached_ = true;
-        for (int n = 1; n <= scene::kLevels; ++n)
-            if (scene::level(n) == level_.scene) store().setFloat(key::finished(n), 1);
+        store().setFloat(key::finished(level_), 1);
         store().setFloat(key::levelSeconds, timeSinceStart() - startedAt_);
     }
     healthcanvas->setActive(false);
@@ -47,8 +99,11 @@ void GoalFlag::onFrame() {
     rt::ObjectRef player = findWithTag(tag::Player);
     if (!player) return;
     const float x = player->position().x;
-    if (x > lastposition) levelmngr->getComponent<LevelManager>()->LoadScene(std::string(level_.nextScene));
-    switch (level_.sections) {
+    if (x > lastposition) {
+        const std::string_view next = level_ == scene::kLevels ? scene::Credit_Scene : scene::GameWin;
+        levelmngr->getComponent<LevelManager>()->LoadScene(std::string(next));
+    }
+    switch (kLevels[level_ - 1].sections) {
         case Sections::Standard: switchStandardSections(x); break;
         case Sections::Fixed: switchFixedSections(x); break;
         case Sections::None: break;
