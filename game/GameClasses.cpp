@@ -4,8 +4,8 @@
 #include "game/ads/InterstitialAds.h"
 #include "game/audio/PlayerSoundBank.h"
 #include "game/audio/PickupSoundBank.h"
-#include "game/audio/WaitingMusic.h"
-#include "game/audio/TimedMusic.h"
+#include "game/audio/MenuMusic.h"
+#include "game/audio/LevelMusic.h"
 #include "game/audio/EnemySoundBank.h"
 #include "game/audio/SoundSettings.h"
 #include "game/audio/SoundIcon.h"
@@ -25,7 +25,7 @@
 #include "game/frame/InertComponents.h"
 #include "game/levels/CoinCounter.h"
 #include "game/levels/SpinningCoin.h"
-#include "game/levels/DiamondEcho.h"
+#include "game/levels/SecondDiamondCounter.h"
 #include "game/levels/DiamondCounter.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreenManager.h"
@@ -65,7 +65,7 @@
 #include "game/world/NamedFollowCamera.h"
 #include "game/world/SkyBackdrop.h"
 #include "game/world/Spring.h"
-#include "game/world/UpperGround.h"
+#include "game/world/PassThroughLedge.h"
 #include "runtime/core/ClassInfo.h"
 
 void registerGameClasses(rt::Registry& r) {
@@ -84,8 +84,8 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER_AS(r, PlayerSoundBank, "AudioManager");
     RT_REGISTER_AS(r, PickupSoundBank, "AudioPickUp");
     RT_REGISTER_AS(r, EnemySoundBank, "EnemySounds");
-    RT_REGISTER_AS(r, WaitingMusic, "AudioScript");
-    RT_REGISTER_AS(r, TimedMusic, "Audio_01");
+    RT_REGISTER_AS(r, MenuMusic, "AudioScript");
+    RT_REGISTER_AS(r, LevelMusic, "Audio_01");
     RT_REGISTER_AS(r, SoundSettings, "MuteSounds");
     RT_REGISTER_AS(r, SoundControls, "SoundButton");
     RT_REGISTER(r, SoundIcon);
@@ -108,7 +108,7 @@ void registerGameClasses(rt::Registry& r) {
     GoalFlag::addPresets(r);  // Level1_Flag ... Flag14
     RT_REGISTER_AS(r, CoinCounter, "Coin_Score");
     RT_REGISTER_AS(r, DiamondCounter, "DiamondScript");
-    RT_REGISTER_AS(r, DiamondEcho, "D_Scoor");
+    RT_REGISTER_AS(r, SecondDiamondCounter, "D_Scoor");
     RT_REGISTER_AS(r, LevelClock, "Time_Script");
     RT_REGISTER_AS(r, SpinningCoin, "Coin_Script");
     RT_REGISTER_AS(r, ResultCountUp, "Scoor");
@@ -149,5 +149,5 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, Spring);
     RT_REGISTER_AS(r, MovingPlatform, "Platform");
     RT_REGISTER_AS(r, StickyPlatform, "BMoving");
-    RT_REGISTER_AS(r, UpperGround, "UpperGroundScript");
+    RT_REGISTER_AS(r, PassThroughLedge, "UpperGroundScript");
 }

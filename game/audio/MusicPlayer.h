@@ -1,6 +1,6 @@
 // A music player: gives its sound player the music and restarts it from the beginning
 // on a fixed timer of frame time (so it stands still while the game is paused).
-// WaitingMusic and TimedMusic differ only in their numbers and in whether a restart waits
+// MenuMusic and LevelMusic differ only in their numbers and in whether a restart waits
 // for the sound player to be enabled.
 #pragma once
 

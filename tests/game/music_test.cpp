@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/WaitingMusic.h"
-#include "game/audio/TimedMusic.h"
+#include "game/audio/MenuMusic.h"
+#include "game/audio/LevelMusic.h"
 #include "game/audio/PlayerSoundBank.h"
 #include "game/audio/EnemySoundBank.h"
 #include "game/audio/SoundControls.h"
@@ -149,7 +149,7 @@ void expectIntervals(const std::vector<int>& restarts, const std::vector<double>
 }
 
 TEST(Music, AudioScriptStartsOnItsFirstFrameAndEvery77Seconds) {
-    MusicRun run = runMusic<WaitingMusic>("AudioScript", true, 1560);  // 78 s
+    MusicRun run = runMusic<MenuMusic>("AudioScript", true, 1560);  // 78 s
     ASSERT_FALSE(run.restarts.empty());
     EXPECT_EQ(run.restarts[0], 1);
     expectIntervals(run.restarts, {0, 77}, "AudioScript");
@@ -158,14 +158,14 @@ TEST(Music, AudioScriptStartsOnItsFirstFrameAndEvery77Seconds) {
 
 TEST(Music, AudioScriptWaitsForItsPlayerAndThenRestartsItsTimer) {
     // Disabled from the start, past the 77 s mark, enabled after 80 s.
-    MusicRun run = runMusic<WaitingMusic>("AudioScript", false, 1700, 1600);
+    MusicRun run = runMusic<MenuMusic>("AudioScript", false, 1700, 1600);
     EXPECT_EQ(run.restarts, std::vector<int>{1601}) << "the first frame after it is enabled";
     EXPECT_EQ(run.played, 1u);
 }
 
 TEST(Music, Audio01RestartsOnTimeWhateverItsPlayersState) {
     for (bool enabled : {true, false}) {
-        MusicRun run = runMusic<TimedMusic>("Audio_01", enabled, 1240);  // 62 s
+        MusicRun run = runMusic<LevelMusic>("Audio_01", enabled, 1240);  // 62 s
         expectIntervals(run.restarts, {0.6, 30.6, 30.6}, enabled ? "enabled" : "disabled");
         EXPECT_EQ(run.played, enabled ? 3u : 0u);
     }

@@ -10,7 +10,7 @@
 #include "game/world/StickyPlatform.h"
 #include "game/world/MovingPlatform.h"
 #include "game/world/Spring.h"
-#include "game/world/UpperGround.h"
+#include "game/world/PassThroughLedge.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/physics/Body.h"
 #include "runtime/physics/Physics.h"
@@ -263,18 +263,18 @@ protected:
         // The plank's top is at 2.5 + 0.156.
         w.build(scene(R"({"prefab": "LedgeOasis", "id": "ledge", "position": [4, 2.5]})"));
         w.frames(20);
-        ledge = &w.the<UpperGround>("Pass Zone");
+        ledge = &w.the<PassThroughLedge>("Pass Zone");
     }
-    bool passable() { return w.world().physics().ignored(*ledge->UpperGroundCollider, *ledge->playerCollider); }
+    bool passable() { return w.world().physics().ignored(*ledge->solid, *ledge->playerCollider); }
     rt::GameObject& player() { return w.named("PlayerObject"); }
 
     GameWorld w;
-    UpperGround* ledge = nullptr;
+    PassThroughLedge* ledge = nullptr;
 };
 
 TEST_F(LedgeTest, BeginsWithThePlayersColliderAndItsOwnPairIgnored) {
     EXPECT_EQ(ledge->playerCollider.get(), player().getComponent<rt::Collider>().get());
-    EXPECT_TRUE(w.world().physics().ignored(*ledge->UpperGroundCollider, *ledge->UpperGroundTrigger));
+    EXPECT_TRUE(w.world().physics().ignored(*ledge->solid, *ledge->passArea));
     EXPECT_FALSE(passable());
 }
 

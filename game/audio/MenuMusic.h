@@ -4,8 +4,8 @@
 
 #include "game/audio/MusicPlayer.h"
 
-class WaitingMusic final : public MusicPlayer {
+class MenuMusic final : public MusicPlayer {
 public:
-    static void describe(rt::ClassInfo<WaitingMusic>& c) { describeMusic(c); }
-    WaitingMusic() : MusicPlayer({77.0f, 77.0f, true}) {}
+    static void describe(rt::ClassInfo<MenuMusic>& c) { describeMusic(c); }
+    MenuMusic() : MusicPlayer({77.0f, 77.0f, true}) {}
 };

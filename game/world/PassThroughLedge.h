@@ -8,14 +8,14 @@
 #include "runtime/core/World.h"
 #include "runtime/physics/Body.h"
 
-class UpperGround : public rt::Component {
+class PassThroughLedge : public rt::Component {
 public:
-    static void describe(rt::ClassInfo<UpperGround>& c);
+    static void describe(rt::ClassInfo<PassThroughLedge>& c);
     void onBegin();
     void onSensorEnter(rt::Collider& other);
     void onSensorExit(rt::Collider& other);
 
     rt::Ref<rt::Collider> playerCollider;  // the player's solid collider
-    rt::Ref<rt::BoxCollider> UpperGroundCollider;
-    rt::Ref<rt::BoxCollider> UpperGroundTrigger;
+    rt::Ref<rt::BoxCollider> solid;
+    rt::Ref<rt::BoxCollider> passArea;
 };

@@ -6,9 +6,9 @@
 #include "runtime/core/World.h"
 #include "runtime/ui/Widgets.h"
 
-class DiamondEcho : public rt::Component {
+class SecondDiamondCounter : public rt::Component {
 public:
-    static void describe(rt::ClassInfo<DiamondEcho>& c);
+    static void describe(rt::ClassInfo<SecondDiamondCounter>& c);
     void onBegin();
     void onFrame();
 
