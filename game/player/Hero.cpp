@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/audio/PlayerSoundBank.h"
 #include "game/audio/PickupSoundBank.h"
+#include "game/audio/PlayerSoundBank.h"
 #include "game/frame/Vocabulary.h"
 #include "game/projectiles/Projectile.h"
 #include "runtime/input/Input.h"

@@ -4,11 +4,11 @@
 // hit he is invulnerable and blinks for 2.5 s of physics time.
 #include <algorithm>
 
-#include "game/audio/PlayerSoundBank.h"
-#include "game/audio/PickupSoundBank.h"
 #include "game/audio/EnemySoundBank.h"
-#include "game/enemies/Scorpion.h"
+#include "game/audio/PickupSoundBank.h"
+#include "game/audio/PlayerSoundBank.h"
 #include "game/enemies/Beetle.h"
+#include "game/enemies/Scorpion.h"
 #include "game/frame/Vocabulary.h"
 #include "game/levels/CoinCounter.h"
 #include "game/levels/DiamondCounter.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/player/Hero.h"
-#include "game/world/TaggedFollowCamera.h"
 #include "game/world/NamedFollowCamera.h"
+#include "game/world/TaggedFollowCamera.h"
 #include "runtime/store/Store.h"
 #include "support/GameWorld.h"
 

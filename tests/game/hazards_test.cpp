@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "game/enemies/PlayerFacingGun.h"
 #include "game/enemies/ArmouredVehicle.h"
+#include "game/enemies/Beetle.h"
+#include "game/enemies/PlayerFacingGun.h"
+#include "game/enemies/Soldier.h"
 #include "game/enemies/SoldierGun.h"
 #include "game/enemies/WalkingBombFuse.h"
-#include "game/enemies/Soldier.h"
-#include "game/enemies/Beetle.h"
 #include "game/player/Hero.h"
 #include "game/projectiles/GunBullet.h"
-#include "game/projectiles/MissileLauncher.h"
 #include "game/projectiles/Missile.h"
+#include "game/projectiles/MissileLauncher.h"
 #include "runtime/anim/Animator.h"
 #include "support/GameWorld.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/MenuMusic.h"
-#include "game/audio/LevelMusic.h"
-#include "game/audio/PlayerSoundBank.h"
 #include "game/audio/EnemySoundBank.h"
+#include "game/audio/LevelMusic.h"
+#include "game/audio/MenuMusic.h"
+#include "game/audio/PlayerSoundBank.h"
 #include "game/audio/SoundControls.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/ui/Widgets.h"

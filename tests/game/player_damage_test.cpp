@@ -2,9 +2,9 @@
 // pickups, hearts, kill zones, checkpoints and stomping, and the health bar.
 #include <gtest/gtest.h>
 
+#include "game/enemies/Beetle.h"
 #include "game/enemies/Scorpion.h"
 #include "game/frame/Vocabulary.h"
-#include "game/enemies/Beetle.h"
 #include "game/levels/CoinCounter.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Hero.h"

@@ -6,10 +6,10 @@
 
 #include "game/audio/PlayerSoundBank.h"
 #include "game/frame/Vocabulary.h"
-#include "game/projectiles/RifleBullet.h"
+#include "game/player/Hero.h"
 #include "game/projectiles/GunBullet.h"
 #include "game/projectiles/PlayerRocket.h"
-#include "game/player/Hero.h"
+#include "game/projectiles/RifleBullet.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/store/Store.h"
 #include "support/GameWorld.h"

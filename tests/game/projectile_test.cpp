@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/player/Hero.h"
+#include "game/projectiles/Explosion.h"
 #include "game/projectiles/GunBullet.h"
 #include "game/projectiles/VehicleRocket.h"
-#include "game/projectiles/Explosion.h"
 #include "support/GameWorld.h"
 
 using testing_support::GameWorld;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/SpinningCoin.h"
-#include "game/levels/SecondDiamondCounter.h"
 #include "game/levels/DiamondCounter.h"
-#include "game/levels/ResultCountUp.h"
-#include "game/levels/SlideInPanel.h"
 #include "game/levels/LevelClock.h"
+#include "game/levels/ResultCountUp.h"
+#include "game/levels/SecondDiamondCounter.h"
+#include "game/levels/SlideInPanel.h"
+#include "game/levels/SpinningCoin.h"
 #include "game/player/Hero.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/content/SceneManager.h"

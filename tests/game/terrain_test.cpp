@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/player/Hero.h"
-#include "game/world/StickyPlatform.h"
 #include "game/world/MovingPlatform.h"
-#include "game/world/Spring.h"
 #include "game/world/PassThroughLedge.h"
+#include "game/world/Spring.h"
+#include "game/world/StickyPlatform.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/physics/Body.h"
 #include "runtime/physics/Physics.h"

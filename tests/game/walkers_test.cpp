@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/enemies/Scorpion.h"
 #include "game/enemies/Beetle.h"
+#include "game/enemies/Scorpion.h"
 #include "game/player/Hero.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/physics/Physics.h"
