@@ -39,7 +39,7 @@ void GoalFlag::addPresets(rt::Registry& registry) {
         const Level& row = kLevels[n - 1];
         auto& c = registry.addPreset<GoalFlag>(row.sceneClass, "GoalFlag", "level " + std::to_string(n),
                                                [n] { return std::make_unique<GoalFlag>(n); });
-        c.summary("The goal flag of level " + std::to_string(n) + ": touched, it opens the next level and ends this one.");
+        c.summary("The goal flag of level " + std::to_string(n) + ": touched, it opens the next level and ends this.");
         describe(c, row.fields);
     }
 }
