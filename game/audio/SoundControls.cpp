@@ -8,10 +8,10 @@
 void SoundControls::describe(rt::ClassInfo<SoundControls>& c) {
     c.field("active", &SoundControls::active);
     c.field("myAnimator", &SoundControls::myAnimator);
-    c.method("SDB", &SoundControls::SDB);
-    c.method("PButton", &SoundControls::PButton);
-    c.method("PDoor", &SoundControls::PDoor);
-    c.method("Togglefct", &SoundControls::Togglefct);
+    c.method("SDB", &SoundControls::toggleSoundPanel);
+    c.method("PButton", &SoundControls::playButtonSound);
+    c.method("PDoor", &SoundControls::playDoorSound);
+    c.method("Togglefct", &SoundControls::soundSwitched);
 }
 
 // The switch shows the stored setting; a missing "Mute" reads 0, so a first run shows it on.
@@ -25,13 +25,13 @@ void SoundControls::onBegin() {
     if (rt::ObjectRef panel = findByName(objname::SoundsPanel)) myAnimator = panel->getComponent<rt::Animator>();
 }
 
-void SoundControls::SDB() {
+void SoundControls::toggleSoundPanel() {
     if (!findByName(objname::SoundsPanel)) return;
     active = !active;
     myAnimator->setBool(param::active, active);
 }
 
-void SoundControls::PButton() { PlayerSoundBank::PlaySound(world(), sound::button); }
-void SoundControls::PDoor() { PlayerSoundBank::PlaySound(world(), sound::Door); }
+void SoundControls::playButtonSound() { PlayerSoundBank::PlaySound(world(), sound::button); }
+void SoundControls::playDoorSound() { PlayerSoundBank::PlaySound(world(), sound::Door); }
 
-void SoundControls::Togglefct(bool bl) { store().setFloat(key::Mute, bl ? 0.0f : 1.0f); }
+void SoundControls::soundSwitched(bool bl) { store().setFloat(key::Mute, bl ? 0.0f : 1.0f); }

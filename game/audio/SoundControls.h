@@ -12,11 +12,11 @@ public:
     void onBegin();
 
     // Slides the sounds panel in or out.
-    void SDB();
-    void PButton();
-    void PDoor();
+    void toggleSoundPanel();
+    void playButtonSound();
+    void playDoorSound();
     // The sound switch changed to bl.
-    void Togglefct(bool bl);
+    void soundSwitched(bool bl);
 
 private:
     bool active = false;  // the sounds panel is out

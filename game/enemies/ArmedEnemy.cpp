@@ -60,17 +60,17 @@ float ArmedEnemy::playerHealth() const { return player->getComponent<Hero>()->he
 // but the clock runs on.
 void ArmedEnemy::burstCycle() {
     stop();
-    wepenTimer += deltaTime();
-    if (wepenTimer < weaponDuration && playerHealth() > 0) {
+    weaponTimer += deltaTime();
+    if (weaponTimer < weaponDuration && playerHealth() > 0) {
         myAnimator->setBool(param::close, true);
-        if (wepenTimer < weaponDuration - kFiringPart) {
+        if (weaponTimer < weaponDuration - kFiringPart) {
             FireBullet(0);
             if (!kind_.shotSound.empty()) EnemySoundBank::PlaySoundAt(world(), kind_.shotSound, object());
         }
-    } else if (wepenTimer < kCycleUnits * weaponDuration) {
+    } else if (weaponTimer < kCycleUnits * weaponDuration) {
         myAnimator->setBool(param::close, false);
     } else {
-        wepenTimer = 0;
+        weaponTimer = 0;
     }
 }
 
@@ -78,10 +78,10 @@ void ArmedEnemy::burstCycle() {
 // player is away or dead.
 void ArmedEnemy::shotCycle() {
     stop();
-    wepenTimer += deltaTime();
-    if (wepenTimer > weaponDuration && playerHealth() > 0) {
+    weaponTimer += deltaTime();
+    if (weaponTimer > weaponDuration && playerHealth() > 0) {
         FireBullet(0);
-        wepenTimer = 0;
+        weaponTimer = 0;
     }
 }
 
@@ -125,7 +125,7 @@ void ArmedEnemy::SeTarget() {
 void ArmedEnemy::FireBullet(int) {
     bool plusX = heading() == Heading::PlusX;
     const Shot& s = plusX ? kind_.shotPlusX : kind_.shotMinusX;
-    rt::ObjectRef shot = spawn(BulletPrefab, Nozel->position() + s.offset, s.rotation);
+    rt::ObjectRef shot = spawn(BulletPrefab, muzzlePoint->position() + s.offset, s.rotation);
     shot->getComponent<Projectile>()->Initialize(plusX ? rt::Vec2{1, 0} : rt::Vec2{-1, 0});
 }
 
@@ -139,7 +139,7 @@ void ArmedEnemy::onSensorEnter(rt::Collider& other) {
     if (!shot->rocket) bulletTurn(o);
     else if (kind_.facesRockets) rocketTurn(o);
     health -= shot->damage;
-    if (shot->rocket) spawn(explPrefb, o.position() + kRocketBlast);
+    if (shot->rocket) spawn(explosionPrefab, o.position() + kRocketBlast);
     destroy(o);
 }
 
@@ -155,10 +155,10 @@ void ArmedEnemy::rocketTurn(const rt::GameObject& rocket) {
     if ((rx > x && h == Heading::MinusX) || (rx < x && h == Heading::PlusX)) ChangeDirection();
 }
 
-void ArmedEnemy::fallDead(bool& deathsound, std::string_view sound) {
+void ArmedEnemy::fallDead(bool& deathSoundToPlay, std::string_view sound) {
     myAnimator->setTrigger(param::dead);
-    if (deathsound) {
+    if (deathSoundToPlay) {
         EnemySoundBank::PlaySoundAt(world(), sound, object());
-        deathsound = false;
+        deathSoundToPlay = false;
     }
 }

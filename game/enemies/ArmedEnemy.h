@@ -84,8 +84,8 @@ public:
 
     // settings
     float movementSpeed = 0;  // times the physics step: units per second
-    rt::Prefab explPrefb;
-    rt::ObjectRef Nozel;
+    rt::Prefab explosionPrefab;
+    rt::ObjectRef muzzlePoint;
     rt::Prefab BulletPrefab;
     float health = 0;
 
@@ -97,10 +97,10 @@ protected:
     // The dead enemy's part of every physics step.
     virtual void whileDead() = 0;
     // The foot enemies' death: "dead" every step, the death sound once.
-    void fallDead(bool& deathsound, std::string_view sound);
+    void fallDead(bool& deathSoundToPlay, std::string_view sound);
 
     // The fields in the order every member declares them: the gear, then (after the
-    // vehicle's abletodie) the patrol state; each class adds its own around them.
+    // vehicle's ableToDie) the patrol state; each class adds its own around them.
     template <class T>
     static void describeGear(rt::ClassInfo<T>& c);
     template <class T>
@@ -119,7 +119,7 @@ protected:
     float idleDuration = 5;
     float patrolTimer = 0;
     float patrolDuration;
-    float wepenTimer = 0;
+    float weaponTimer = 0;
     float weaponDuration;
 
 private:
@@ -156,8 +156,8 @@ void ArmedEnemy::describeGear(rt::ClassInfo<T>& c) {
     c.setting("movementSpeed", &ArmedEnemy::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
     c.field("player", &ArmedEnemy::player);
-    c.setting("explPrefb", &ArmedEnemy::explPrefb).describe("explosion where a rocket hits");
-    c.setting("Nozel", &ArmedEnemy::Nozel).describe("the muzzle point: shots start at an offset from it");
+    c.setting("explPrefb", &ArmedEnemy::explosionPrefab).describe("explosion where a rocket hits");
+    c.setting("Nozel", &ArmedEnemy::muzzlePoint).describe("the muzzle point: shots start at an offset from it");
     c.setting("BulletPrefab", &ArmedEnemy::BulletPrefab).describe("the shot");
 }
 
@@ -170,6 +170,6 @@ void ArmedEnemy::describePatrol(rt::ClassInfo<T>& c) {
     c.field("idleDuration", &ArmedEnemy::idleDuration);
     c.field("patrolTimer", &ArmedEnemy::patrolTimer);
     c.field("patrolDuration", &ArmedEnemy::patrolDuration);
-    c.field("wepenTimer", &ArmedEnemy::wepenTimer);
+    c.field("wepenTimer", &ArmedEnemy::weaponTimer);
     c.field("wepenDuration", &ArmedEnemy::weaponDuration);
 }

@@ -39,20 +39,20 @@ ArmouredVehicle::ArmouredVehicle() : ArmedEnemy(kVehicle) {}
 
 void ArmouredVehicle::describe(rt::ClassInfo<ArmouredVehicle>& c) {
     describeGear(c);
-    c.field("abletodie", &ArmouredVehicle::abletodie);
+    c.field("abletodie", &ArmouredVehicle::ableToDie);
     describePatrol(c);
     describeHealth(c);
 }
 
 void ArmouredVehicle::onBegin() {
     ArmedEnemy::onBegin();
-    abletodie = true;
+    ableToDie = true;
 }
 
 void ArmouredVehicle::whileDead() {
-    if (!abletodie) return;
+    if (!ableToDie) return;
     myAnimator->setTrigger(param::dead);
     rt::Vec3 p = object().position();
-    for (rt::Vec3 blast : kBlasts) spawn(explPrefb, p + blast);
-    abletodie = false;
+    for (rt::Vec3 blast : kBlasts) spawn(explosionPrefab, p + blast);
+    ableToDie = false;
 }

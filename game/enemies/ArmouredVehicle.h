@@ -17,5 +17,5 @@ protected:
     void whileDead() override;
 
 private:
-    bool abletodie = false;  // cleared once the death explosions are out
+    bool ableToDie = false;  // cleared once the death explosions are out
 };

@@ -18,15 +18,15 @@ void Beetle::describe(rt::ClassInfo<Beetle>& c) {
     c.field("deadTimer", &Beetle::deadTimer);
     c.setting("health", &Beetle::health)
         .describe("hit points; dead at 0 or less; starting at exactly 20 it hops as a shot kills it");
-    c.setting("explPrefb", &Beetle::explPrefb).describe("explosion where a rocket hits");
+    c.setting("explPrefb", &Beetle::explosionPrefab).describe("explosion where a rocket hits");
     c.field("acceleration", &Beetle::acceleration);
     c.field("sound", &Beetle::sound);
-    c.field("healthcheck", &Beetle::healthcheck);
+    c.field("healthcheck", &Beetle::startHealth);
 }
 
 void Beetle::onBegin() {
     Walker::onBegin();
-    healthcheck = health;
+    startHealth = health;
     acceleration = {0, 320};
 }
 
@@ -35,7 +35,7 @@ void Beetle::Patrol() {
 }
 
 void Beetle::onSensorEnter(rt::Collider& other) {
-    if (turnOrTakeHit(other) && health <= 0 && healthcheck == 20) {
+    if (turnOrTakeHit(other) && health <= 0 && startHealth == 20) {
         myAnimator->setBool(param::jumpdead, true);
         myRigidbody->addForce(acceleration);
         EnemySoundBank::PlaySoundAt(world(), sound::soso, object());

@@ -20,5 +20,5 @@ public:
     bool jumpdead = false;  // unused: the hop sets the animation bool of that name
     rt::Vec2 acceleration;  // the death hop's force
     bool sound = true;      // the first touch of the player still to sound
-    float healthcheck = 0;  // health at onBegin
+    float startHealth = 0;  // health at onBegin
 };

@@ -30,12 +30,12 @@ void Mummy::describe(rt::ClassInfo<Mummy>& c) {
     describeGear(c);
     describePatrol(c);
     describeHealth(c);
-    c.field("deathsound", &Mummy::deathsound);
+    c.field("deathsound", &Mummy::deathSoundToPlay);
 }
 
 void Mummy::onBegin() {
     ArmedEnemy::onBegin();
-    deathsound = true;
+    deathSoundToPlay = true;
 }
 
-void Mummy::whileDead() { fallDead(deathsound, sound::mummy); }
+void Mummy::whileDead() { fallDead(deathSoundToPlay, sound::mummy); }

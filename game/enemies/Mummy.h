@@ -14,5 +14,5 @@ protected:
     void whileDead() override;
 
 private:
-    bool deathsound = true;
+    bool deathSoundToPlay = true;
 };

@@ -10,7 +10,7 @@ void Scorpion::describe(rt::ClassInfo<Scorpion>& c) {
     c.field("fRight", &Scorpion::fRight);
     c.field("deadTimer", &Scorpion::deadTimer);
     c.setting("health", &Scorpion::health).describe("hit points; dead at 0 or less");
-    c.setting("explPrefb", &Scorpion::explPrefb).describe("explosion where a rocket hits");
+    c.setting("explPrefb", &Scorpion::explosionPrefab).describe("explosion where a rocket hits");
 }
 
 void Scorpion::onSensorEnter(rt::Collider& other) { turnOrTakeHit(other); }

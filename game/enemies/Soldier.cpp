@@ -34,10 +34,10 @@ void Soldier::describe(rt::ClassInfo<Soldier>& c) {
     describePatrol(c);
     c.field("deadTimer", &Soldier::deadTimer);
     describeHealth(c);
-    c.field("deathsound", &Soldier::deathsound);
+    c.field("deathsound", &Soldier::deathSoundToPlay);
 }
 
-void Soldier::whileDead() { fallDead(deathsound, sound::soldier); }
+void Soldier::whileDead() { fallDead(deathSoundToPlay, sound::soldier); }
 
 void Soldier::onFrame() {
     if (health <= 0) {

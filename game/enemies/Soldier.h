@@ -18,5 +18,5 @@ protected:
 
 private:
     float deadTimer = 0;  // +0.2 per frame after death
-    bool deathsound = true;
+    bool deathSoundToPlay = true;
 };

@@ -8,14 +8,14 @@
 class TargetSight : public rt::Component {
 public:
     static void describe(rt::ClassInfo<TargetSight>& c) {
-        c.setting("enmy", &TargetSight::enmy).describe("the soldier watched");
+        c.setting("enmy", &TargetSight::watchedSoldier).describe("the soldier watched");
         c.setting("player", &TargetSight::player);
     }
 
     void onSensorEnter(rt::Collider&) {
-        if (enmy->fRight == player->facingRight) log().write("all of them are Right");
+        if (watchedSoldier->fRight == player->facingRight) log().write("all of them are Right");
     }
 
-    rt::Ref<Soldier> enmy;
+    rt::Ref<Soldier> watchedSoldier;
     rt::Ref<Hero> player;
 };

@@ -8,7 +8,7 @@ constexpr rt::Vec3 kAbove{0, 1, 0};
 }  // namespace
 
 void TimedBurstSpawner::describe(rt::ClassInfo<TimedBurstSpawner>& c) {
-    c.setting("explPrefb", &TimedBurstSpawner::explPrefb).describe("what is spawned, one unit above the emitter");
+    c.setting("explPrefb", &TimedBurstSpawner::explosionPrefab).describe("what is spawned, one unit above the emitter");
     c.setting("waiting", &TimedBurstSpawner::waiting)
         .describe("frames between spawns times 0.1: 1 spawns on every 10th frame, 0.5 on every 6th");
     c.field("timer", &TimedBurstSpawner::timer);
@@ -23,7 +23,7 @@ void TimedBurstSpawner::onFrame() {
         // out: frozen, it spawns only while fewer are alive than time running kept (one
         // when time has not run yet).
         if (running || spawned_.size() < std::max<std::size_t>(mostAliveWhileRunning_, 1)) {
-            spawned_.push_back(spawn(explPrefb, object().position() + kAbove));
+            spawned_.push_back(spawn(explosionPrefab, object().position() + kAbove));
             if (running) mostAliveWhileRunning_ = std::max(mostAliveWhileRunning_, spawned_.size());
         }
         timer = 0;

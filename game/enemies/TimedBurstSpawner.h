@@ -15,7 +15,7 @@ public:
     void onFrame();
 
     // --- fields, in their declared order ---
-    rt::Prefab explPrefb;
+    rt::Prefab explosionPrefab;
     float waiting = 0;  // spawns each time the frame count times 0.1 passes this
     float timer = 0;
 

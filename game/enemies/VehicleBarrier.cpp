@@ -6,12 +6,12 @@
 void VehicleBarrier::describe(rt::ClassInfo<VehicleBarrier>& c) {
     c.setting("bmp", &VehicleBarrier::bmp).required().describe("the armoured vehicle (ArmouredVehicle) that holds the way");
     c.field("player", &VehicleBarrier::player);
-    c.setting("bmpPostion", &VehicleBarrier::bmpPostion).describe("the x the player cannot pass while the vehicle lives");
+    c.setting("bmpPostion", &VehicleBarrier::stopX).describe("the x the player cannot pass while the vehicle lives");
 }
 
 void VehicleBarrier::onBegin() { player = findWithTag(tag::Player); }
 
 void VehicleBarrier::onFrame() {
-    if (bmp->getComponent<ArmouredVehicle>()->health > 0 && player->position().x >= bmpPostion)
-        player->setPosition({bmpPostion, player->position().y, 0});
+    if (bmp->getComponent<ArmouredVehicle>()->health > 0 && player->position().x >= stopX)
+        player->setPosition({stopX, player->position().y, 0});
 }

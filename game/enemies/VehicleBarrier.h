@@ -15,5 +15,5 @@ public:
     // --- fields, in their declared order ---
     rt::ObjectRef bmp;
     rt::ObjectRef player;
-    float bmpPostion = 0;
+    float stopX = 0;
 };

@@ -45,7 +45,7 @@ bool Walker::turnOrTakeHit(rt::Collider& other) {
     if (health <= 0) return false;
     if (const PlayerShot* shot = playerShot(o)) {
         health -= shot->damage;
-        if (shot->rocket) spawn(explPrefb, o.position() + kRocketBlast);
+        if (shot->rocket) spawn(explosionPrefab, o.position() + kRocketBlast);
         destroy(o);
     }
     return true;

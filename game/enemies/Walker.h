@@ -30,7 +30,7 @@ public:
     bool fRight = false;
     float deadTimer = 0;
     float health = 0;  // dead at 0 or less; the player's stomp sets -200
-    rt::Prefab explPrefb;
+    rt::Prefab explosionPrefab;
 
 protected:
     // Markers turn the walker; shots hurt it while it lives. False when it was dead

@@ -19,17 +19,17 @@ void WalkingBombFuse::describe(rt::ClassInfo<WalkingBombFuse>& c) {
     c.setting("fRight", &WalkingBombFuse::fRight).describe("unused; the Beetle's fRight is the bomb's heading");
     c.field("idleTimer", &WalkingBombFuse::idleTimer);
     c.field("player", &WalkingBombFuse::player);
-    c.setting("explPrefb", &WalkingBombFuse::explPrefb).describe("the explosion when the bomb goes off");
+    c.setting("explPrefb", &WalkingBombFuse::explosionPrefab).describe("the explosion when the bomb goes off");
     c.field("xdir", &WalkingBombFuse::xdir);
     c.field("ydir", &WalkingBombFuse::ydir);
     c.field("pause", &WalkingBombFuse::pause);
     c.field("acceleration", &WalkingBombFuse::acceleration);
-    c.field("once2", &WalkingBombFuse::once2);
+    c.field("once2", &WalkingBombFuse::touchedPlayer);
 }
 
 void WalkingBombFuse::onBegin() {
     player = findWithTag(tag::Player);
-    once2 = false;
+    touchedPlayer = false;
     acceleration = {0, 320};
     myAnimator = object().getComponentInChildren<rt::Animator>();
 }
@@ -49,16 +49,16 @@ void WalkingBombFuse::onPhysicsStep() {
             pause += 1;
             if (pause > kCooldown) pause = 0;
         }
-        if (myAnimator->getBool(param::kill) && once2) {
-            spawn(explPrefb, object().position());
-            once2 = false;
+        if (myAnimator->getBool(param::kill) && touchedPlayer) {
+            spawn(explosionPrefab, object().position());
+            touchedPlayer = false;
             myAnimator->setBool(param::kill, false);
             destroy(object());
             return;
         }
     }
     if (walker.health <= 0 && walker.health > kStompedBelow) {
-        spawn(explPrefb, object().position());
+        spawn(explosionPrefab, object().position());
         destroy(object());
     }
 }
@@ -78,5 +78,5 @@ void WalkingBombFuse::onContactEnter(const rt::Contact& contact) {
     myAnimator->setBool(param::kill, true);
     getComponent<rt::Collider>()->setEnabled(false);
     destroyComponent(getComponent<rt::RigidBody>());
-    once2 = true;
+    touchedPlayer = true;
 }

@@ -25,12 +25,12 @@ public:
     bool fRight = false;  // unused: the walker's fRight is the bomb's heading
     float idleTimer = 0;  // unused
     rt::ObjectRef player;
-    rt::Prefab explPrefb;
+    rt::Prefab explosionPrefab;
     float xdir = 0;
     float ydir = 0;
     float pause = 0;  // physics steps since the last hop; 0: a hop is allowed
     rt::Vec2 acceleration;
-    bool once2 = false;  // touched the player: blows up at the next physics step
+    bool touchedPlayer = false;  // touched the player: blows up at the next physics step
 
 private:
     void hop();

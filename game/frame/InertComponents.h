@@ -41,14 +41,14 @@ public:
 class LegacyWinScreen : public rt::Component {
 public:
     static void describe(rt::ClassInfo<LegacyWinScreen>& c) {
-        c.setting("butten1", &LegacyWinScreen::butten1);
-        c.setting("butten2", &LegacyWinScreen::butten2);
-        c.setting("butten3", &LegacyWinScreen::butten3);
+        c.setting("butten1", &LegacyWinScreen::button1);
+        c.setting("butten2", &LegacyWinScreen::button2);
+        c.setting("butten3", &LegacyWinScreen::button3);
     }
 
-    rt::Ref<rt::Button> butten1;
-    rt::Ref<rt::Button> butten2;
-    rt::Ref<rt::Button> butten3;
+    rt::Ref<rt::Button> button1;
+    rt::Ref<rt::Button> button2;
+    rt::Ref<rt::Button> button3;
 };
 
 class LegacyPlayAd : public rt::Component {

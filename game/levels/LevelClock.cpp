@@ -19,7 +19,7 @@ void LevelClock::describe(rt::ClassInfo<LevelClock>& c) {
     c.field("sec2", &LevelClock::sec2);
     c.setting("maxmin", &LevelClock::maxmin).describe("time limit, compared with the minutes units digit");
     c.setting("timeoff", &LevelClock::timeoff).describe("the limit as shown after \" / \"");
-    c.setting("timedesplay", &LevelClock::timedesplay).required().describe("the clock text");
+    c.setting("timedesplay", &LevelClock::clockText).required().describe("the clock text");
 }
 
 void LevelClock::onBegin() {
@@ -56,7 +56,7 @@ void LevelClock::onFrame() {
         appendWhole(text_, elapsedSeconds());
         text_ += " / ";
         text_ += timeoff;
-        timedesplay->setText(text_);
+        clockText->setText(text_);
     }
     if (min1 >= maxmin) player.health -= kDrainPerFrame;
 }

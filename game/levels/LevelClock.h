@@ -27,6 +27,6 @@ private:
     float sec2 = 0;       // seconds, tens digit
     float maxmin = 0;
     std::string timeoff;
-    rt::Ref<rt::Text> timedesplay;
+    rt::Ref<rt::Text> clockText;
     std::string text_;  // reused from frame to frame
 };

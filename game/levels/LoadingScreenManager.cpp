@@ -9,25 +9,25 @@ void LoadingScreenManager::describe(rt::ClassInfo<LoadingScreenManager>& c) {
     c.setting("text", &LoadingScreenManager::text);
     c.setting("slider", &LoadingScreenManager::slider);
     c.field("timing", &LoadingScreenManager::timing);
-    c.field("tim", &LoadingScreenManager::tim);
-    c.field("lvel", &LoadingScreenManager::lvel);
-    c.method("LoadScreenSimpl", &LoadingScreenManager::LoadScreenSimpl).takesSceneName();
+    c.field("tim", &LoadingScreenManager::loadPending);
+    c.field("lvel", &LoadingScreenManager::sceneToLoad);
+    c.method("LoadScreenSimpl", &LoadingScreenManager::loadBehindLoadingScreen).takesSceneName();
 }
 
-void LoadingScreenManager::LoadScreenSimpl(const std::string& name) {
-    lvel = name;
-    tim = true;
+void LoadingScreenManager::loadBehindLoadingScreen(const std::string& name) {
+    sceneToLoad = name;
+    loadPending = true;
 }
 
 void LoadingScreenManager::onFrame() {
     // Every scene with a loading screen restarts the rewarded-video count once it reached 3.
     if (store().getFloat(key::ads_nmb) >= 3) store().setFloat(key::ads_nmb, 0);
-    if (!tim) return;
+    if (!loadPending) return;
     timing += deltaTime();
     if (timing > 0.2f) {
-        LoadingScreen(lvel);
+        LoadingScreen(sceneToLoad);
         Menu->setActive(false);
-        tim = false;
+        loadPending = false;
     }
 }
 

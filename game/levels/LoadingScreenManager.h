@@ -17,7 +17,7 @@ public:
     static void describe(rt::ClassInfo<LoadingScreenManager>& c);
 
     // The load begins in the first frame after more than 0.2 s of frame time.
-    void LoadScreenSimpl(const std::string& lvel);
+    void loadBehindLoadingScreen(const std::string& sceneToLoad);
     void onFrame();
 
     // The loading screen's text for a load progress: whole percent, cut towards zero.
@@ -35,8 +35,8 @@ private:
 
     std::shared_ptr<rt::PendingLoad> async;
     float timing = 0;  // never reset: a second request starts in the next frame
-    bool tim = false;
-    std::string lvel;
+    bool loadPending = false;
+    std::string sceneToLoad;
 };
 
 // Shows the loading screen, starts the background load and follows its progress once

@@ -21,8 +21,8 @@ constexpr float kSignCycle = 0.5f;  // ...of each blink
 
 void ResultCountUp::describe(rt::ClassInfo<ResultCountUp>& c) {
     c.setting("coins", &ResultCountUp::coins).describe("shows the coin points still to count");
-    c.setting("diamnds", &ResultCountUp::diamnds).describe("shows the diamond points still to count");
-    c.setting("scor", &ResultCountUp::scor).describe("shows the score");
+    c.setting("diamnds", &ResultCountUp::diamondsText).describe("shows the diamond points still to count");
+    c.setting("scor", &ResultCountUp::scoreText).describe("shows the score");
     c.setting("levelUnlock", &ResultCountUp::levelUnlock).describe("the sign that blinks once everything is counted");
     c.field("n", &ResultCountUp::n);
     c.field("m", &ResultCountUp::m);
@@ -30,16 +30,16 @@ void ResultCountUp::describe(rt::ClassInfo<ResultCountUp>& c) {
     c.field("timer", &ResultCountUp::timer);
     c.field("timer2", &ResultCountUp::timer2);
     c.field("end", &ResultCountUp::end);
-    c.field("winsound", &ResultCountUp::winsound);
+    c.field("winsound", &ResultCountUp::winSoundDue);
 }
 
 void ResultCountUp::onBegin() {
     n = store().getFloat(key::Coines) * kPointsPerCoin;
     m = store().getFloat(key::Diamonds) * kPointsPerDiamond;
     s = 0;
-    showWhole(*scor, s);
+    showWhole(*scoreText, s);
     showWhole(*coins, n);
-    showWhole(*diamnds, m);
+    showWhole(*diamondsText, m);
 }
 
 void ResultCountUp::onFrame() {
@@ -48,8 +48,8 @@ void ResultCountUp::onFrame() {
         if (n > 0) {
             countStep(n, coins, kCoinStep);
         } else if (m > 0) {
-            countStep(m, diamnds, kDiamondStep);
-            winsound = true;
+            countStep(m, diamondsText, kDiamondStep);
+            winSoundDue = true;
         } else if (timer > kEndAt) {
             endPhase();
         }
@@ -61,7 +61,7 @@ void ResultCountUp::countStep(float& left, const rt::Ref<rt::Text>& leftText, fl
     left -= points;
     showWhole(*leftText, left);
     s += points;
-    showWhole(*scor, s);
+    showWhole(*scoreText, s);
     timer = kAfterStep;
     PickupSoundBank::PlaySound(world(), sound::coin);
 }
@@ -72,8 +72,8 @@ void ResultCountUp::endPhase() {
     else if (timer2 < kSignCycle) levelUnlock->setActive(false);
     else timer2 = 0;  // the sign stays as it is for this one frame
     end = true;
-    if (winsound) {
+    if (winSoundDue) {
         PickupSoundBank::PlaySound(world(), sound::LevelWin);
-        winsound = false;
+        winSoundDue = false;
     }
 }

@@ -22,13 +22,13 @@ private:
     void endPhase();
 
     rt::Ref<rt::Text> coins;
-    rt::Ref<rt::Text> diamnds;
-    rt::Ref<rt::Text> scor;
+    rt::Ref<rt::Text> diamondsText;
+    rt::Ref<rt::Text> scoreText;
     rt::ObjectRef levelUnlock;
     float n = 0;            // coin points still to count
     float m = 0;            // diamond points still to count
     float s = 0;            // score counted so far
     float timer = 0;        // seconds since the screen began; each step moves it to 5
     float timer2 = 0;       // blink phase, seconds
-    bool winsound = false;  // diamonds were counted and the win sound is still to play
+    bool winSoundDue = false;  // diamonds were counted and the win sound is still to play
 };

@@ -12,26 +12,26 @@ void DeathScreen::describe(rt::ClassInfo<DeathScreen>& c) {
     c.setting("healthcanvas", &DeathScreen::healthcanvas).required().describe("the health display's layer");
     c.setting("canvas", &DeathScreen::canvas).required().describe("the layer of the movement and attack buttons");
     c.setting("Player", &DeathScreen::Player).required().describe("the player object, whose height is watched");
-    c.field("gamecontrillerScript", &DeathScreen::gamecontrillerScript);
-    c.field("postpon", &DeathScreen::postpon);
-    c.field("deathscreem", &DeathScreen::deathscreem);
-    c.method("NGameover", &DeathScreen::NGameover);
+    c.field("gamecontrillerScript", &DeathScreen::levelManagerObject);
+    c.field("postpon", &DeathScreen::dyingFrames);
+    c.field("deathscreem", &DeathScreen::deathSoundDue);
+    c.method("NGameover", &DeathScreen::hideDeathScreen);
     c.method("SetTimeToNormal", &DeathScreen::SetTimeToNormal);
-    c.method("SeeAds", &DeathScreen::SeeAds);
+    c.method("SeeAds", &DeathScreen::watchRewardedVideo);
 }
 
 void DeathScreen::onBegin() {
-    gamecontrillerScript = findByName(objname::GameControllerScript);
-    deathscreem = true;
+    levelManagerObject = findByName(objname::GameControllerScript);
+    deathSoundDue = true;
 }
 
 void DeathScreen::onFrame() {
-    Gameover();
+    checkDeath();
     if (playerHealth() <= 0 || Player->position().y <= -10) {
-        postpon += 1;
-        if (deathscreem) {
+        dyingFrames += 1;
+        if (deathSoundDue) {
             PlayerSoundBank::PlaySound(world(), sound::death);
-            deathscreem = false;
+            deathSoundDue = false;
             if (rt::ObjectRef music = findByName(objname::Music)) destroy(music);
         }
     }
@@ -40,9 +40,9 @@ void DeathScreen::onFrame() {
 float DeathScreen::playerHealth() const { return findByName(objname::PlayerObject)->getComponent<Hero>()->health; }
 
 // The two triggers are independent: a fall shows the screen with health left.
-void DeathScreen::Gameover() {
-    if (playerHealth() <= 0 && postpon > 100) showDeathScreen();
-    if (Player->position().y <= -20 && postpon > 10) showDeathScreen();
+void DeathScreen::checkDeath() {
+    if (playerHealth() <= 0 && dyingFrames > 100) showDeathScreen();
+    if (Player->position().y <= -20 && dyingFrames > 10) showDeathScreen();
 }
 
 void DeathScreen::showDeathScreen() {
@@ -51,10 +51,10 @@ void DeathScreen::showDeathScreen() {
     healthcanvas->setActive(false);
     canvas->setActive(false);
     setTimeScale(0);
-    postpon = 0;
+    dyingFrames = 0;
 }
 
-void DeathScreen::NGameover() {
+void DeathScreen::hideDeathScreen() {
     if (!gameovercanvas->activeSelf()) return;
     gameovercanvas->setActive(false);
     pausecanvas->setActive(false);
@@ -65,7 +65,7 @@ void DeathScreen::NGameover() {
 
 // "adson" is set before the video is even asked for, so the next level start puts the
 // player at the checkpoint even when no video was ready.
-void DeathScreen::SeeAds() {
+void DeathScreen::watchRewardedVideo() {
     store().setFloat(key::adson, 1);
     ShowAd();
 }
@@ -82,7 +82,7 @@ void DeathScreen::ShowAd() {
 void DeathScreen::HandleAdResult(rt::ShowResult result) {
     switch (result) {
         case rt::ShowResult::Finished:
-            gamecontrillerScript->getComponent<LevelManager>()->Loadreplay();
+            levelManagerObject->getComponent<LevelManager>()->reloadLevel();
             setTimeScale(1);
             break;
         case rt::ShowResult::Failed:

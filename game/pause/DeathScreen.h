@@ -17,11 +17,11 @@ public:
     void onFrame();
 
     // The frame test that shows the death screen.
-    void Gameover();
+    void checkDeath();
     // On-screen controls.
-    void NGameover();
+    void hideDeathScreen();
     void SetTimeToNormal() { setTimeScale(1); }
-    void SeeAds();
+    void watchRewardedVideo();
     void ShowAd();
     void HandleAdResult(rt::ShowResult result);
 
@@ -31,9 +31,9 @@ public:
     rt::ObjectRef healthcanvas;
     rt::ObjectRef canvas;  // the on-screen movement and attack buttons
     rt::ObjectRef Player;
-    rt::ObjectRef gamecontrillerScript;  // carries the LevelManager
-    float postpon = 0;                   // frames counted while dying
-    bool deathscreem = false;            // the death sound is still to play
+    rt::ObjectRef levelManagerObject;  // carries the LevelManager
+    float dyingFrames = 0;                   // frames counted while dying
+    bool deathSoundDue = false;            // the death sound is still to play
 
 private:
     float playerHealth() const;

@@ -5,8 +5,8 @@ void PauseScreen::describe(rt::ClassInfo<PauseScreen>& c) {
     c.setting("healthcanvas", &PauseScreen::healthcanvas).required().describe("the health display's layer");
     c.setting("canvas", &PauseScreen::canvas).required().describe("the layer of the movement and attack buttons");
     c.method("Pause", &PauseScreen::Pause);
-    c.method("NPause", &PauseScreen::NPause);
-    c.method("ExtiSave", &PauseScreen::ExtiSave);
+    c.method("NPause", &PauseScreen::unpause);
+    c.method("ExtiSave", &PauseScreen::restoreTimeBeforeLeaving);
 }
 
 // The death screen is not looked at: pausing over it works, and unpausing restarts time
@@ -19,7 +19,7 @@ void PauseScreen::Pause() {
     setTimeScale(0);
 }
 
-void PauseScreen::NPause() {
+void PauseScreen::unpause() {
     if (!pausecanvas->activeSelf()) return;
     pausecanvas->setActive(false);
     healthcanvas->setActive(true);

@@ -11,9 +11,9 @@ public:
 
     // On-screen controls.
     void Pause();
-    void NPause();
+    void unpause();
     // Buttons that leave the scene restore time first.
-    void ExtiSave() { setTimeScale(1); }
+    void restoreTimeBeforeLeaving() { setTimeScale(1); }
 
     rt::ObjectRef pausecanvas;
     rt::ObjectRef healthcanvas;

@@ -5,7 +5,7 @@
 
 void HealthBar::describe(rt::ClassInfo<HealthBar>& c) {
     c.field("playerHealth", &HealthBar::playerHealth);
-    c.field("hpercentage", &HealthBar::hpercentage);
+    c.field("hpercentage", &HealthBar::healthPercentage);
     c.setting("image", &HealthBar::image).describe("the bar's anchor");
 }
 

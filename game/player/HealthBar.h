@@ -12,6 +12,6 @@ public:
     void onFrame();
 
     float playerHealth = 0;
-    float hpercentage = 0;
+    float healthPercentage = 0;
     rt::ObjectRef image;
 };

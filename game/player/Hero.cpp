@@ -36,7 +36,7 @@ void Hero::describe(rt::ClassInfo<Hero>& c) {
     c.setting("groundPoints", &Hero::groundPoints).describe("probe points under the feet");
     c.setting("RPGNozel", &Hero::muzzle).describe("the muzzle point");
     c.setting("groundRaduis", &Hero::groundRadius).describe("radius of each ground probe, world units");
-    c.setting("whatIsGrounded", &Hero::whatIsGrounded);
+    c.setting("whatIsGrounded", &Hero::groundLayers);
     c.field("isGrounded", &Hero::isGrounded);
     c.setting("jumpForce", &Hero::jumpForce).describe("upward force of a jump, newtons for one step");
     c.setting("healt", &Hero::health).describe("starting health; hearts raise it to 100 at most");
@@ -47,10 +47,10 @@ void Hero::describe(rt::ClassInfo<Hero>& c) {
     c.setting("EndFlag", &Hero::EndFlag).required();
     c.field("swordTimer", &Hero::swordTimer);
     c.field("fireTimer", &Hero::fireTimer);
-    c.field("endstimer", &Hero::endstimer);
+    c.field("endstimer", &Hero::endTimer);
     c.setting("fireGape", &Hero::fireInterval).describe("seconds between rockets");
     c.setting("rpgNumber", &Hero::rpgNumber).describe("rockets left");
-    c.field("addToxposition", &Hero::addToxposition);
+    c.field("addToxposition", &Hero::addToXPosition);
 
     c.method("BMovement", &Hero::BMovement);
     c.method("BStopMove", &Hero::BStopMove);
@@ -66,7 +66,7 @@ void Hero::describe(rt::ClassInfo<Hero>& c) {
 void Hero::onBegin() {
     facingRight = true;
     onSpring = false;
-    endstimer = 0;
+    endTimer = 0;
     hits_.reserve(16);
     myRigidbody = getComponent<rt::RigidBody>();
     myAnimator = object().getComponentInChildren<rt::Animator>();
@@ -74,7 +74,7 @@ void Hero::onBegin() {
     swordRangeLeft = false;
     store().setFloat(key::SolderDied, 0);
     for (size_t i = 0; i < 16; ++i) spritePieces[i] = rt::at(sprites, i)->getComponent<rt::SpriteRenderer>();
-    addToxposition = 4;
+    addToXPosition = 4;
     // Back from a rewarded-video continue: drop in above the checkpoint with its weapon.
     if (store().getFloat(key::adson) == 1) {
         object().setPosition({store().getFloat(key::xposition), store().getFloat(key::yposition) + 5, 0});
@@ -134,7 +134,7 @@ void Hero::Flip(float horizontal) {
 bool Hero::IsGrounded() {
     if (myRigidbody->velocity().y > 0) return false;  // rising: never grounded
     for (const rt::ObjectRef& point : groundPoints) {
-        world().physics().overlapCircle(point->position().xy(), groundRadius, whatIsGrounded, hits_);
+        world().physics().overlapCircle(point->position().xy(), groundRadius, groundLayers, hits_);
         for (rt::Collider* c : hits_)
             if (c->object().compareTag(tag::Ground)) return true;
     }
@@ -146,13 +146,13 @@ void Hero::onFrame() {
     else RpgInHand->setActive(false);
     if (object().position().x > EndFlag->position().x) {
         // Past the goal flag: stand still for three seconds, then walk off to the right.
-        endstimer += deltaTime();
+        endTimer += deltaTime();
         if (!facingRight) {
             facingRight = true;
             mirror();
         }
         rt::Vec2 vel = myRigidbody->velocity();
-        if (endstimer > 3) {
+        if (endTimer > 3) {
             myRigidbody->setVelocity({movementSpeed, vel.y});
             myAnimator->setFloat(param::speed, 1);
             myRigidbody->addForce({1, 0});

@@ -62,7 +62,7 @@ public:
     std::vector<rt::ObjectRef> groundPoints;  // probe positions under the feet
     rt::ObjectRef muzzle;                   // the muzzle point
     float groundRadius = 0;
-    rt::LayerMask whatIsGrounded;
+    rt::LayerMask groundLayers;
     float jumpForce = 0;
     float health = 0;
     rt::Prefab RpgPrefab;
@@ -105,8 +105,8 @@ private:
     bool isGrounded = false;
     float swordTimer = 0;
     float fireTimer = 0;
-    float endstimer = 0;
-    float addToxposition = 0;
+    float endTimer = 0;
+    float addToXPosition = 0;
     std::vector<rt::Collider*> hits_;  // reused by the ground check
     bool fireButtonHeld_ = false;      // the on-screen fire button is down
     float holdTime_ = 0;               // since the fire control went down or last repeated

@@ -64,8 +64,8 @@ void Hero::onSensorEnter(rt::Collider& other) {
         destroy(o);
     }
     if (t == tag::death) health = 0;
-    if (t == tag::edgeR) saveCheckpoint(object().position().x - addToxposition);
-    if (t == tag::edgeL) saveCheckpoint(object().position().x + addToxposition);
+    if (t == tag::edgeR) saveCheckpoint(object().position().x - addToXPosition);
+    if (t == tag::edgeL) saveCheckpoint(object().position().x + addToXPosition);
 
     // Nothing else lands while he blinks or is dead, pickups included.
     if (invulnerable || health <= 0) return;

@@ -19,7 +19,7 @@ constexpr float kDropTilt = 20.0f;  // degrees about z, added at each drop
 
 void Missile::describe(rt::ClassInfo<Missile>& c) {
     c.setting("speed", &Missile::speed).describe("units per second toward -x; 5 once dropped");
-    c.setting("explPrefb", &Missile::explPrefb).describe("the burst");
+    c.setting("explPrefb", &Missile::explosionPrefab).describe("the burst");
     c.setting("flame", &Missile::flame).describe("the flame object (a child), removed when it drops");
     c.field("player", &Missile::player);
     c.field("timer", &Missile::timer);
@@ -46,7 +46,7 @@ void Missile::onPhysicsStep() {
 }
 
 void Missile::burst() {
-    spawn(explPrefb, object().position() + kBlast);
+    spawn(explosionPrefab, object().position() + kBlast);
     destroy(object());
 }
 

@@ -19,7 +19,7 @@ public:
 
     // --- fields, in their declared order ---
     float speed = 0;  // units per second toward -x
-    rt::Prefab explPrefb;
+    rt::Prefab explosionPrefab;
     rt::ObjectRef flame;
     rt::ObjectRef player;
     float timer = 0;  // unused

@@ -33,14 +33,14 @@ protected:
 // The rockets also carry an explosion template and a timer of their own.
 class RocketProjectile : public Projectile {
 public:
-    rt::Prefab explPrefb;
+    rt::Prefab explosionPrefab;
     float timer = 0;
 
 protected:
     template <class T>
     static void describeRocket(rt::ClassInfo<T>& c) {
         c.setting("speed", &T::speed).describe("world units per second");
-        c.setting("explPrefb", &T::explPrefb);
+        c.setting("explPrefb", &T::explosionPrefab);
         c.field("timer", &T::timer);
         c.field("myRigidbody", &T::myRigidbody);
         c.field("direction", &T::direction);

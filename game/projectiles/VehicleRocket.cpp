@@ -6,6 +6,6 @@
 void VehicleRocket::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
     if (!o.compareTag(tag::Player) || o.getComponent<Hero>()->invulnerable) return;
-    spawn(explPrefb, object().position() + rt::Vec3{0, 0.2f, 0});
+    spawn(explosionPrefab, object().position() + rt::Vec3{0, 0.2f, 0});
     destroy(object());
 }

@@ -17,13 +17,13 @@ public:
     float xMin = 0;
     float yMin = 0;
     rt::ObjectRef target;
-    rt::Vec3 distination;
+    rt::Vec3 destination;
     rt::Vec3 velocity;
     float duration = 4;  // look-ahead, world units
-    float rtime = 0;
-    float ltime = 0;
+    float rightTurnTime = 0;
+    float leftTurnTime = 0;
     float ads_time = 0;  // physics seconds since the camera began, up to 1
-    bool fright = false;
+    bool playerFacesRight = false;
 
 protected:
     // The first part of onBegin once the player is found.
@@ -41,12 +41,12 @@ protected:
     template <class T>
     static void describeState(rt::ClassInfo<T>& c) {
         c.field("target", &T::target);
-        c.field("distination", &T::distination);
+        c.field("distination", &T::destination);
         c.field("velocity", &T::velocity);
         c.setting("duration", &T::duration).describe("look-ahead, world units");
-        c.field("rtime", &T::rtime);
-        c.field("ltime", &T::ltime);
+        c.field("rtime", &T::rightTurnTime);
+        c.field("ltime", &T::leftTurnTime);
         c.field("ads_time", &T::ads_time);
-        c.field("fright", &T::fright);
+        c.field("fright", &T::playerFacesRight);
     }
 };

@@ -2,12 +2,12 @@
 
 void ScreenFit::describe(rt::ClassInfo<ScreenFit>& c) {
     c.setting("scaleOnRatio", &ScreenFit::scaleOnRatio).describe("scale per unit of the screen's width / height");
-    c.field("myTrans", &ScreenFit::myTrans);
-    c.field("widthHightRatio", &ScreenFit::widthHightRatio);
+    c.field("myTrans", &ScreenFit::scaledObject);
+    c.field("widthHightRatio", &ScreenFit::widthHeightRatio);
 }
 
 void ScreenFit::onBegin() {
-    myTrans = object().ref();
+    scaledObject = object().ref();
     Scale();
 }
 
@@ -17,6 +17,6 @@ void ScreenFit::Scale() {
     const rt::World::Screen& screen = world().screen();
     // A window with no height yet (minimised) has no ratio: keep the last scale.
     if (screen.height <= 0) return;
-    widthHightRatio = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-    myTrans->setLocalScale({widthHightRatio * scaleOnRatio.x, widthHightRatio * scaleOnRatio.y, 1});
+    widthHeightRatio = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    scaledObject->setLocalScale({widthHeightRatio * scaleOnRatio.x, widthHeightRatio * scaleOnRatio.y, 1});
 }

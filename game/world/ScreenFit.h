@@ -13,8 +13,8 @@ public:
     void onFrame();
 
     rt::Vec2 scaleOnRatio{0.1f, 0.1f};  // scale per unit of width / height
-    rt::ObjectRef myTrans;
-    float widthHightRatio = 0;
+    rt::ObjectRef scaledObject;
+    float widthHeightRatio = 0;
 
 private:
     void Scale();

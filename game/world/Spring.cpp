@@ -6,13 +6,13 @@
 
 void Spring::describe(rt::ClassInfo<Spring>& c) {
     c.field("myAnimator", &Spring::myAnimator);
-    c.setting("yforce", &Spring::yforce).describe("upward force of the push, applied for one physics step");
+    c.setting("yforce", &Spring::yForce).describe("upward force of the push, applied for one physics step");
     c.setting("acceleration", &Spring::acceleration).describe("replaced by (0, yforce) when the spring begins");
 }
 
 void Spring::onBegin() {
     myAnimator = object().getComponentInChildren<rt::Animator>();
-    acceleration = {0, yforce};
+    acceleration = {0, yForce};
 }
 
 void Spring::onContactEnter(const rt::Contact& contact) {

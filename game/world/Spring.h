@@ -15,6 +15,6 @@ public:
     void onContactExit(const rt::Contact& contact);
 
     rt::Ref<rt::Animator> myAnimator;
-    float yforce = 0;
-    rt::Vec2 acceleration;  // the push, (0, yforce) from onBegin on
+    float yForce = 0;
+    rt::Vec2 acceleration;  // the push, (0, yForce) from onBegin on
 };

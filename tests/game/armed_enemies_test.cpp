@@ -292,7 +292,7 @@ TEST(ArmedEnemies, ShotsLeaveFromTheMuzzleInTheHeading) {
         s.enemy().FireBullet(0);
         auto made = shots.fresh();
         ASSERT_EQ(made.size(), 1u) << c.prefab;
-        rt::Vec3 expected = s.enemy().Nozel->position() + c.offset;
+        rt::Vec3 expected = s.enemy().muzzlePoint->position() + c.offset;
         EXPECT_NEAR(made[0]->position().x, expected.x, 1e-5) << c.prefab;
         EXPECT_NEAR(made[0]->position().y, expected.y, 1e-5) << c.prefab;
         EXPECT_EQ(made[0]->rotation(), c.rotation) << c.prefab;

@@ -158,11 +158,11 @@ TEST(GoalFlags, Level13EndsOnlyAbove900) {
 TEST(GoalFlags, Level13TellsWhetherTheWinSoundIsStillToCome) {
     FlagLevel l("Flag13", kNoGoalLine);
     GoalFlag& flag = l.flag();
-    EXPECT_FALSE(flag.GetifEnds());
+    EXPECT_FALSE(flag.isWinSoundDue());
     l.touchBy("Runner");
-    EXPECT_TRUE(flag.GetifEnds());
+    EXPECT_TRUE(flag.isWinSoundDue());
     l.w.frames(21);
-    EXPECT_FALSE(flag.GetifEnds());
+    EXPECT_FALSE(flag.isWinSoundDue());
     EXPECT_EQ(l.winSounds(), 1);
 }
 

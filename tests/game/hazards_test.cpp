@@ -456,8 +456,8 @@ TEST(WalkingBomb, ASideTouchCostsFifteenEvenThroughInvulnerabilityAndBlowsItUpAt
         s.w.frames(20);
         s.hero().invulnerable = c.invulnerable;
         s.hero().BMovement(1);
-        for (int i = 0; i < 100 && !s.fuse().once2; ++i) s.w.steps(1);
-        ASSERT_TRUE(s.fuse().once2) << c.what << ": never touched";
+        for (int i = 0; i < 100 && !s.fuse().touchedPlayer; ++i) s.w.steps(1);
+        ASSERT_TRUE(s.fuse().touchedPlayer) << c.what << ": never touched";
         EXPECT_EQ(s.hero().health, 100 - c.cost) << c.what;
         EXPECT_TRUE(s.fuse().myAnimator->getBool("kill")) << c.what;
         EXPECT_FALSE(s.named("Bomb").getComponent<rt::Collider>()->enabled()) << c.what;
@@ -511,7 +511,7 @@ TEST(WalkingBomb, APlayerLandingOnItStompsItWithoutSettingItOff) {
     BombScene s(player(0, 3, false));
     s.w.steps(60);
     EXPECT_EQ(s.walker().health, -200) << "stomped";
-    EXPECT_FALSE(s.fuse().once2);
+    EXPECT_FALSE(s.fuse().touchedPlayer);
     EXPECT_EQ(s.hero().health, 100);
     for (int i = 0; i < 300 && s.exists("Bomb"); ++i) s.w.steps(1);
     EXPECT_FALSE(s.exists("Bomb")) << "removed by the walker's countdown";

@@ -44,7 +44,7 @@ TEST(SoundSetting, AFirstRunShowsTheSwitchOnAndSilencesEveryPlayer) {
     w.frames(1);
     EXPECT_TRUE(w.the<rt::Toggle>("Switch").isOn());
     EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, false));
-    w.the<SoundControls>("Settings").PButton();
+    w.the<SoundControls>("Settings").playButtonSound();
     EXPECT_TRUE(w.sounds().empty()) << "the bank's player is disabled";
 }
 
@@ -57,8 +57,8 @@ TEST(SoundSetting, SwitchingOffStoresOneAndRestoresEveryPlayerFromTheNextFrame) 
     EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, false)) << "not before the next frame";
     w.frames(1);
     EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, true));
-    w.the<SoundControls>("Settings").PButton();
-    w.the<SoundControls>("Settings").PDoor();
+    w.the<SoundControls>("Settings").playButtonSound();
+    w.the<SoundControls>("Settings").playDoorSound();
     EXPECT_EQ(w.sounds(), (std::vector<std::string>{"AudioManager.button@1.00", "AudioManager.Door@1.00"}));
     w.the<rt::Toggle>("Switch").flip();
     EXPECT_EQ(w.store().getFloat("Mute"), 0.0f);
@@ -103,9 +103,9 @@ TEST(SoundsPanel, SlidesOutAndBackAndNeedsThePanel) {
         w.build(settingsScene(true, withPanel));
         w.frames(1);
         SoundControls& settings = w.the<SoundControls>("Settings");
-        settings.SDB();
+        settings.toggleSoundPanel();
         EXPECT_EQ(field<bool>(settings, "active"), withPanel);
-        settings.SDB();
+        settings.toggleSoundPanel();
         EXPECT_FALSE(field<bool>(settings, "active"));
     }
 }

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(SpringTest, BeginsWithItsAnimatorAndAnUpwardPush) {
     EXPECT_TRUE(spring().myAnimator);
-    EXPECT_EQ(spring().acceleration, rt::Vec2(0, 900)) << "(0, yforce), whatever the template says";
+    EXPECT_EQ(spring().acceleration, rt::Vec2(0, 900)) << "(0, yForce), whatever the template says";
 }
 
 TEST(Springs, PushOncePerPointThatCameDownOnThem) {

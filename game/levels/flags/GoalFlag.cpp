@@ -49,7 +49,7 @@ void GoalFlag::describe(rt::ClassInfo<GoalFlag>& c, unsigned fields) {
     c.setting("healthcanvas", &GoalFlag::healthcanvas).required();
     c.setting("canvas", &GoalFlag::canvas).required();
     c.setting("Player", &GoalFlag::Player);
-    c.setting("levelmngr", &GoalFlag::levelmngr).required();
+    c.setting("levelmngr", &GoalFlag::levelManagerObject).required();
     if (fields & kSectionObjects) {
         c.setting("half_1", &GoalFlag::half_1);
         c.setting("half_2", &GoalFlag::half_2);
@@ -61,8 +61,8 @@ void GoalFlag::describe(rt::ClassInfo<GoalFlag>& c, unsigned fields) {
     }
     if (fields & kGoalLine) c.setting("lastposition", &GoalFlag::lastposition);
     c.field("time", &GoalFlag::time);
-    c.field("goToend", &GoalFlag::goToend);
-    c.method("GetifEnds", &GoalFlag::GetifEnds);
+    c.field("goToend", &GoalFlag::winSoundDue);
+    c.method("GetifEnds", &GoalFlag::isWinSoundDue);
 }
 
 namespace {
@@ -92,7 +92,7 @@ void GoalFlag::onSensorEnter(rt::Collider& other) {
     healthcanvas->setActive(false);
     canvas->setActive(false);
     if (rt::ObjectRef music = findByName(objname::Music)) destroy(music);
-    goToend = true;
+    winSoundDue = true;
 }
 
 void GoalFlag::onFrame() {
@@ -101,7 +101,7 @@ void GoalFlag::onFrame() {
     const float x = player->position().x;
     if (x > lastposition) {
         const std::string_view next = level_ == scene::kLevels ? scene::Credit_Scene : scene::GameWin;
-        levelmngr->getComponent<LevelManager>()->LoadScene(std::string(next));
+        levelManagerObject->getComponent<LevelManager>()->LoadScene(std::string(next));
     }
     switch (kLevels[level_ - 1].sections) {
         case Sections::Standard: switchStandardSections(x); break;
@@ -109,9 +109,9 @@ void GoalFlag::onFrame() {
         case Sections::None: break;
     }
     // Counts frames, not seconds, so a pause does not hold the sound back.
-    if (goToend && ++time > 20) {
+    if (winSoundDue && ++time > 20) {
         PickupSoundBank::PlaySound(world(), sound::LevelWin);
-        goToend = false;
+        winSoundDue = false;
     }
 }
 

@@ -27,12 +27,12 @@ public:
     void onFrame();
 
     // Whether the flag was touched and the win sound is still to come.
-    bool GetifEnds() { return goToend; }
+    bool isWinSoundDue() { return winSoundDue; }
 
     rt::ObjectRef healthcanvas;
     rt::ObjectRef canvas;
     rt::ObjectRef Player;  // scene data only
-    rt::ObjectRef levelmngr;
+    rt::ObjectRef levelManagerObject;
     rt::ObjectRef half_1, half_2, half_3;
 
 private:
@@ -67,7 +67,7 @@ private:
     float secondposition = 0;
     float lastposition = 0;
     float time = 0;  // frames since the touch
-    bool goToend = false;
+    bool winSoundDue = false;
 
     int level_;
     float startedAt_ = 0;   // game time when the level began

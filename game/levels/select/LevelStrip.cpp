@@ -14,8 +14,8 @@ void LevelStrip::describe(rt::ClassInfo<LevelStrip>& c) {
     c.setting("myAnimator", &LevelStrip::myAnimator)
         .describe("the strip's animation; its float \"Level_Range\" places the strip");
     c.field("Level_Range", &LevelStrip::Level_Range);
-    c.field("wait1", &LevelStrip::wait1);
-    c.field("activB", &LevelStrip::activB);
+    c.field("wait1", &LevelStrip::moveLockTime);
+    c.field("activB", &LevelStrip::canMove);
     c.setting("leftButton", &LevelStrip::leftButton).describe("shown while ButtonRight can move");
     c.setting("rightButton", &LevelStrip::rightButton).describe("shown while ButtonLeft can move");
     c.method("ButtonLeft", &LevelStrip::ButtonLeft);
@@ -24,18 +24,18 @@ void LevelStrip::describe(rt::ClassInfo<LevelStrip>& c) {
 
 // 0 is what a fresh store reads, not a strip position.
 void LevelStrip::onBegin() {
-    activB = true;
+    canMove = true;
     const float last = store().getFloat(key::lastLevel);
     Level_Range = last <= kLast && last >= kFirst && last != 0 ? last : kFirst;
     showPosition();
 }
 
 void LevelStrip::onFrame() {
-    if (!activB) {
-        wait1 += deltaTime();
-        if (wait1 > kMoveLock) {
-            wait1 = 0;
-            activB = true;
+    if (!canMove) {
+        moveLockTime += deltaTime();
+        if (moveLockTime > kMoveLock) {
+            moveLockTime = 0;
+            canMove = true;
         }
     }
     rightButton->setActive(Level_Range < kLast);
@@ -43,17 +43,17 @@ void LevelStrip::onFrame() {
 }
 
 void LevelStrip::ButtonLeft() {
-    if (Level_Range < kLast && activB) {
+    if (Level_Range < kLast && canMove) {
         Level_Range += 1;
-        activB = false;
+        canMove = false;
     }
     showPosition();
 }
 
 void LevelStrip::ButtonRight() {
-    if (Level_Range > kFirst && activB) {
+    if (Level_Range > kFirst && canMove) {
         Level_Range -= 1;
-        activB = false;
+        canMove = false;
     }
     showPosition();
 }

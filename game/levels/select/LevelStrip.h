@@ -24,8 +24,8 @@ private:
     rt::ObjectRef AllLevels;
     rt::Ref<rt::Animator> myAnimator;
     float Level_Range = 0;
-    float wait1 = 0;
-    bool activB = false;
+    float moveLockTime = 0;
+    bool canMove = false;
     rt::ObjectRef leftButton;
     rt::ObjectRef rightButton;
 };
