@@ -302,7 +302,7 @@ struct ResultScreen {
         w.store().setFloat("bestScoor1", best);
         w.build(kResultScene + more + testing_support::kBanks + "]}");
     }
-    ResultCountUp& scoor() { return w.the<ResultCountUp>("Wscripts"); }
+    ResultCountUp& countUp() { return w.the<ResultCountUp>("Wscripts"); }
     int score() { return std::stoi(textOf(w, "Score")); }
     long played(const std::string& sound) {
         auto s = w.sounds();
@@ -311,7 +311,7 @@ struct ResultScreen {
     // Runs until the end phase; the frames it took.
     int runToEnd() {
         int frames = 0;
-        while (!scoor().end && frames < 2000) {
+        while (!countUp().end && frames < 2000) {
             w.frames(1, kFrame);
             ++frames;
         }
@@ -378,7 +378,7 @@ TEST(ResultScreen, TheBestScoreRisesWithTheRunningScoreOnly) {
 TEST(ResultScreen, TheSignBlinksOnForPointThreeAndOffForPointTwoSeconds) {
     ResultScreen t(0, 0);
     t.runToEnd();
-    rt::GameObject& sign = *field<rt::ObjectRef>(t.scoor(), "levelUnlock");
+    rt::GameObject& sign = *field<rt::ObjectRef>(t.countUp(), "levelUnlock");
     std::vector<std::pair<bool, int>> runs;  // (shown, frames)
     bool shown = sign.activeSelf();
     EXPECT_TRUE(shown) << "on in the first frame of the end phase";
@@ -401,7 +401,7 @@ TEST(ResultScreen, TheMenuPanelMovesInOnceTheCountHasEnded) {
     auto& anim = *t.w.named("Menu Panel").getComponent<rt::Animator>();
     for (int i = 0; i < 1000; ++i) {
         t.w.frames(1, kFrame);
-        if (t.scoor().end) break;
+        if (t.countUp().end) break;
         ASSERT_FALSE(anim.getBool("move")) << "before the end, frame " << i;
     }
     t.w.frames(1, kFrame);  // the two may run in either order within a frame
