@@ -62,6 +62,12 @@ F finiteNumber(const std::string& option, const std::string& text) {
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
+// A path of a file or folder to read or write: an empty one names nothing, and would read
+// as the option not given.
+const CLI::Validator kPath(
+    [](const std::string& path) { return path.empty() ? std::string("an empty path names no file") : std::string(); },
+    "", "path");
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
@@ -79,6 +85,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--validate", validate, "check every scene and template")->group(what);
     app.add_option("--tiled-types", line.tiledTypesDir,
                    "write the Tiled project and object types of the level maps into DIR")
+        ->check(kPath)
         ->type_name("DIR")
         ->group(what);
     app.add_flag("--headless", headless, "run a scene with no window and no sound device (needs --scene)")->group(what);
@@ -160,17 +167,21 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         ->type_name("L,T,R,B")
         ->group(run);
     app.add_option("--input", line.inputFile, "play an input script (docs/headless-runner.md)")
+        ->check(kPath)
         ->type_name("FILE")
         ->group(run);
     app.add_option("--record", line.recordFile, "write the run's input as a script that replays it")
+        ->check(kPath)
         ->type_name("FILE")
         ->group(run);
     app.add_option("--screenshot", line.screenshot, "in a window: save the last frame's picture as PNG and exit")
+        ->check(kPath)
         ->type_name("FILE")
         ->group(run);
     app.add_option("--frame-log", line.frameLog,
                    "in a window: one line a frame (scene, processor and wall microseconds, draw calls) for the "
                    "benchmarks")
+        ->check(kPath)
         ->type_name("FILE")
         ->group(run);
 
@@ -179,6 +190,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         ->type_name("SCENE")
         ->group(headlessOnly);
     app.add_option("--dump", line.dumpFile, "write the final state as JSON to FILE, or - for standard output")
+        ->check(kPath)
         ->type_name("FILE|-")
         ->group(headlessOnly);
     CLI::Option* autoplay =

@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -31,6 +30,7 @@
 #include "runtime/host/FramePacer.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/InputScript.h"
+#include "runtime/host/TextFile.h"
 #include "runtime/host/Devices.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/render/Drawing.h"
@@ -103,11 +103,10 @@ std::unique_ptr<rt::FramePacer> makePacer(SDL_Window* window, SDL_Renderer* sdl)
 }
 
 bool readScript(const std::string& file, rt::InputScript& script) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    std::string error;
-    if (!in || !(text << in.rdbuf())) error = "cannot read the input script '" + file + "'";
-    else script.parse(text.str(), file, error);
+    std::string text, error;
+    if (!rt::readTextFile(file, rt::kMaxScriptBytes, text, error))
+        error = "cannot read the input script '" + file + "': " + error;
+    else script.parse(text, file, error);
     if (!error.empty()) std::fprintf(stderr, "mirage: %s\n", error.c_str());
     return error.empty();
 }
@@ -135,7 +134,7 @@ struct WindowGame::Session {
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
     std::unique_ptr<rt::FrameDriver> driver;
-    std::unique_ptr<rt::FramePacer> pacer;  // none in a browser, which paces the frames itself
+    std::unique_ptr<rt::FramePacer> pacer;  // none where the platform paces the frames itself
     bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
     rt::World::Screen startScreen;
     Uint64 last = 0;
@@ -245,11 +244,8 @@ bool WindowGame::open() {
         if (s.pacer) s.pacer->presented(shown);
         s.sound->open();
     };
-#ifndef __EMSCRIPTEN__
-    // A browser keeps only the picture of the frame it was just given: it draws every one.
-    s.renderer->setHeldBack(true);
-    s.pacer = makePacer(s.window, s.sdl);
-#endif
+    s.renderer->setHeldBack(rt::platform::keepsShownPicture());
+    if (!rt::platform::pacesFrames()) s.pacer = makePacer(s.window, s.sdl);
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
     s.driver->setFrameTime(options.frameTime, s.replayable);
     if (options.frames > 0) s.driver->stopAfter(options.frames);
@@ -354,10 +350,11 @@ int WindowGame::close() {
         world.system<rt::Drawing>().setTarget(nullptr, nullptr);
         world.audio().setBackend(nullptr);
         if (s.recorder) {
-            std::ofstream out(s.options.recordFile, std::ios::binary);
-            if (!out || !(out << recordingHeader(s.options, s.first, s.recorder->frames(), s.startScreen)
-                                  << s.recorder->text())) {
-                std::fprintf(stderr, "mirage: cannot write the recording '%s'\n", s.options.recordFile.c_str());
+            const std::string text =
+                recordingHeader(s.options, s.first, s.recorder->frames(), s.startScreen) + s.recorder->text();
+            if (std::string error; !rt::writeTextFile(s.options.recordFile, text, error)) {
+                std::fprintf(stderr, "mirage: cannot write the recording '%s': %s\n", s.options.recordFile.c_str(),
+                             error.c_str());
                 s.status = 1;
             }
         }

@@ -1,7 +1,6 @@
 // mirage: the game, its headless runner and its content validator. The options are in
 // app/CommandLine.cpp (`mirage --help` lists them); this file runs what they ask for.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "runtime/host/Engine.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/Systems.h"
+#include "runtime/host/TextFile.h"
 #include "runtime/host/Validate.h"
 
 #ifndef MIRAGE_DEFAULT_CONTENT_DIR
@@ -51,9 +51,9 @@ int writeTiledTypes(const rt::Registry& registry, const mirage::CommandLine& lin
     if (!engine.boot(problems)) return validate(registry, line.contentDir);
     for (const auto& [file, text] : {std::pair{std::string("objecttypes.json"), rt::tiledObjectTypes(engine.content())},
                                      std::pair{std::string("mirage.tiled-project"), rt::tiledProject(registry)}}) {
-        std::ofstream out(line.tiledTypesDir + "/" + file, std::ios::binary);
-        if (!out || !(out << text)) {
-            std::fprintf(stderr, "mirage: cannot write %s/%s\n", line.tiledTypesDir.c_str(), file.c_str());
+        if (std::string error; !rt::writeTextFile(line.tiledTypesDir + "/" + file, text, error)) {
+            std::fprintf(stderr, "mirage: cannot write %s/%s: %s\n", line.tiledTypesDir.c_str(), file.c_str(),
+                         error.c_str());
             return 1;
         }
     }
@@ -83,13 +83,13 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     if (!line.dumpFile.empty()) {
         std::string text = r.dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         if (line.dumpFile == "-") {
-            std::cout << text;
-        } else {
-            std::ofstream out(line.dumpFile, std::ios::binary);
-            if (!out || !(out << text)) {
-                std::fprintf(stderr, "mirage: cannot write the dump to '%s'\n", line.dumpFile.c_str());
+            if (!(std::cout << text << std::flush)) {
+                std::fprintf(stderr, "mirage: cannot write the dump to standard output\n");
                 return 1;
             }
+        } else if (std::string error; !rt::writeTextFile(line.dumpFile, text, error)) {
+            std::fprintf(stderr, "mirage: cannot write the dump to '%s': %s\n", line.dumpFile.c_str(), error.c_str());
+            return 1;
         }
     }
     return r.exitCode;

@@ -18,6 +18,12 @@
 //       as the level select starts it (from the result screen when the level was
 //       finished). Prints the frames each level spans, as the headless run played them.
 //
+//   mirage_bench growth KIND N [--frames F]
+//       Level 1 grown by N (bench/GrownLevels.h: KIND is spread-soldiers,
+//       piled-soldiers, coins or length), standing still: after a second to settle,
+//       times F headless frames (300 by default) and prints the mean per frame and per
+//       physics step, and how many soldiers are left at the end.
+//
 //   --content DIR, --replays DIR   where content/ and the recorded runs are
 #include <algorithm>
 #include <chrono>
@@ -29,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GrownLevels.h"
 #include "bench/Levels.h"
 #include "bench/PlainWorld.h"
 #include "runtime/core/World.h"
@@ -217,14 +224,35 @@ int chain(const Paths& paths, int first, int last, int framesPerLevel, const std
     return 0;
 }
 
+int growth(const Paths& paths, const std::string& kind, int n, int frames) {
+    const bench::GrownContent content(paths.content, bench::growthNamed(kind), n);
+    bench::LevelRun run(content.dir(), "Game1");
+    const int settle = 60;  // spawn overlaps push apart, the first idle pauses begin
+    for (int i = 0; i < settle; ++i) run.step();
+    const int firstStep = run.world().stepCount();
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < frames; ++i) run.step();
+    const double total = micros(Clock::now() - start);
+    const int steps = run.world().stepCount() - firstStep;
+    if (run.scene() != "Game1") throw std::runtime_error("the grown level ended in '" + run.scene() + "'");
+    std::vector<rt::ObjectRef> soldiers;
+    run.world().findAllWithTag("Enemy", soldiers);
+    std::printf("{\"bench\": \"growth\", \"kind\": \"%s\", \"n\": %d, \"frames\": %d, \"steps\": %d, "
+                "\"frame_us\": %.3f, \"step_us\": %.3f, \"enemies_left\": %zu}\n",
+                kind.c_str(), n, frames, steps, total / frames, steps ? total / steps : 0.0, soldiers.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Paths paths;
-    int points = 5, steps = 200, framesPerLevel = 0;
+    int points = 5, steps = 200, framesPerLevel = 0, frames = 300;
     std::string outFile;
     std::vector<int> numbers;
+    const std::string what = args.empty() ? "" : args[0];
+    std::string kind;
     try {
         for (size_t i = 1; i < args.size(); ++i) {
             auto value = [&]() -> const std::string& {
@@ -237,17 +265,21 @@ int main(int argc, char** argv) {
             else if (args[i] == "--steps") steps = std::max(1, std::stoi(value()));
             else if (args[i] == "--out") outFile = value();
             else if (args[i] == "--frames-per-level") framesPerLevel = std::stoi(value());
+            else if (args[i] == "--frames") frames = std::max(1, std::stoi(value()));
+            else if (what == "growth" && kind.empty()) kind = args[i];
             else numbers.push_back(std::stoi(args[i]));
         }
-        const std::string what = args.empty() ? "" : args[0];
         if (what == "physics" && numbers.size() == 1) return physics(paths, numbers[0], points, steps);
         if (what == "replay" && numbers.size() == 1) return replay(paths, numbers[0]);
         if (what == "chain" && numbers.size() == 2 && !outFile.empty())
             return chain(paths, numbers[0], numbers[1], framesPerLevel, outFile);
+        if (what == "growth" && !kind.empty() && numbers.size() == 1 && numbers[0] > 0)
+            return growth(paths, kind, numbers[0], frames);
         std::fprintf(stderr,
                      "usage: mirage_bench physics LEVEL [--points K] [--steps M]\n"
                      "       mirage_bench replay LEVEL\n"
                      "       mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]\n"
+                     "       mirage_bench growth spread-soldiers|piled-soldiers|coins|length N [--frames F]\n"
                      "       (each takes --content DIR and --replays DIR)\n");
         return 2;
     } catch (const std::exception& e) {

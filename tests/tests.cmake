@@ -9,6 +9,7 @@ add_executable(runtime_test
     tests/runtime/devices_test.cpp
     tests/runtime/ui_test.cpp
     tests/runtime/render_test.cpp
+    tests/runtime/media_header_test.cpp
     tests/runtime/ads_test.cpp
     tests/runtime/riders_test.cpp
     tests/runtime/tiled_test.cpp
@@ -37,6 +38,9 @@ add_test(NAME demo_runs_headless COMMAND mirage --headless --scene Demo --frames
 add_test(NAME class_reference_is_current
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DEXPECTED=${PROJECT_SOURCE_DIR}/docs/classes.md
                  -P ${PROJECT_SOURCE_DIR}/tests/check_classes.cmake)
+add_test(NAME schedule_doc_is_current
+         COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DDOC=${PROJECT_SOURCE_DIR}/docs/architecture.md
+                 -P ${PROJECT_SOURCE_DIR}/tests/check_schedule.cmake)
 add_test(NAME tiled_types_are_current
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/content
                  -DOUT=${CMAKE_CURRENT_BINARY_DIR}/tiled-types -P ${PROJECT_SOURCE_DIR}/tests/check_tiled_types.cmake)

@@ -1,6 +1,5 @@
 #include "runtime/anim/AnimationChecks.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "runtime/anim/Animator.h"
@@ -11,15 +10,7 @@ namespace rt {
 namespace fs = std::filesystem;
 
 void validateAnimations(const Content& content, const Registry& registry, Problems& problems) {
-    fs::path dir = fs::path(content.root()) / "animations";
-    std::vector<std::string> files;
-    std::error_code ec;
-    if (fs::is_directory(dir, ec))
-        for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
-                files.push_back((fs::path("animations") / entry.path().lexically_relative(dir)).generic_string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files) {
+    for (const std::string& file : content.listFiles("animations", ".json", true, problems)) {
         std::string text, error;
         if (!content.readText(file, text, error))
             problems.add(file, "", error);
@@ -43,7 +34,8 @@ void checkAnimatorControllers(const Content& content, const ObjectTreeDesc& desc
             std::string full = content.resolve(controllerFile(*name));
             std::error_code ec;
             if (full.empty() || !fs::is_regular_file(full, ec))
-                problems.add(desc.file, place, "no controller file " + controllerFile(*name));
+                problems.add(desc.file, place,
+                             "no controller file " + controllerFile(*name) + (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
         }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "runtime/audio/SoundHeader.h"
 #include "runtime/content/Content.h"
 #include "runtime/core/World.h"
 
@@ -91,18 +92,24 @@ const MixerBackend::Clip& MixerBackend::load(const std::string& name) {
         std::string path = content_.resolve(relative);
         std::error_code ec;
         if (path.empty() || !std::filesystem::is_regular_file(path, ec)) continue;
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (relative.starts_with("music/")) {
-            // Streamed: the track keeps the file and closes it when freed. The decoder
-            // follows what the file holds, not its name.
-            clip.music = Mix_LoadMUS_RW(file, 1);
-        } else if (file) {
-            // Closed here: the mixer leaks a file it was asked to close but could not read.
-            clip.chunk = Mix_LoadWAV_RW(file, 0);
-            SDL_RWclose(file);
+        // The header first: a file that lies about its layout is never decoded.
+        SoundHeader header;
+        std::string why;
+        if (readSoundFile(path, header, why)) {
+            SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+            if (relative.starts_with("music/")) {
+                // Streamed: the track keeps the file and closes it when freed. The decoder
+                // follows what the file holds, not its name.
+                clip.music = Mix_LoadMUS_RW(file, 1);
+            } else if (file) {
+                // Closed here: the mixer leaks a file it was asked to close but could not read.
+                clip.chunk = Mix_LoadWAV_RW(file, 0);
+                SDL_RWclose(file);
+            }
+            if (!clip.chunk && !clip.music) why = Mix_GetError();
         }
         if (!clip.chunk && !clip.music)
-            log_.warn("sound: cannot read content/" + relative + " (" + Mix_GetError() + "); clip '" + name +
+            log_.warn("sound: cannot read content/" + relative + " (" + why + "); clip '" + name +
                       "' plays as silence");
         return clip;
     }

@@ -18,7 +18,9 @@
 // the sum, by the limiter, and each voice keeps the mixer volume the game gave it.
 //
 // With no audio device the backend says so once and stays silent; a clip that is
-// missing or cannot be read is reported once, naming the file, and plays as silence.
+// missing or cannot be read is reported once, naming the file, and plays as silence. So
+// does one whose header is not a sane WAV or Ogg Vorbis one (runtime/audio/SoundHeader.h):
+// it is checked before the mixer decodes anything.
 //
 // Opening the device can take a tenth of a second, so the window opens it after its
 // first picture is up: until then the calls wait, in order, and play when it opens.

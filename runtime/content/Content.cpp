@@ -80,6 +80,40 @@ bool Content::readText(std::string_view relative, std::string& out, std::string&
     return true;
 }
 
+namespace {
+// Walks a folder with either iterator; every call takes an error code, so nothing throws.
+template <class Iterator>
+void listWith(const fs::path& dir, const std::string& folder, std::string_view extension,
+              std::vector<std::string>& files, Problems& problems) {
+    std::error_code ec;
+    Iterator it(dir, ec);
+    if (ec) problems.add(folder, "", "cannot list the folder (" + ec.message() + ")");
+    for (; !ec && it != Iterator(); it.increment(ec)) {
+        const std::string file = folder + "/" + it->path().lexically_relative(dir).generic_string();
+        if (it->path().extension() != extension) continue;
+        std::error_code fileError;
+        if (it->is_regular_file(fileError)) files.push_back(file);
+        else if (fileError) problems.add(file, "", "cannot read the file (" + fileError.message() + ")");
+    }
+    if (ec) problems.add(folder, "", "cannot list all of the folder (" + ec.message() + ")");
+}
+}  // namespace
+
+std::vector<std::string> Content::listFiles(std::string_view folder, std::string_view extension, bool recursive,
+                                            Problems& problems) const {
+    const fs::path dir = fs::path(root_) / folder;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            problems.add(std::string(folder), "", "cannot open the folder (" + ec.message() + ")");
+        return files;
+    }
+    if (recursive) listWith<fs::recursive_directory_iterator>(dir, std::string(folder), extension, files, problems);
+    else listWith<fs::directory_iterator>(dir, std::string(folder), extension, files, problems);
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
     const std::string file = "runtime.json";
@@ -124,12 +158,19 @@ bool Content::loadRuntimeSettings(RuntimeSettings& out, Problems& problems) {
             problems.add(file, key, std::string("expected ") + what + ", got " + excerpt(*v));
             return;
         }
+        for (const json& l : *v)
+            if (std::string why = tooLong(l.get_ref<const std::string&>(), kMaxNameLength); !why.empty()) {
+                problems.add(file, key, why);
+                return;
+            }
         dst.clear();
         for (const json& l : *v) dst.push_back(l.get<std::string>());
     };
     if (auto v = j.find("neutralTag"); v != j.end()) {
-        if (v->is_string()) out.neutralTag = v->get<std::string>();
-        else problems.add(file, "neutralTag", "expected a tag name, got " + excerpt(*v));
+        if (!v->is_string()) problems.add(file, "neutralTag", "expected a tag name, got " + excerpt(*v));
+        else if (std::string why = tooLong(v->get_ref<const std::string&>(), kMaxNameLength); !why.empty())
+            problems.add(file, "neutralTag", why);
+        else out.neutralTag = v->get<std::string>();
     }
     names("layers", "a list of 1 to 32 layer names", 32, out.layers);
     if (auto v = j.find("ignoredLayerPairs"); v != j.end()) {
@@ -167,6 +208,10 @@ bool Content::loadSceneList(Problems& problems) {
     }
     size_t before = problems.size();
     scenes_.clear();
+    struct Listing {
+        size_t first, count;  // the entry that lists a name first, and how many do
+    };
+    std::map<std::string, Listing, std::less<>> listings;
     for (size_t i = 0; i < list->size(); ++i) {
         const json& e = (*list)[i];
         std::string place = "scene #" + std::to_string(i);
@@ -182,11 +227,15 @@ bool Content::loadSceneList(Problems& problems) {
         else if (!fs::exists(resolve(s.file), ec))
             problems.add(file, place,
                          "the file '" + shown + "' " + (ec ? "cannot be read (" + ec.message() + ")" : "does not exist"));
-        for (const SceneEntry& o : scenes_)
-            if (o.name == s.name)
-                problems.add(file, place, "the scene name '" + excerptText(s.name) + "' is listed twice");
+        ++listings.try_emplace(s.name, Listing{i, 0}).first->second.count;
         scenes_.push_back(std::move(s));
     }
+    // Once per name, at its first entry, however often it is repeated.
+    for (const auto& [name, listing] : listings)
+        if (listing.count > 1)
+            problems.add(file, "scene #" + std::to_string(listing.first),
+                         "the scene name '" + excerptText(name) + "' is listed " + std::to_string(listing.count) +
+                             " times");
     return problems.size() == before;
 }
 
@@ -194,14 +243,9 @@ bool Content::loadPrefabs(const RuntimeSettings& settings, Problems& problems) {
     settings_ = &settings;
     prefabs_.clear();
     size_t before = problems.size();
-    fs::path dir = fs::path(root_) / "prefabs";
     std::vector<std::string> names;
-    std::error_code ec;
-    if (fs::is_directory(dir, ec))
-        for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-                names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
+    for (const std::string& file : listFiles("prefabs", ".json", false, problems))
+        names.push_back(fs::path(file).stem().string());
     // Every template exists (empty) before any is parsed, so templates may name each
     // other in their settings, whatever the order.
     for (const std::string& n : names) {

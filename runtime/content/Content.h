@@ -33,14 +33,31 @@ public:
     // A file name, place or message too long to read (a damaged list, a hostile name
     // quoted whole) is cut short.
     void add(std::string file, std::string place, std::string message) {
-        list_.push_back({cut(std::move(file), 160), cut(std::move(place), 160), cut(std::move(message), 1000)});
+        list_.push_back(made(std::move(file), std::move(place), std::move(message)));
     }
     const std::vector<Problem>& list() const { return list_; }
     bool empty() const { return list_.empty(); }
     size_t size() const { return list_.size(); }
-    void append(const Problems& o) { list_.insert(list_.end(), o.list_.begin(), o.list_.end()); }
+    void append(const Problems& o) {
+        list_.insert(list_.end(), o.list_.begin(), o.list_.end());
+        warnings_.insert(warnings_.end(), o.warnings_.begin(), o.warnings_.end());
+    }
+    // What the game reads all the same, as it always has (a key given twice: the last one
+    // counts), but a validation run refuses. Not counted by size() or empty().
+    void warn(std::string file, std::string place, std::string message) {
+        warnings_.push_back(made(std::move(file), std::move(place), std::move(message)));
+    }
+    const std::vector<Problem>& warnings() const { return warnings_; }
+    // The warnings become problems, after those found so far (a validation run).
+    void refuseWarnings() {
+        list_.insert(list_.end(), warnings_.begin(), warnings_.end());
+        warnings_.clear();
+    }
 
 private:
+    static Problem made(std::string file, std::string place, std::string message) {
+        return {cut(std::move(file), 160), cut(std::move(place), 160), cut(std::move(message), 1000)};
+    }
     static std::string cut(std::string s, size_t longest) {
         if (s.size() <= longest) return s;
         size_t at = longest;  // on a character boundary of UTF-8
@@ -48,6 +65,7 @@ private:
         return s.substr(0, at) + "...";
     }
     std::vector<Problem> list_;
+    std::vector<Problem> warnings_;
 };
 
 struct SceneEntry {
@@ -66,6 +84,12 @@ public:
     // absolute or climbs out of content/.
     std::string resolve(std::string_view relative) const;
     bool readText(std::string_view relative, std::string& out, std::string& error) const;
+    // The files of a folder of content/ (and of its subfolders when `recursive`) whose
+    // names end in `extension`, relative to content/ and sorted. What cannot be listed or
+    // followed (a link in a loop, a folder that cannot be read) is a problem naming the
+    // file and the reason; the rest are listed. A missing folder holds no files.
+    std::vector<std::string> listFiles(std::string_view folder, std::string_view extension, bool recursive,
+                                       Problems& problems) const;
 
     // content/runtime.json (missing file: the defaults).
     bool loadRuntimeSettings(RuntimeSettings& out, Problems& problems);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -35,6 +36,71 @@ std::size_t tooDeep(std::string_view text) {
     }
     return std::string_view::npos;
 }
+
+// Follows the parse to find keys given twice in one object, which the parser would
+// silently let the last one win. An object's keys are kept only while it is open.
+class RepeatedKeys {
+public:
+    RepeatedKeys(const std::string& file, Problems& problems) : file_(file), problems_(problems) {}
+
+    bool operator()(int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                entered();
+                open_.push_back({event == json::parse_event_t::object_start, 0, {}});
+                break;
+            case json::parse_event_t::key: open_.back().keys.push_back(parsed.get<std::string>()); break;
+            case json::parse_event_t::value: entered(); break;
+            case json::parse_event_t::object_end:
+                if (open_.back().keys.size() != parsed.size()) report();
+                open_.pop_back();
+                break;
+            case json::parse_event_t::array_end: open_.pop_back(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Open {
+        bool object;
+        std::size_t values;             // of a list: how many it holds so far
+        std::vector<std::string> keys;  // of an object: its keys so far, in order
+    };
+
+    void entered() {
+        if (!open_.empty() && !open_.back().object) ++open_.back().values;
+    }
+
+    // The object being closed, as a JSON pointer: /objects/3/components/0.
+    std::string path() const {
+        std::string p;
+        for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+            std::string step = open_[i].object ? open_[i].keys.back() : std::to_string(open_[i].values - 1);
+            for (std::size_t at = 0; (at = step.find_first_of("~/", at)) != std::string::npos; at += 2)
+                step.replace(at, 1, step[at] == '~' ? "~0" : "~1");
+            p += "/" + excerptText(step);
+        }
+        return p.empty() ? "the outermost object" : excerptText(p);
+    }
+
+    void report() {
+        std::vector<std::string> keys = open_.back().keys;
+        std::sort(keys.begin(), keys.end());
+        for (auto first = keys.begin(); first != keys.end();) {
+            auto last = std::find_if(first, keys.end(), [&](const std::string& k) { return k != *first; });
+            if (last - first > 1)
+                problems_.warn(file_, path(),
+                               "the key '" + excerptText(*first) + "' is given " + std::to_string(last - first) +
+                                   " times; the game takes the last");
+            first = last;
+        }
+    }
+
+    const std::string& file_;
+    Problems& problems_;
+    std::vector<Open> open_;
+};
 
 }  // namespace
 
@@ -74,7 +140,8 @@ bool parseContentJson(std::string_view text, const std::string& file, json& out,
         return false;
     }
     try {
-        out = json::parse(text.begin(), text.end());
+        RepeatedKeys repeated(file, problems);
+        out = json::parse(text.begin(), text.end(), std::ref(repeated));
         return true;
     } catch (const json::parse_error& e) {
         std::string msg = e.what();
@@ -98,6 +165,11 @@ std::string excerptText(std::string_view text) {
     std::size_t cut = kQuoteLength;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string tooLong(std::string_view text, std::size_t longest) {
+    if (text.size() <= longest) return {};
+    return "'" + excerptText(text) + "' is longer than the " + std::to_string(longest) + " bytes it may have";
 }
 
 std::string excerpt(const json& value) {

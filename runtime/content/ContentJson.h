@@ -20,7 +20,19 @@ inline constexpr int kMaxJsonDepth = 128;
 // The largest level map is well under a megabyte.
 inline constexpr std::size_t kMaxJsonBytes = 16u << 20;
 
-// Parses `text` (all of it: anything but white space after the value is refused).
+// Names (ids, object names, tags, layers) are words; the longest shipped is under 40
+// characters. A far longer one is a mistake, and one copied into every object of a scene
+// (a tag given to all) would cost its length again for each.
+inline constexpr std::size_t kMaxNameLength = 256;
+// A string setting (a text shown, a clip, a scene to open); the longest shipped is under 80.
+inline constexpr std::size_t kMaxTextLength = 4096;
+
+// Empty when `text` has at most `longest` bytes, else what is wrong, for a message.
+std::string tooLong(std::string_view text, std::size_t longest);
+
+// Parses `text` (all of it: anything but white space after the value is refused). A key
+// given twice in one object is a warning naming the object's JSON pointer and the key; the
+// last one counts, as it always has.
 bool parseContentJson(std::string_view text, const std::string& file, nlohmann::json& out, Problems& problems);
 
 // Frees a parsed value and leaves null. The library frees a value through a list of all

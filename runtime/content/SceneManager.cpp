@@ -40,6 +40,7 @@ void SceneManager::prepare(PendingLoad& load) {
     load.progress_.store(0.3f);
     auto desc = content_.parseScene(entry, problems);
     for (const Problem& p : problems.list()) load.errors_.push_back(p.text());
+    for (const Problem& w : problems.warnings()) load.warnings_.push_back(w.text());
     if (!desc) {
         load.failed_.store(true);
         return;
@@ -104,6 +105,7 @@ void SceneManager::advanceSliced(PendingLoad& load) {
 
 void SceneManager::parsed(PendingLoad& load) {
     for (const Problem& p : load.problems_.list()) load.errors_.push_back(p.text());
+    for (const Problem& w : load.problems_.warnings()) load.warnings_.push_back(w.text());
     load.desc_ = load.parse_->take();
     load.parse_.reset();
     if (!load.desc_) {
@@ -121,6 +123,7 @@ void SceneManager::applyPending(World& world) {
         Problems problems;
         auto desc = content_.parseScene(content_.scenes()[static_cast<size_t>(index)], problems);
         for (const Problem& p : problems.list()) log_.error(p.text());
+        for (const Problem& w : problems.warnings()) warnOnce(w.text());
         if (desc) {
             switchTo(world, index, *desc);
             return;
@@ -134,6 +137,7 @@ void SceneManager::applyPending(World& world) {
         if (mode_ == LoadMode::Sliced) advanceSliced(*l);
         if (l->failed_.load()) {
             if (l->worker_.joinable()) l->worker_.join();
+            for (const std::string& w : l->warnings_) warnOnce(w);
             for (const std::string& e : l->errors_) log_.error(e);
             log_.warn("scene '" + l->name_ + "' could not be loaded in the background");
             loads_.erase(loads_.begin() + static_cast<long>(i));
@@ -142,6 +146,7 @@ void SceneManager::applyPending(World& world) {
         }
         if (l->prepared_.load() && l->allow_.load()) {
             if (l->worker_.joinable()) l->worker_.join();
+            for (const std::string& w : l->warnings_) warnOnce(w);
             loads_.erase(loads_.begin() + static_cast<long>(i));
             switchTo(world, indexOf(l->name_), *l->desc_);
             l->desc_.reset();
@@ -161,9 +166,14 @@ bool SceneManager::loadNow(World& world, std::string_view name) {
     Problems problems;
     auto desc = content_.parseScene(content_.scenes()[static_cast<size_t>(index)], problems);
     for (const Problem& p : problems.list()) log_.error(p.text());
+    for (const Problem& w : problems.warnings()) warnOnce(w.text());
     if (!desc) return false;
     switchTo(world, index, *desc);
     return true;
+}
+
+void SceneManager::warnOnce(const std::string& text) {
+    if (warned_.insert(text).second) log_.warn(text);
 }
 
 void SceneManager::switchTo(World& world, int index, const ObjectTreeDesc& desc) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,6 +45,7 @@ private:
     std::atomic<bool> failed_{false};
     std::unique_ptr<ObjectTreeDesc> desc_;
     std::vector<std::string> errors_;
+    std::vector<std::string> warnings_;
     std::thread worker_;
     // Loads on the game thread only: the frame's stage and the parse it advances.
     int stage_ = 0;
@@ -91,6 +93,9 @@ private:
     // The parse of a load on the game thread is done: prepared, or failed.
     void parsed(PendingLoad& load);
     void prepare(PendingLoad& load);
+    // Logs a warning of a scene's files the first time only: a level played again (a
+    // restart, a death) would repeat it every time.
+    void warnOnce(const std::string& text);
 
     Content& content_;
     LoadMode mode_;
@@ -100,6 +105,7 @@ private:
     int requested_ = -1;
     bool quitRequested_ = false;
     std::vector<std::shared_ptr<PendingLoad>> loads_;
+    std::set<std::string, std::less<>> warned_;
 };
 
 }  // namespace rt

@@ -163,6 +163,14 @@ public:
 private:
     void problem(const std::string& place, const std::string& message) { problems_.add(file_, place, message); }
 
+    // A layer's or object's name within the length of a name, checked before it is copied
+    // into the places, ids and names made from it. (A class too long is no template's name.)
+    bool nameFits(const std::string& name, const std::string& place) {
+        std::string why = tooLong(name, kMaxNameLength);
+        if (!why.empty()) problem(place, why);
+        return why.empty();
+    }
+
     // One tile is one world unit across; world x 0 lies originX tiles right of the map's
     // left edge and world height 0 originY tiles above its bottom edge.
     double worldX(double px) const { return px / tileW_ - originX_; }
@@ -267,6 +275,9 @@ private:
         for (const json& l : layers) {
             const std::string type = str(l, "type");
             const std::string layerName = str(l, "name");
+            // A name too long refuses its layer when it is converted: no id is made of it
+            // for each of its objects meanwhile.
+            if (layerName.size() > kMaxNameLength) continue;
             if (type == "objectgroup" && l.contains("objects")) {
                 for (const json& o : l["objects"]) {
                     const std::string name = str(o, "name");
@@ -291,6 +302,7 @@ private:
 
     void convertLayer(const json& l, const std::string& path, json& out) {
         const std::string type = str(l, "type");
+        if (!nameFits(str(l, "name"), "layer '" + path + excerptText(str(l, "name")) + "'")) return;
         const std::string place = "layer '" + path + str(l, "name") + "'";
         if (type == "tilelayer") {
             out.push_back(tileLayer(l, place));
@@ -419,6 +431,7 @@ private:
     json object(const json& o, const std::string& layerPlace) {
         const int tid = whole(o, "id");
         const std::string cls = className(o), name = str(o, "name");
+        if (!nameFits(name, layerPlace + " > object " + std::to_string(tid))) return nullptr;
         const std::string place = layerPlace + " > object " + std::to_string(tid) +
                                   (name.empty() ? std::string() : " '" + name + "'");
         if (o.contains("template")) {

@@ -107,6 +107,12 @@ void TreeParser::problem(const std::string& place, const std::string& message) {
     problems_.add(file_, place, message);
 }
 
+bool TreeParser::fits(const std::string& text, std::size_t longest, const std::string& place) {
+    std::string why = tooLong(text, longest);
+    if (!why.empty()) problem(place, why);
+    return why.empty();
+}
+
 std::string TreeParser::placeOf(const ObjectTreeDesc& out, int object) const {
     const ObjectDesc& o = out.objects[static_cast<size_t>(object)];
     if (!o.id.empty()) return "object '" + o.id + "'";
@@ -196,8 +202,8 @@ int TreeParser::parseObject(const json& j, int parent, const std::string& idPref
     d.parent = parent;
     d.tag = settings_.neutralTag;
     if (auto id = j.find("id"); id != j.end()) {
-        if (id->is_string()) d.id = idPrefix + id->get<std::string>();
-        else problem(where, "\"id\" must be a string");
+        if (!id->is_string()) problem(where, "\"id\" must be a string");
+        else if (fits(id->get<std::string>(), kMaxNameLength, where + " > id")) d.id = idPrefix + id->get<std::string>();
     }
     if (!d.id.empty()) where = "object '" + d.id + "'";
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -207,8 +213,8 @@ int TreeParser::parseObject(const json& j, int parent, const std::string& idPref
         }
     auto str = [&](const char* key, std::string& dst) {
         if (auto v = j.find(key); v != j.end()) {
-            if (v->is_string()) dst = v->get<std::string>();
-            else problem(where, std::string("\"") + key + "\" must be a string, got " + jsonKind(*v));
+            if (!v->is_string()) problem(where, std::string("\"") + key + "\" must be a string, got " + jsonKind(*v));
+            else if (fits(v->get<std::string>(), kMaxNameLength, where + " > " + key)) dst = v->get<std::string>();
         }
     };
     str("name", d.name);
@@ -248,7 +254,8 @@ int TreeParser::expandInstance(const json& j, int parent, const std::string& idP
     }
     std::string prefabName = p.get<std::string>();
     std::string id;
-    if (auto v = j.find("id"); v != j.end() && v->is_string()) id = idPrefix + v->get<std::string>();
+    if (auto v = j.find("id"); v != j.end() && v->is_string() && fits(v->get<std::string>(), kMaxNameLength, where + " > id"))
+        id = idPrefix + v->get<std::string>();
     if (!id.empty()) where = "object '" + id + "'";
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kInstanceKeys.count(it.key())) {
@@ -283,8 +290,10 @@ int TreeParser::expandInstance(const json& j, int parent, const std::string& idP
         out.objects.push_back(std::move(d));
     }
     ObjectDesc& root = out.objects[static_cast<size_t>(base)];
-    if (auto v = j.find("name"); v != j.end() && v->is_string()) root.name = v->get<std::string>();
-    if (auto v = j.find("tag"); v != j.end() && v->is_string()) root.tag = v->get<std::string>();
+    for (auto [key, dst] : {std::pair{"name", &root.name}, std::pair{"tag", &root.tag}})
+        if (auto v = j.find(key); v != j.end() && v->is_string() &&
+                                  fits(v->get<std::string>(), kMaxNameLength, where + " > " + key))
+            *dst = v->get<std::string>();
     if (auto v = j.find("active"); v != j.end() && v->is_boolean()) root.active = v->get<bool>();
     parsePlacement(j, root, where);
     // A placement may add components of its own (a level's goal flag class on the shared
@@ -421,6 +430,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
         }
         case FieldType::String:
             if (!v.is_string()) return bad("a string");
+            if (!fits(v.get<std::string>(), kMaxTextLength, place)) return false;
             if (!f.choices.empty() && std::find(f.choices.begin(), f.choices.end(), v.get<std::string>()) == f.choices.end()) {
                 std::string words;
                 for (const auto& c : f.choices) words += (words.empty() ? "" : ", ") + c;
@@ -519,6 +529,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
         }
         case FieldType::Clip:
             if (!v.is_string()) return bad("the name of an audio clip");
+            if (!fits(v.get<std::string>(), kMaxNameLength, place)) return false;
             out = ClipRef{v.get<std::string>()};
             return true;
         case FieldType::Binding: {
@@ -567,6 +578,7 @@ bool TreeParser::parseSetting(const FieldInfo& f, const json& v, SettingValue& o
                         if (float n = 0; readNumber(*a, n)) b.arg = n;
                         break;
                     case ArgType::String:
+                        if (a->is_string() && !fits(a->get<std::string>(), kMaxTextLength, place + " > arg")) return false;
                         if (a->is_string()) b.arg = a->get<std::string>();
                         break;
                     case ArgType::None: break;

@@ -3,6 +3,7 @@
 // content loader.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,8 @@ private:
     bool classIsA(const ClassInfoBase& cls, const FieldInfo& f);
     std::string placeOf(const ObjectTreeDesc& out, int object) const;
     void problem(const std::string& place, const std::string& message);
+    // True when `text` has at most `longest` bytes; else a problem at `place`.
+    bool fits(const std::string& text, std::size_t longest, const std::string& place);
 
     const Registry& registry_;
     const RuntimeSettings& settings_;

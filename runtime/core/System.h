@@ -8,7 +8,8 @@
 //
 // Each system names the stages it runs in; a stage runs its systems in the order they
 // were made. The world does its own part of some stages (hooks, routines, freeing what
-// was destroyed) around them; World::scheduleText() prints the whole order.
+// was destroyed) around them: the schedule table in World.cpp says what runs when, and
+// World::scheduleText() prints it.
 #pragma once
 
 #include <string>
@@ -19,29 +20,27 @@ namespace rt {
 class GameObject;
 class World;
 
-// In the order they run. The first four run in every fixed physics step, the rest once
-// a frame after its steps.
+// The stages of a frame; the schedule table in World.cpp orders them and says what each
+// does.
 enum class Stage {
-    StepHooks,     // world: onBegin of components made or activated since, then onPhysicsStep
-    StepDrive,     // systems that drive bodies before the simulation (kinematic animation)
-    StepSimulate,  // the simulation; poses written back into their objects
-    StepEvents,    // world: onBegin of what the step made; then sensor and contact hooks
-    FrameHooks,    // world: onBegin, then onFrame
-    Routines,      // world: routines resume
-    Animation,     // animators on the frame's clock
-    Interface,     // key and gamepad navigation of menus
-    Ads,           // ad timers and their callbacks
-    Draw,          // world: frees what was destroyed; then the picture (only where one is drawn)
-    Visibility,    // onLeftView
-    InputEnd,      // world: frees what was destroyed; then keys pressed this frame stop counting as pressed
-    SceneChange,   // a requested scene change
+    StepHooks,
+    StepDrive,
+    StepSimulate,
+    StepEvents,
+    FrameHooks,
+    Routines,
+    Animation,
+    Interface,
+    Ads,
+    Draw,
+    Visibility,
+    InputEnd,
+    SceneChange,
     Count
 };
 
 // The stage's name, as --systems and the dump print it ("step hooks").
 const char* stageName(Stage stage);
-// True for the stages of a fixed physics step.
-bool isStepStage(Stage stage);
 
 class System {
 public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace rt {
 
@@ -90,72 +92,129 @@ void World::runStage(Stage stage) {
     for (System* s : stageSystems_[static_cast<int>(stage)]) s->run(stage);
 }
 
-std::string World::scheduleText() const {
-    // The world's own part of a stage, before and after its systems.
-    struct Own {
-        const char* before;
-        const char* after;
-    };
-    static const Own own[] = {
-        {"world (onBegin, onPhysicsStep)", nullptr},
-        {nullptr, nullptr},
-        {nullptr, nullptr},
-        {"world (onBegin)", "world (frees what was destroyed)"},
-        {"world (onBegin, onFrame)", nullptr},
-        {"world (routines)", nullptr},
-        {nullptr, nullptr},
-        {nullptr, nullptr},
-        {nullptr, nullptr},
-        {"world (frees what was destroyed)", nullptr},
-        {nullptr, nullptr},
-        {"world (frees what was destroyed)", nullptr},
-        {nullptr, nullptr},
-    };
-    static_assert(std::size(own) == static_cast<size_t>(Stage::Count));
-    std::string text;
-    bool inStep = false;
-    for (int i = 0; i < static_cast<int>(Stage::Count); ++i) {
-        const Stage stage = static_cast<Stage>(i);
-        if (i == 0 || isStepStage(stage) != inStep) {
-            inStep = isStepStage(stage);
-            text += inStep ? "every fixed step:\n" : "every frame, after its steps:\n";
-        }
-        std::string line = std::string("  ") + stageName(stage) + ":";
-        line.resize(std::max<size_t>(line.size() + 1, 17), ' ');
-        std::vector<std::string> parts;
-        if (own[i].before) parts.emplace_back(own[i].before);
-        for (const System* s : stageSystems_[i]) parts.push_back(s->name());
-        if (own[i].after) parts.emplace_back(own[i].after);
-        for (size_t k = 0; k < parts.size(); ++k) line += (k ? ", " : "") + parts[k];
-        if (parts.empty()) line += "-";
-        text += line + "\n";
+// --- the schedule ---
+//
+// One table says what a frame runs: World::physicsStep() and World::frame() walk it, and
+// scheduleText() prints it, so what `mirage --systems` shows is what runs. Each row is a
+// stage: what the world does itself before the stage's systems, the systems in the order
+// made, then what the world does after them.
+
+namespace {
+
+const char* ownName(WorldWork own) {
+    switch (own) {
+        case WorldWork::Begin: return "onBegin";
+        case WorldWork::StepHooks: return "onPhysicsStep";
+        case WorldWork::FrameHooks: return "onFrame";
+        case WorldWork::Routines: return "routines";
+        case WorldWork::Free: return "frees what was destroyed";
+        case WorldWork::CountStep: return "counts the step";
+        case WorldWork::CountFrame: return "counts the frame";
+        case WorldWork::None: break;
     }
+    return "?";
+}
+
+// Every fixed step, while one fits into the frame's time.
+constexpr ScheduleRow stepRows[] = {
+    {Stage::StepHooks, "step hooks", {WorldWork::Begin, WorldWork::StepHooks}, {}},
+    {Stage::StepDrive, "step drive", {}, {}},  // what drives bodies before the simulation
+    {Stage::StepSimulate, "simulate", {}, {}},  // poses written back into their objects
+    // What the step's hooks spawned begins before any sensor or contact hook.
+    {Stage::StepEvents, "step events", {WorldWork::Begin}, {WorldWork::Free, WorldWork::CountStep}},
+};
+// Once a frame, after its steps.
+constexpr ScheduleRow frameRows[] = {
+    {Stage::FrameHooks, "frame hooks", {WorldWork::Begin, WorldWork::FrameHooks}, {}},
+    {Stage::Routines, "routines", {WorldWork::Routines}, {}},
+    {Stage::Animation, "animation", {}, {}},  // animators on the frame's clock
+    {Stage::Interface, "interface", {}, {}},  // key and gamepad navigation of menus
+    {Stage::Ads, "ads", {}, {}},              // ad timers and their callbacks
+    {Stage::Draw, "draw", {WorldWork::Free}, {}},  // the picture, only where one is drawn
+    {Stage::Visibility, "visibility", {}, {}},  // onLeftView
+    // Keys pressed this frame stop counting as pressed.
+    {Stage::InputEnd, "input", {WorldWork::Free}, {WorldWork::CountFrame}},
+    {Stage::SceneChange, "scene change", {}, {}},  // a requested scene change
+};
+
+constexpr bool everyStageOnce() {
+    bool seen[static_cast<int>(Stage::Count)] = {};
+    for (const ScheduleRow& r : stepRows) seen[static_cast<int>(r.stage)] = true;
+    for (const ScheduleRow& r : frameRows) seen[static_cast<int>(r.stage)] = true;
+    for (bool s : seen)
+        if (!s) return false;
+    return std::size(stepRows) + std::size(frameRows) == static_cast<size_t>(Stage::Count);
+}
+static_assert(everyStageOnce(), "every stage has one row of the schedule");
+
+const ScheduleRow& rowOf(Stage stage) {
+    for (const ScheduleRow& r : stepRows)
+        if (r.stage == stage) return r;
+    for (const ScheduleRow& r : frameRows)
+        if (r.stage == stage) return r;
+    throw std::logic_error("a stage outside the schedule");
+}
+
+}  // namespace
+
+void World::runWork(std::span<const WorldWork> work) {
+    for (WorldWork w : work) switch (w) {
+            case WorldWork::None: return;
+            case WorldWork::Begin: beginPending(); break;
+            case WorldWork::StepHooks:
+                deltaTime_ = settings_.fixedStep;
+                runList(stepList_, &Hooks::onPhysicsStep);
+                break;
+            case WorldWork::FrameHooks:
+                deltaTime_ = static_cast<float>(frameDelta_);
+                runList(frameList_, &Hooks::onFrame);
+                break;
+            case WorldWork::Routines: resumeRoutines(); break;
+            case WorldWork::Free: freeDestroyed(); break;
+            case WorldWork::CountStep: ++stepCount_; break;
+            case WorldWork::CountFrame: ++frameCount_; break;
+        }
+}
+
+void World::runRows(std::span<const ScheduleRow> rows) {
+    for (const ScheduleRow& r : rows) {
+        runWork(r.before);
+        runStage(r.stage);
+        runWork(r.after);
+    }
+}
+
+std::string World::scheduleText() const {
+    std::string text;
+    auto rows = [&](const char* heading, const auto& table) {
+        text += heading;
+        for (const ScheduleRow& r : table) {
+            std::string line = std::string("  ") + r.name + ":";
+            line.resize(std::max<size_t>(line.size() + 1, 17), ' ');
+            std::vector<std::string> parts;
+            // The world's consecutive work is one part: "world (onBegin, onFrame)".
+            auto own = [&parts](const WorldWork (&list)[2]) {
+                std::string joined;
+                for (WorldWork o : list)
+                    if (o != WorldWork::None) joined += (joined.empty() ? "" : ", ") + std::string(ownName(o));
+                if (!joined.empty()) parts.push_back("world (" + joined + ")");
+            };
+            own(r.before);
+            for (const System* s : stageSystems_[static_cast<int>(r.stage)]) parts.push_back(s->name());
+            own(r.after);
+            for (size_t k = 0; k < parts.size(); ++k) line += (k ? ", " : "") + parts[k];
+            if (parts.empty()) line += "-";
+            text += line + "\n";
+        }
+    };
+    rows("every fixed step:\n", stepRows);
+    rows("every frame, after its steps:\n", frameRows);
     text += "systems, in the order made:";
     for (size_t k = 0; k < systemOrder_.size(); ++k) text += (k ? ", " : " ") + systemOrder_[k]->name();
     return text + "\n";
 }
 
-const char* stageName(Stage stage) {
-    switch (stage) {
-        case Stage::StepHooks: return "step hooks";
-        case Stage::StepDrive: return "step drive";
-        case Stage::StepSimulate: return "simulate";
-        case Stage::StepEvents: return "step events";
-        case Stage::FrameHooks: return "frame hooks";
-        case Stage::Routines: return "routines";
-        case Stage::Animation: return "animation";
-        case Stage::Interface: return "interface";
-        case Stage::Ads: return "ads";
-        case Stage::Draw: return "draw";
-        case Stage::Visibility: return "visibility";
-        case Stage::InputEnd: return "input";
-        case Stage::SceneChange: return "scene change";
-        case Stage::Count: break;
-    }
-    return "?";
-}
-
-bool isStepStage(Stage stage) { return stage <= Stage::StepEvents; }
+const char* stageName(Stage stage) { return rowOf(stage).name; }
 
 SceneManager& World::scenes() {
     if (!scenes_) throwMissing();
@@ -448,17 +507,7 @@ void World::runList(std::vector<Component*>& list, void (*Hooks::*hook)(Componen
 
 void World::physicsStep() {
     start();
-    beginPending();
-    deltaTime_ = settings_.fixedStep;
-    runList(stepList_, &Hooks::onPhysicsStep);
-    runStage(Stage::StepHooks);
-    runStage(Stage::StepDrive);
-    runStage(Stage::StepSimulate);
-    // Objects spawned by this step's hooks begin before any sensor or contact hook.
-    beginPending();
-    runStage(Stage::StepEvents);
-    freeDestroyed();
-    ++stepCount_;
+    runRows(stepRows);
 }
 
 void World::frame(double realSeconds) {
@@ -477,11 +526,11 @@ void World::frame(double realSeconds) {
     if (accumulator_ < 0) accumulator_ = 0;
 
     time_ += dt;
-    beginPending();
-    deltaTime_ = static_cast<float>(dt);
-    runList(frameList_, &Hooks::onFrame);
-    runStage(Stage::FrameHooks);
+    frameDelta_ = dt;
+    runRows(frameRows);
+}
 
+void World::resumeRoutines() {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& r = routines_[i];
         Component* owner = r.owner.getBase();
@@ -492,18 +541,6 @@ void World::frame(double realSeconds) {
         if (!more) routines_[i].owner = {};
     }
     std::erase_if(routines_, [](const RoutineEntry& r) { return !r.owner; });
-    runStage(Stage::Routines);
-
-    runStage(Stage::Animation);
-    runStage(Stage::Interface);
-    runStage(Stage::Ads);
-    freeDestroyed();
-    runStage(Stage::Draw);
-    runStage(Stage::Visibility);
-    freeDestroyed();
-    runStage(Stage::InputEnd);
-    ++frameCount_;
-    runStage(Stage::SceneChange);
 }
 
 void World::callLeftView(Component& c) {

@@ -2,18 +2,12 @@
 // at start-up, the frame loop with its fixed physics steps, and what components reach
 // through their facade.
 //
-// One frame (frame(realSeconds)) runs the stages of runtime/core/System.h in order:
-//   dt = min(real, maxFrameTime) * timeScale; the accumulator gains dt.
-//   While a whole fixed step fits (at most maxStepsPerFrame; the rest of a long backlog
-//   is dropped so a slow device slows the game down instead of freezing it):
-//     begin pending components; onPhysicsStep on every active one; systems that drive
-//     bodies; the simulation; begin what that made; sensor and contact hooks of the step
-//     for both sides; free what was destroyed.
-//   Begin pending components; onFrame on every active one; resume routines; animation,
-//   interface navigation and ads; free what was destroyed; the picture (where one is
-//   drawn); visibility and onLeftView; free again; keys pressed this frame end; then a
-//   requested scene change is applied.
-// With the time scale at 0 no step runs and dt is 0, but onFrame still runs.
+// One frame (frame(realSeconds)): dt = min(real, maxFrameTime) * timeScale, added to an
+// accumulator; while a whole fixed step fits (at most maxStepsPerFrame; the rest of a long
+// backlog is dropped so a slow device slows the game down instead of freezing it) the
+// step's stages run, then the frame's. Both walk the schedule table in World.cpp, which
+// `mirage --systems` prints. With the time scale at 0 no step runs and dt is 0, but
+// onFrame still runs.
 //
 // Every hook call is guarded: a MissingReference ends that hook and nothing else.
 #pragma once
@@ -21,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -74,6 +69,27 @@ class Routine {
 public:
     virtual ~Routine() = default;
     virtual bool resume() = 0;
+};
+
+// What the world does itself in the schedule, around the systems of a stage.
+enum class WorldWork {
+    None,
+    Begin,       // onBegin of components made or activated since the last pass
+    StepHooks,   // onPhysicsStep on every active component
+    FrameHooks,  // onFrame on every active component
+    Routines,    // routines resume
+    Free,        // frees what was destroyed
+    CountStep,   // stepCount() moves on
+    CountFrame,  // frameCount() moves on
+};
+
+// A stage of the schedule: the world's work before its systems, the systems in the order
+// made, then the world's work after them.
+struct ScheduleRow {
+    Stage stage;
+    const char* name;  // as --systems and the dump print it
+    WorldWork before[2];
+    WorldWork after[2];
 };
 
 class World {
@@ -139,7 +155,8 @@ public:
     T& system();
     // Every system, in the order made.
     const std::vector<System*>& systems() const { return systemOrder_; }
-    // The stages in order, each with the systems that run in it, one line each.
+    // The schedule: the stages in order, each with the world's work and the systems that
+    // run in it, one line each (what `mirage --systems` prints).
     std::string scheduleText() const;
     void setObjectMaker(ObjectMaker* maker) { maker_ = maker; }
     // Data the world keeps for a class, made on its first request as T(World&).
@@ -236,7 +253,10 @@ private:
         std::unique_ptr<Routine> routine;
     };
 
+    void runRows(std::span<const ScheduleRow> rows);
+    void runWork(std::span<const WorldWork> work);
     void beginPending();
+    void resumeRoutines();
     void runList(std::vector<Component*>& list, void (*Hooks::*hook)(Component&));
     void freeDestroyed();
     void markDead(GameObject& object);
@@ -302,6 +322,7 @@ private:
     Insets safeArea_;
     double accumulator_ = 0;
     double time_ = 0;
+    double frameDelta_ = 0;  // the frame's dt, which onFrame reads as deltaTime()
     float deltaTime_ = 0;
     float timeScale_ = 1;
     int frameCount_ = 0;

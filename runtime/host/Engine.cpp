@@ -31,6 +31,7 @@ bool Engine::boot(Problems& problems) {
     earlyWarnings_.clear();
     ok = content_.loadSceneList(problems) && ok;
     ok = content_.loadPrefabs(settings_, problems) && ok;
+    for (const Problem& w : problems.warnings()) world_->log().warn(w.text());
     scenes_ = std::make_unique<SceneManager>(content_, options_.loadMode, world_->log());
     scenes_->onSceneChanged = [this] {
         saveNow();

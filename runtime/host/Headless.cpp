@@ -1,6 +1,5 @@
 #include "runtime/host/Headless.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "runtime/ads/TestAdProvider.h"
@@ -8,6 +7,7 @@
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
 #include "runtime/host/InputScript.h"
+#include "runtime/host/TextFile.h"
 
 namespace rt {
 
@@ -20,16 +20,12 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     };
 
     InputScript script;
-    std::string scriptText = options.inputText, scriptName = "input";
+    std::string scriptText = options.inputText, scriptName = "input", error;
     if (!options.inputFile.empty()) {
-        std::ifstream in(options.inputFile, std::ios::binary);
-        if (!in) return fail("cannot read the input script '" + options.inputFile + "'");
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        scriptText = ss.str();
+        if (!readTextFile(options.inputFile, kMaxScriptBytes, scriptText, error))
+            return fail("cannot read the input script '" + options.inputFile + "': " + error);
         scriptName = options.inputFile;
     }
-    std::string error;
     if (!script.parse(scriptText, scriptName, error)) return fail(error);
 
     EngineOptions eo;
@@ -70,8 +66,8 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
         std::ostringstream record;
         for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
         record << driver.botLines();
-        std::ofstream out(options.recordFile, std::ios::binary);
-        if (!out || !(out << record.str())) return fail("cannot write the recording '" + options.recordFile + "'");
+        if (!writeTextFile(options.recordFile, record.str(), error))
+            return fail("cannot write the recording '" + options.recordFile + "': " + error);
     }
     if (!options.untilScene.empty() && !reached) {
         result.exitCode = 1;

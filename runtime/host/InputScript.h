@@ -16,6 +16,7 @@
 // declares them; a string may be quoted.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ScriptCommand {
     std::vector<std::string> args;
     int line = 0;
 };
+
+// A script longer than this is not one a run could use: an hour of play records well
+// under a megabyte.
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 class InputScript {
 public:

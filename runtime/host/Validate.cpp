@@ -1,8 +1,14 @@
 #include "runtime/host/Validate.h"
 
+#include <set>
+#include <string_view>
+#include <vector>
+
 #include "runtime/anim/AnimationChecks.h"
+#include "runtime/content/ContentJson.h"
 #include "runtime/content/SceneDesc.h"
 #include "runtime/core/ClassInfo.h"
+#include "runtime/host/MediaChecks.h"
 
 namespace rt {
 
@@ -42,6 +48,22 @@ void checkRequired(const ObjectTreeDesc& desc, Problems& problems) {
                                  "must refer to an object of the scene; the game cannot do without it");
             }
 }
+// The JSON files that only the drawing and the test ads read (sprite sheets' sidecars, the
+// font, ads.json): whole and with no key given twice, as the validator holds every content
+// file to. What their values mean is judged where they are read.
+void checkOtherJson(const Content& content, Problems& problems) {
+    std::vector<std::string> files = content.listFiles("sprites", ".json", true, problems);
+    for (const std::string& font : content.listFiles("fonts", ".json", true, problems)) files.push_back(font);
+    for (const std::string& file : files) {
+        std::string text, error;
+        nlohmann::json j;
+        if (!content.readText(file, text, error)) problems.add(file, "", error);
+        else parseContentJson(text, file, j, problems);
+    }
+    std::string text, error;
+    nlohmann::json j;
+    if (content.readText("ads.json", text, error)) parseContentJson(text, "ads.json", j, problems);  // optional
+}
 }  // namespace
 
 void validateScenes(const Content& content, Problems& problems) {
@@ -50,7 +72,9 @@ void validateScenes(const Content& content, Problems& problems) {
             checkSceneNames(content, *p, problems);
             checkAnimatorControllers(content, *p, problems);
         }
+    std::set<std::string_view> checked;  // a name listed again is reported by the list, and checked once
     for (const SceneEntry& e : content.scenes()) {
+        if (!checked.insert(e.name).second) continue;
         auto desc = content.parseScene(e, problems);
         if (desc) {
             checkSceneNames(content, *desc, problems);
@@ -59,6 +83,9 @@ void validateScenes(const Content& content, Problems& problems) {
         }
     }
     validateAnimations(content, content.registry(), problems);
+    checkMediaHeaders(content, problems);
+    checkOtherJson(content, problems);
+    problems.refuseWarnings();
 }
 
 }  // namespace rt

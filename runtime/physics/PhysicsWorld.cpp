@@ -33,11 +33,24 @@
 // one sends EndContact, which is the right exit: the touch ended), and touches their
 // broad-phase proxies so a pair refused before is looked for again. Box2D only looks
 // for new pairs at the start of a step when its "new contacts" flag is set, otherwise
-// at the end of the step, which would delay the enter by a step. SetTransform to the
-// body's own transform sets that flag without moving anything, so un-ignoring or
-// enabling an overlapping pair reports the enter on the very next step. The bodies
-// involved are woken as well, because Box2D does not update contacts between a
-// sleeping body and a static one.
+// after the step's solving, which would leave a solid pair unsolved for that step.
+// SetTransform to the body's own transform sets that flag without moving anything, so
+// un-ignoring or enabling an overlapping pair is solved, and its enter reported, on the
+// very next step. The bodies involved are woken as well, because Box2D does not update
+// contacts between a sleeping body and a static one.
+//
+// When touches are reported. Box2D's Step updates every contact (its narrow phase, which
+// calls BeginContact and EndContact) at its start, before it moves the bodies, so a touch
+// that this step's motion begins would only be reported by the next step, with both
+// bodies moved on by then: a shot would reach an enemy's hook already past its middle.
+// So the step runs Box2D's parts in another order: solve and move, then the narrow phase,
+// so the events after a step are the touches that began or ended in it, at the bodies'
+// places at its end. That narrow phase is also the one the next step's solver needs; it
+// runs again before solving only when something changed between the steps (fixtures
+// added, a body teleported or enabled, a pair refiltered), so a quiet step costs what
+// Box2D's own does. b2World keeps its solver private but befriends a class named
+// b2Controller, which Box2D 2.4 no longer defines; the step is written there, as
+// b2World::Step of Box2D 2.4.1 is, with the narrow phase moved.
 //
 // Disabling a collider is the same filter path (b2Fixture cannot be disabled in 2.4):
 // cheap to toggle, no fixture churn, exits arrive from the next step, and the query
@@ -67,6 +80,37 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+// b2World::Step of Box2D 2.4.1 with its narrow phase moved to the end (see the notes at
+// the top). Box2D declares this class a friend of b2World and defines none of its own.
+class b2Controller {
+public:
+    static void step(b2World& w, float dt, int velocityIterations, int positionIterations, bool refiltered) {
+        b2ContactManager& contacts = w.m_contactManager;
+        // Set by Box2D when fixtures were added or bodies teleported or enabled.
+        const bool changed = w.m_newContacts || refiltered;
+        if (w.m_newContacts) {
+            contacts.FindNewContacts();
+            w.m_newContacts = false;
+        }
+        w.m_locked = true;
+        b2TimeStep step;
+        step.dt = dt;
+        step.velocityIterations = velocityIterations;
+        step.positionIterations = positionIterations;
+        step.inv_dt = dt > 0.0f ? 1.0f / dt : 0.0f;
+        step.dtRatio = w.m_inv_dt0 * dt;
+        step.warmStarting = w.m_warmStarting;
+        // Otherwise the last step's closing narrow phase saw the contacts as they still are.
+        if (changed) contacts.Collide();
+        if (w.m_stepComplete && dt > 0.0f) w.Solve(step);
+        if (w.m_continuousPhysics && dt > 0.0f) w.SolveTOI(step);
+        contacts.Collide();
+        if (dt > 0.0f) w.m_inv_dt0 = step.inv_dt;
+        if (w.m_clearForces) w.ClearForces();
+        w.m_locked = false;
+    }
+};
 
 namespace rt {
 namespace {
@@ -433,6 +477,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<PhysicsEvent> events;
     std::string lastError;
     mutable uint32_t queryStamp = 0;
+    bool refiltered = false;  // since the last step: its contacts need filtering before solving
 
     explicit Impl(Vec2 gravity) : world(toB2(gravity)) {
         layerMasks.fill(~uint32_t{0});
@@ -574,6 +619,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
     void refilter(const ColliderSlot& c) {
         for (b2Fixture* f : c.fixtures) f->Refilter();
+        refiltered = true;
     }
 
     void applyMass(BodySlot& s) {
@@ -897,7 +943,11 @@ bool PhysicsWorld::ignored(ColliderId a, ColliderId b) const {
     return ca && cb && Impl::isIgnored(*ca, a.index, *cb, b.index);
 }
 
-void PhysicsWorld::step(float dt) { impl_->world.Step(dt, kVelocityIterations, kPositionIterations); }
+void PhysicsWorld::step(float dt) {
+    Impl& w = *impl_;
+    b2Controller::step(w.world, dt, kVelocityIterations, kPositionIterations, w.refiltered);
+    w.refiltered = false;
+}
 
 const b2World& PhysicsWorld::box2d() const { return impl_->world; }
 

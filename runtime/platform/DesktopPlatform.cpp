@@ -32,6 +32,10 @@ FileOps& saveFileOps() { return systemFileOps(); }
 
 bool loadsPicturesAhead() { return false; }
 
+bool pacesFrames() { return false; }
+
+bool keepsShownPicture() { return true; }
+
 void returnFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);

@@ -9,6 +9,8 @@
 //   save folder        the XDG data folder            an IndexedDB-backed folder
 //   after a save       nothing more                   copied to IndexedDB
 //   frames             a loop until the game stops    one per animation frame
+//   paced by           the window, to the display     the browser
+//   a shown picture    stays until the next           lasts one frame: draw every one
 //   pictures           decoded when first drawn       also ahead, one per frame
 //   after a scene      freed memory given back        kept (a page's memory only grows)
 #pragma once
@@ -48,6 +50,15 @@ bool loadsPicturesAhead();
 // memory the allocator keeps free back to the system. The C library keeps what a load
 // freed between what stays, and level after level a window's memory would creep up.
 void returnFreedMemory();
+
+// Whether the platform paces the frames itself (a browser's animation frames); where it
+// does not, the window sleeps to the display's refresh.
+bool pacesFrames();
+
+// Whether a picture once shown stays on the screen until the next: then a frame that
+// would draw just what the last one drew need not be drawn. A browser's canvas keeps
+// only the picture of the frame it was just given.
+bool keepsShownPicture();
 
 // Runs frame() until it returns false, then finish(); returns finish()'s status. A
 // browser cannot loop: there frame() runs once per animation frame after this returns,

@@ -64,6 +64,10 @@ FileOps& saveFileOps() {
 
 bool loadsPicturesAhead() { return true; }
 
+bool pacesFrames() { return true; }
+
+bool keepsShownPicture() { return false; }
+
 void returnFreedMemory() {}
 
 void keepProgress() {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -31,7 +30,10 @@ Affine2 drawnMatrix(const GameObject& object, float stepFraction) {
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string_view(info.name) == "software";
+    if (SDL_GetRendererInfo(sdl_, &info) == 0) {
+        software_ = info.name && std::string_view(info.name) == "software";
+        limits_ = {info.max_texture_width, info.max_texture_height};
+    }
     batching_ = !software_;
 }
 
@@ -352,28 +354,19 @@ void setUpTexture(SDL_Texture* t) {
 }  // namespace
 
 bool Renderer::loadAhead(World& world) {
-    namespace fs = std::filesystem;
     if (!aheadListed_) {
         aheadListed_ = true;
-        const fs::path root = world.content().resolve("sprites");
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->path().extension() == ".png" && it->is_regular_file(ec))
-                aheadQueue_.push_back("sprites/" + it->path().lexically_relative(root).generic_string());
-        std::sort(aheadQueue_.begin(), aheadQueue_.end(), std::greater<>());
+        // What cannot be listed is left to the first drawing of that picture, which reports it.
+        Problems unlisted;
+        aheadQueue_ = world.content().listFiles("sprites", ".png", true, unlisted);
+        std::reverse(aheadQueue_.begin(), aheadQueue_.end());
     }
     while (!aheadQueue_.empty()) {
         const std::string file = std::move(aheadQueue_.back());
         aheadQueue_.pop_back();
         if (textures_.count(file)) continue;
-        if (SDL_Surface* s = IMG_Load(world.content().resolve(file).c_str())) {
-            if (SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s)) {
-                setUpTexture(t);
-                loadedAhead_.emplace(file, t);
-            }
-            SDL_FreeSurface(s);
-        }
+        std::string why;
+        if (SDL_Texture* t = decode(world.content().resolve(file), why)) loadedAhead_.emplace(file, t);
         return true;
     }
     return false;
@@ -417,6 +410,22 @@ void Renderer::releaseUnused(World& world) {
     anyShown_ = false;
 }
 
+SDL_Texture* Renderer::decode(const std::string& path, std::string& why) {
+    PictureHeader header;
+    if (!readPictureFile(path, limits_, header, why)) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (SDL_Surface* s = IMG_Load(path.c_str())) {
+        t = SDL_CreateTextureFromSurface(sdl_, s);
+        SDL_FreeSurface(s);
+    }
+    if (!t) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    setUpTexture(t);
+    return t;
+}
+
 SDL_Texture* Renderer::interfaceTexture(World& world, const SpriteSheet& sheet) {
     interfaceFiles_.insert(sheet.file);
     return texture(world, sheet);
@@ -432,16 +441,18 @@ SDL_Texture* Renderer::texture(World& world, const SpriteSheet& sheet) {
         loadedAhead_.erase(it);
         if (t) return textures_.emplace(sheet.file, t).first->second;
     }
+    // A checkerboard as large as the picture, unless that is too large itself.
+    std::string tooLarge;
+    const bool board = checkPictureSize(sheet.width, sheet.height, limits_, tooLarge);
     // A sheet the catalog could not read was reported there already.
     if (!sheet.broken) {
-        std::string path = world.content().resolve(sheet.file);
-        if (SDL_Surface* s = IMG_Load(path.c_str())) {
-            t = SDL_CreateTextureFromSurface(sdl_, s);
-            SDL_FreeSurface(s);
-        }
-        if (!t) world.log().warn(sheet.file + ": cannot be loaded (" + SDL_GetError() + "); drawing a checkerboard");
+        std::string why;
+        t = decode(world.content().resolve(sheet.file), why);
+        if (!t)
+            world.log().warn(sheet.file + ": cannot be loaded (" + why + "); " +
+                             (board ? "drawing a checkerboard" : "not drawn"));
     }
-    if (!t) {
+    if (!t && board) {
         // Magenta and black, four checks to a world unit, over the whole expected size.
         int cell = std::max(1, static_cast<int>(sheet.pixelsPerUnit / 4));
         if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sheet.width, sheet.height, 32, SDL_PIXELFORMAT_RGBA32)) {

@@ -9,7 +9,8 @@
 // so are cameras that code moves at physics steps (a camera following the player).
 //
 // Textures are kept per sprite file with nearest-pixel sampling. A PNG that cannot be
-// loaded is reported once and drawn as a magenta and black checkerboard of its size.
+// loaded is reported once and drawn as a magenta and black checkerboard of its size; one
+// larger than the renderer's largest texture is not decoded, and draws nothing.
 // When the scene changes, the textures no sprite of the new scene shows (the
 // interface's aside) are released before it is first drawn, so a run through levels
 // of other themes does not keep every theme's pictures (and their stretched copies).
@@ -22,6 +23,7 @@
 
 #include <SDL_render.h>
 
+#include "runtime/render/PictureHeader.h"
 #include "runtime/render/SpriteCatalog.h"
 
 namespace rt {
@@ -109,6 +111,10 @@ public:
     // The same for a picture of the interface (the painter's images): those are few and
     // shared by every scene, so a scene change keeps them.
     SDL_Texture* interfaceTexture(World& world, const SpriteSheet& sheet);
+    // A texture of the PNG at `path` (nearest-pixel sampling, blended), or null with the
+    // reason. The header is checked first against the pixel budget and this renderer's
+    // largest texture, so a picture too large is never decoded.
+    SDL_Texture* decode(const std::string& path, std::string& why);
     // Decodes one more picture under content/sprites that has no texture yet (in file
     // order), so a scene's first frame finds its textures made; false once none is left.
     // What is drawn stays the same: a picture that cannot be read is left to texture(),
@@ -152,6 +158,7 @@ private:
     void releaseUnused(World& world);  // what the new scene shows no more (sceneChanged)
 
     SDL_Renderer* sdl_;
+    PictureLimits limits_;  // this renderer's largest texture
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::unordered_map<std::string, SDL_Texture*> loadedAhead_;  // until a sheet asks for one
     std::vector<std::string> aheadQueue_;                        // files, the next one last

@@ -1,7 +1,6 @@
 #include "runtime/render/SdlPainter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -143,13 +142,9 @@ const SdlPainter::Font& SdlPainter::font() {
     if (!ok)
         return fail(std::string(kFontData) +
                     ": broken font data (cellWidth, cellHeight, columns, baseline and 95 advances are needed)");
-    SDL_Surface* s = IMG_Load(content->resolve(kFontImage).c_str());
-    if (!s) return fail(std::string(kFontImage) + ": cannot be loaded (" + SDL_GetError() + ")");
-    f.texture = SDL_CreateTextureFromSurface(renderer_.sdl(), s);
-    SDL_FreeSurface(s);
-    if (!f.texture) return fail(std::string(kFontImage) + ": " + SDL_GetError());
-    SDL_SetTextureScaleMode(f.texture, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_BLEND);
+    std::string why;
+    f.texture = renderer_.decode(content->resolve(kFontImage), why);
+    if (!f.texture) return fail(std::string(kFontImage) + ": cannot be loaded (" + why + ")");
     font_ = std::move(f);
     return font_;
 }

@@ -5,12 +5,12 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/Content.h"
 #include "runtime/content/ContentJson.h"
+#include "runtime/render/PictureHeader.h"
 #include "runtime/render/SpriteRenderer.h"
 
 namespace rt {
@@ -35,36 +35,6 @@ WorldRect WorldRect::mapped(const Affine2& m) const {
 }
 
 namespace {
-
-// Width and height from the IHDR chunk, which a valid PNG has first.
-bool readPngSize(const std::string& path, int& width, int& height, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "the file is missing";
-        return false;
-    }
-    unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) {
-        why = "the file is too short to be a PNG";
-        return false;
-    }
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(signature, signature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) {
-        why = "the file is not a PNG";
-        return false;
-    }
-    auto be32 = [&](int at) {
-        return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) | h[at + 3];
-    };
-    uint32_t w = be32(16), ht = be32(20);
-    if (w == 0 || ht == 0 || w > 1u << 16 || ht > 1u << 16) {
-        why = "the PNG header gives an impossible size";
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(ht);
-    return true;
-}
 
 Content* contentOf(World& world) {
     try {
@@ -123,13 +93,20 @@ std::unique_ptr<SpriteSheet> SpriteCatalog::load(std::string_view groupAndName) 
     std::string path = content ? content->resolve(s->file) : "";
     std::string why = content ? "the name leaves the content folder" : "there is no content folder";
     if (!path.empty()) readSidecar(*s, base + ".json", content);
-    if (path.empty() || !readPngSize(path, s->width, s->height, why)) {
+    // Read from the header and checked against the budget even headless, so a picture
+    // too large to decode is the same placeholder in every run.
+    PictureHeader header;
+    if (path.empty() || !readPictureFile(path, {}, header, why)) {
         world_.log().warn("sprite '" + std::string(groupAndName) + "': cannot read " + s->file + " (" + why +
                           "); drawing a placeholder");
         s->broken = true;
         s->frames = 1;
         s->width = s->height = static_cast<int>(s->pixelsPerUnit);
-    } else if (s->width % s->frames != 0) {
+        return s;
+    }
+    s->width = header.width;
+    s->height = header.height;
+    if (s->width % s->frames != 0) {
         world_.log().warn(s->file + ": the width " + std::to_string(s->width) + " is not a whole number of " +
                           std::to_string(s->frames) + " frames");
     }

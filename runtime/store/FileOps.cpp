@@ -1,6 +1,8 @@
 #include "runtime/store/FileOps.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include <fcntl.h>
@@ -10,23 +12,76 @@
 
 namespace rt {
 
-int PosixFileOps::readFile(const std::string& path, std::string& contents) {
+namespace {
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::File;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISLNK(mode)) return FileKind::Link;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    if (S_ISFIFO(mode)) return FileKind::Pipe;
+    return FileKind::Socket;
+}
+
+int refuse(FileKind kind) { return kind == FileKind::Folder ? EISDIR : EINVAL; }
+
+// Looks before opening: opening a FIFO can block for good and opening a device can do
+// anything. 0 for a regular file, ENOENT for nothing there (`found` Missing); any other
+// error leaves `found` File, the file that could not be looked at.
+int inspect(const std::string& path, bool followLinks, struct stat& st, FileKind& found) {
+    const int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0) {
+        found = errno == ENOENT ? FileKind::Missing : FileKind::File;
+        return errno;
+    }
+    found = kindOf(st.st_mode);
+    return found == FileKind::File ? 0 : refuse(found);
+}
+
+// Looks again at what was opened: the path may name something else by now.
+int checkOpened(FileHandle fd, struct stat& st, FileKind& found) {
+    if (::fstat(fd, &st) != 0) return errno;
+    found = kindOf(st.st_mode);
+    return found == FileKind::File ? 0 : refuse(found);
+}
+
+}  // namespace
+
+const char* describeKind(FileKind kind) {
+    switch (kind) {
+        case FileKind::Missing: return "missing";
+        case FileKind::File: return "a file";
+        case FileKind::Folder: return "a folder";
+        case FileKind::Link: return "a link";
+        case FileKind::Device: return "a device";
+        case FileKind::Pipe: return "a FIFO";
+        case FileKind::Socket: return "a socket";
+    }
+    return "unknown";
+}
+
+int PosixFileOps::readFile(const std::string& path, std::size_t limit, std::string& contents, FileKind& found) {
     contents.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) contents.reserve(static_cast<std::size_t>(st.st_size));
+    if (const int err = inspect(path, true, st, found)) return err;
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) return EFBIG;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = checkOpened(fd, st, found);
+    if (err == 0 && static_cast<std::uintmax_t>(st.st_size) > limit) err = EFBIG;
+    if (err == 0) contents.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[16 * 1024];
-    int err = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    // One byte past the limit is enough to tell a file that grew while being read.
+    while (err == 0) {
+        const std::size_t room = std::min(sizeof buffer, limit + 1 - contents.size());
+        const ssize_t n = ::read(fd, buffer, room);
         if (n > 0) {
             contents.append(buffer, static_cast<std::size_t>(n));
+            if (contents.size() > limit) err = EFBIG;
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
             err = errno;
-            break;
         }
     }
     ::close(fd);
@@ -34,8 +89,8 @@ int PosixFileOps::readFile(const std::string& path, std::string& contents) {
     return err;
 }
 
-int PosixFileOps::openForWrite(const std::string& path, FileHandle& handle) {
-    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+int PosixFileOps::createNew(const std::string& path, FileHandle& handle) {
+    handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     return handle < 0 ? errno : 0;
 }
 
@@ -87,13 +142,21 @@ bool PosixFileOps::exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-int PosixFileOps::lock(const std::string& path, FileHandle& handle) {
-    handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (handle < 0) return errno;
+int PosixFileOps::lock(const std::string& path, FileHandle& handle, FileKind& found) {
+    handle = kNoFile;
+    struct stat st {};
+    if (const int err = inspect(path, false, st, found); err != 0 && err != ENOENT) return err;
+    handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (handle < 0) {
+        const int err = errno;
+        if (err == ELOOP) found = FileKind::Link;  // a link put there since it was looked at
+        return err == ELOOP ? EINVAL : err;
+    }
+    int err = checkOpened(handle, st, found);
     // flock, not fcntl locks: those are per process, so a second store in the same
     // process would not see the first one's.
-    if (::flock(handle, LOCK_EX | LOCK_NB) == 0) return 0;
-    const int err = errno == EAGAIN ? EWOULDBLOCK : errno;
+    if (err == 0 && ::flock(handle, LOCK_EX | LOCK_NB) != 0) err = errno == EAGAIN ? EWOULDBLOCK : errno;
+    if (err == 0) return 0;
     ::close(handle);
     handle = kNoFile;
     return err;

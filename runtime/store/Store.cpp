@@ -5,8 +5,9 @@
 // write-out never modifies the progress file in place. Each one writes a complete new
 // file and swaps it in:
 //
-//   1. Write everything to `<path>.tmp` (loop until every byte is written), fsync it,
-//      close it. Until the rename below, the real file is untouched.
+//   1. Write everything to `<path>.tmp`, made anew (exclusive create, no following links,
+//      so the bytes cannot land outside the folder), loop until every byte is written,
+//      fsync it, close it. Until the rename below, the real file is untouched.
 //   2. If the current `<path>` is known good (we loaded it or wrote it), rename it to
 //      `<path>.bak`. A file we could not read is never rotated over a good backup.
 //   3. Rename `<path>.tmp` to `<path>`. rename() is atomic: anyone looking sees the old
@@ -22,6 +23,10 @@
 // A file that fails to load is never replaced by fresh defaults: before the next
 // write-out it is renamed to `<file>.unreadable` (or `.unreadable.N`), so a lost save
 // can still be recovered by hand.
+//
+// Only regular files are read, and no more of them than the largest file the store
+// writes: a folder, a device or a FIFO at the progress path is someone else's, left alone
+// with progress not kept (the backup still loads).
 //
 // One game at a time: a store holds an advisory lock on `<path>.lock` while attached,
 // so a second game on the same progress (two windows, a second user session) reads the
@@ -49,6 +54,8 @@ namespace {
 
 // Give up looking for a free `.unreadable.N` name after this many.
 constexpr int kMaxKeptFiles = 1000;
+// And for a temp file's name: past a folder at `.tmp` the next one is free.
+constexpr int kMaxTempNames = 10;
 
 std::string directoryOf(const std::string& path) {
     std::string dir = std::filesystem::path(path).parent_path().string();
@@ -171,17 +178,25 @@ bool Store::flush() {
 Store::ReadAttempt Store::read(const std::string& file) {
     ReadAttempt attempt;
     std::string bytes;
-    const int err = files_.readFile(file, bytes);
+    FileKind found = FileKind::File;
+    const int err = files_.readFile(file, storefile::kMaxFileBytes, bytes, found);
     if (err == ENOENT) {
         attempt.problem = "is missing";
         return attempt;
     }
-    if (err == EISDIR) {
-        attempt.state = FileState::Folder;
-        attempt.problem = "is a folder";
+    if (err != 0 && found != FileKind::File) {
+        attempt.state = FileState::NotAFile;
+        attempt.problem = std::string("is ") + describeKind(found) + ", not a file";
+        attempt.keep = true;
         return attempt;
     }
     attempt.state = FileState::Bad;
+    if (err == EFBIG) {
+        attempt.problem = "is larger than any progress file (over " + std::to_string(storefile::kMaxFileBytes) +
+                          " bytes)";
+        attempt.keep = true;
+        return attempt;
+    }
     if (err != 0) {
         attempt.problem = "could not be read (" + describeError(err) + ")";
         attempt.keep = true;
@@ -201,6 +216,21 @@ Store::ReadAttempt Store::read(const std::string& file) {
     return attempt;
 }
 
+void Store::takeLock() {
+    const std::string lockPath = path_ + ".lock";
+    FileKind found = FileKind::File;
+    const int err = files_.lock(lockPath, lock_, found);
+    if (err == EWOULDBLOCK) {
+        warn("the progress '" + path_ + "' is in use by another game; this one plays on without saving");
+        saving_ = false;
+    } else if (err != 0 && found != FileKind::File && found != FileKind::Missing) {
+        // Saving stays safe without the lock (each game then writes a temp file of its own);
+        // only a second game on the same progress would go unnoticed.
+        warn("the lock file '" + lockPath + "' is " + describeKind(found) +
+             ", not a file; it is left as it is, and another game on this progress would not be noticed");
+    }  // any other failure (a read-only folder, no locks there): plays on, and the writes will tell
+}
+
 LoadResult Store::open(const std::string& path) {
     unlock();
     path_ = path;
@@ -209,28 +239,36 @@ LoadResult Store::open(const std::string& path) {
     mainKnownGood_ = keepMain_ = keepBackup_ = failureReported_ = false;
     saving_ = true;
 
-    if (files_.lock(path_ + ".lock", lock_) == EWOULDBLOCK) {
-        warn("the progress '" + path_ + "' is in use by another game; this one plays on without saving");
-        saving_ = false;
-    }  // any other failure (a read-only folder, no locks there): plays on, and the writes will tell
-
     ReadAttempt main = read(path_);
-    if (main.state == FileState::Folder) {
-        // Someone's folder, not ours to move: leave it and everything in it alone.
-        warn("the progress path '" + path_ + "' is a folder; it is left as it is and progress will not be kept");
+    const std::string bakPath = backupPath();
+    if (main.state == FileState::NotAFile) {
+        // Someone's folder or device, not ours to move, lock beside or write over: left
+        // alone with everything in it. The backup still holds the player's progress.
         saving_ = false;
-        unlock();
+        ReadAttempt bak = read(bakPath);
+        std::string report = "the progress path '" + path_ + "' " + main.problem +
+                             "; it is left as it is and progress will not be kept";
+        if (bak.state == FileState::Good) {
+            values_ = std::move(bak.values);
+            warn(report + "; using the backup '" + bakPath + "'");
+            return LoadResult::FromBackup;
+        }
+        if (bak.state != FileState::Missing) report += "; the backup '" + bakPath + "' " + bak.problem;
+        warn(report + "; starting with empty progress");
         return LoadResult::Reset;
     }
+    takeLock();
+    ReadAttempt bak = read(bakPath);
     if (main.state == FileState::Good) {
         values_ = std::move(main.values);
         mainKnownGood_ = true;
+        // A folder there would stop the good file becoming the backup; anything else that
+        // is not a file would be replaced by it. Either is kept aside instead.
+        keepBackup_ = bak.state == FileState::NotAFile;
         return LoadResult::Loaded;
     }
     keepMain_ = main.keep;
 
-    const std::string bakPath = backupPath();
-    ReadAttempt bak = read(bakPath);
     if (main.state == FileState::Missing && bak.state == FileState::Missing) return LoadResult::Fresh;
 
     const std::string mainReport = "progress file '" + path_ + "' " + main.problem;
@@ -283,13 +321,32 @@ bool Store::moveAside(const std::string& file, bool& pending, std::string& failu
     return false;
 }
 
-bool Store::writeTemp(const std::string& tmp, std::string& failure) {
+bool Store::createTemp(std::string& tmp, FileHandle& handle, std::string& failure) {
+    const std::string base = tempPath();
+    int err = 0;
+    for (int n = 0; n < kMaxTempNames; ++n) {
+        tmp = n == 0 ? base : base + '.' + std::to_string(n);
+        // Whatever is at the name (a killed run's leftover, a link) goes first: unlinking
+        // takes a link itself, never what it leads to, and the file is then made anew, so
+        // the bytes land in a file of this folder that nothing else can have opened.
+        files_.remove(tmp);
+        err = files_.createNew(tmp, handle);
+        if (err != EEXIST) break;  // EEXIST: what is there could not be removed (a folder)
+    }
+    if (err != 0) failure = failed("creating", tmp, err);
+    return err == 0;
+}
+
+bool Store::writeTemp(std::string& tmp, std::string& failure) {
     const std::string bytes = storefile::encode(values_);
-    FileHandle handle = kNoFile;
-    if (const int err = files_.openForWrite(tmp, handle)) {
-        failure = failed("creating", tmp, err);
+    // A larger file would be refused at the next start.
+    if (bytes.size() > storefile::kMaxFileBytes) {
+        failure = "the progress takes " + std::to_string(bytes.size()) + " bytes, more than the " +
+                  std::to_string(storefile::kMaxFileBytes) + " a progress file may hold";
         return false;
     }
+    FileHandle handle = kNoFile;
+    if (!createTemp(tmp, handle, failure)) return false;
     int err = 0;
     for (std::string_view rest = bytes; !rest.empty() && err == 0;) {
         std::size_t written = 0;
@@ -311,9 +368,9 @@ bool Store::writeTemp(const std::string& tmp, std::string& failure) {
 }
 
 bool Store::writeFiles(std::string& failure) {
-    const std::string tmp = tempPath();
+    std::string tmp;
     if (!writeTemp(tmp, failure)) {
-        files_.remove(tmp);
+        if (!tmp.empty()) files_.remove(tmp);
         return false;
     }
 

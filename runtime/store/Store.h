@@ -35,8 +35,9 @@ public:
 
     // Attaches the store to `path` and loads it, falling back to `<path>.bak`.
     // Values held before are dropped. The store takes the lock `<path>.lock` for as long
-    // as it stays attached; when another game holds it, or `path` is a folder, the
-    // progress is not written (warned once) and the game plays on.
+    // as it stays attached; when another game holds it, or `path` is not a regular file
+    // (a folder, a device, a FIFO), the progress is not written (warned once) and the
+    // game plays on, from the backup when that is good.
     LoadResult open(const std::string& path);
 
     // A key never written, or written with another type, reads as 0, 0.0f or "".
@@ -66,7 +67,7 @@ public:
     nlohmann::json toJson() const;
 
 private:
-    enum class FileState { Missing, Good, Bad, Folder };
+    enum class FileState { Missing, Good, Bad, NotAFile };
     struct ReadAttempt {
         FileState state = FileState::Missing;
         std::string problem;  // "is damaged (checksum mismatch)", ...
@@ -79,8 +80,10 @@ private:
     bool writeOut();
     bool moveAside(const std::string& file, bool& pending, std::string& failure);
     bool writeFiles(std::string& failure);
-    bool writeTemp(const std::string& tmp, std::string& failure);
+    bool createTemp(std::string& tmp, FileHandle& handle, std::string& failure);
+    bool writeTemp(std::string& tmp, std::string& failure);
     void warn(const std::string& message) const;
+    void takeLock();
     std::string backupPath() const { return path_ + ".bak"; }
     std::string tempPath() const;
     void unlock();

@@ -37,6 +37,10 @@ namespace storefile {
 
 inline constexpr int kFormatVersion = 1;
 
+// The largest progress file the store writes, and so the most it ever reads: about a
+// thousand times what the game keeps, and little enough to read at every start.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
 // CRC-32 as used by zip and PNG (reflected polynomial 0xEDB88320).
 std::uint32_t crc32(std::string_view bytes);
 

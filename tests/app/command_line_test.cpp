@@ -167,6 +167,12 @@ TEST_F(CommandLineTest, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {{"--autoplay", "--jump", "3", "4"}, "4"},
         // Options and their company.
         {{"--jump", "3"}, "--jump requires --autoplay"},
+        {{"--input", ""}, "--input: an empty path names no file"},
+        {{"--record", ""}, "--record: an empty path names no file"},
+        {{"--headless", "--scene", "Demo", "--dump", ""}, "--dump: an empty path names no file"},
+        {{"--screenshot", ""}, "--screenshot: an empty path names no file"},
+        {{"--frame-log", ""}, "--frame-log: an empty path names no file"},
+        {{"--tiled-types", ""}, "--tiled-types: an empty path names no file"},
         {{"--bogus"}, "--bogus"},
         {{"Game1"}, "Game1"},
         {{"--scene"}, "--scene"},

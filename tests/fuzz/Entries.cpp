@@ -12,6 +12,7 @@
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/anim/Controller.h"
+#include "runtime/audio/SoundHeader.h"
 #include "runtime/content/Content.h"
 #include "runtime/content/ContentJson.h"
 #include "runtime/content/TiledMap.h"
@@ -19,6 +20,7 @@
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/World.h"
 #include "runtime/host/InputScript.h"
+#include "runtime/render/PictureHeader.h"
 #include "runtime/store/StoreFile.h"
 
 #ifndef MIRAGE_TEST_CONTENT_DIR
@@ -171,6 +173,32 @@ void inputScript(std::string_view bytes) {
     for (const rt::ScriptCommand& c : script.commands()) (void)rt::InputScript::line(c);
 }
 
+// A picture's header as the game reads it before decoding, with and without a
+// renderer's limit: what it accepts is a size it may decode.
+void picture(std::string_view bytes) {
+    for (const rt::PictureLimits& limits : {rt::PictureLimits{}, rt::PictureLimits{2048, 1024}}) {
+        rt::PictureHeader h;
+        std::string why;
+        if (!rt::readPictureHeader(bytes, limits, h, why)) continue;
+        auto within = [](int side, int most) { return side >= 1 && (most == 0 || side <= most); };
+        if (!within(h.width, limits.maxTextureWidth) || !within(h.height, limits.maxTextureHeight) ||
+            static_cast<long long>(h.width) * h.height > rt::PictureLimits::kPixelBudget)
+            std::abort();
+    }
+}
+
+// A sound's header, as the mixer's is read, of a file of this size and of one far larger.
+void sound(std::string_view bytes) {
+    for (const uint64_t size : {uint64_t{bytes.size()}, uint64_t{1} << 33}) {
+        rt::SoundHeader h;
+        std::string why;
+        if (!rt::readSoundHeader(bytes.substr(0, rt::kSoundHeaderBytes), size, h, why)) continue;
+        if (h.channels < 1 || h.channels > rt::kMostSoundChannels || h.rate < rt::kLowestSoundRate ||
+            h.rate > rt::kHighestSoundRate)
+            std::abort();
+    }
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -178,6 +206,7 @@ const std::vector<Target>& targets() {
         {"scene", scene},         {"template", prefab},         {"map", map},
         {"tileset", tileset},     {"animation", animation},     {"scenelist", sceneList},
         {"runtime", runtimeSettings}, {"store", store},         {"inputscript", inputScript},
+        {"picture", picture},     {"sound", sound},
     };
     return all;
 }

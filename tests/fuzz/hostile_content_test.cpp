@@ -47,6 +47,12 @@ std::string withKey(std::string text, const std::string& extra) {
     return text;
 }
 
+// The text with `extra` put first into the first object that opens after `after`.
+std::string withKeyAfter(std::string text, const std::string& after, const std::string& extra) {
+    text.insert(text.find('{', text.find(after)) + 1, extra + ",");
+    return text;
+}
+
 std::string edited(const std::string& text, const std::function<void(json&)>& edit) {
     json j = json::parse(text);
     edit(j);
@@ -150,6 +156,61 @@ const Case kCases[] = {
     {"a 5 MB wrong-typed value", "prefabs/Coin.json",
      [](auto& t) { return edited(t, [](json& p) { p["components"][0]["radius"] = std::string(5 << 20, 'x'); }); },
      "radius", "characters)"},
+    // A key given twice, which a run reads as it always has (the last one counts).
+    {"a key twice in the runtime settings", "runtime.json", [](auto& t) { return withKey(t, "\"fixedStep\": 0.5"); },
+     "runtime.json: the outermost object", "the key 'fixedStep' is given 2 times"},
+    {"a key twice in the scene list", "scenes.json", [](auto& t) { return withKey(t, "\"scenes\": []"); },
+     "scenes.json: the outermost object", "the key 'scenes' is given 2 times"},
+    {"a key twice in a scene", "scenes/Menu.json", [](auto& t) { return withKeyAfter(t, "\"objects\"", "\"id\": \"x\""); },
+     "scenes/Menu.json: /objects/0", "the key 'id' is given 2 times"},
+    {"a key twice in a template's component", "prefabs/Coin.json",
+     [](auto& t) { return withKeyAfter(t, "\"components\"", "\"radius\": 9"); }, "prefabs/Coin.json: /components/0",
+     "the key 'radius' is given 2 times"},
+    {"a key twice in a map object", kMap, [](auto& t) { return withKeyAfter(t, "\"objects\"", "\"name\": \"x\""); },
+     "/objects/0", "the key 'name' is given 2 times"},
+    {"a key twice in an animation", "animations/hero.json", [](auto& t) { return withKey(t, "\"clips\": {}"); },
+     "animations/hero.json: the outermost object", "the key 'clips' is given 2 times"},
+    {"a key twice in a sprite sidecar", "sprites/hero/rig.json", [](auto& t) { return withKey(t, "\"note\": \"\""); },
+     "sprites/hero/rig.json: the outermost object", "the key 'note' is given 2 times"},
+    {"a key twice in the font", "fonts/pixel.json", [](auto& t) { return withKey(t, "\"columns\": 1"); },
+     "fonts/pixel.json: the outermost object", "the key 'columns' is given 2 times"},
+    {"a key twice in the ads' settings", "ads.json", [](auto& t) { return withKey(t, "\"initSeconds\": 1"); },
+     "ads.json: the outermost object", "the key 'initSeconds' is given 2 times"},
+    {"a broken sprite sidecar", "sprites/hero/rig.json", [](auto& t) { return t + "]"; }, "sprites/hero/rig.json: line",
+     "broken JSON"},
+    // Names and texts longer than any the game needs, which copies would multiply.
+    {"a 1 MB neutral tag", "runtime.json",
+     [](auto& t) { return edited(t, [](json& r) { r["neutralTag"] = std::string(1 << 20, 't'); }); }, "neutralTag",
+     "longer than the 256 bytes"},
+    {"a 1 MB physics layer name", "runtime.json",
+     [](auto& t) { return edited(t, [](json& r) { r["layers"][1] = std::string(1 << 20, 'l'); }); }, "layers",
+     "longer than the 256 bytes"},
+    {"a 1 MB sorting layer name", "runtime.json",
+     [](auto& t) { return edited(t, [](json& r) { r["sortingLayers"][0] = std::string(1 << 20, 's'); }); },
+     "sortingLayers", "longer than the 256 bytes"},
+    {"a 1 MB object name in a scene", "scenes/Menu.json",
+     [](auto& t) { return edited(t, [](json& s) { s["objects"][1]["name"] = std::string(1 << 20, 'n'); }); },
+     "object 'dunes_far' > name", "longer than the 256 bytes"},
+    {"a 1 MB string setting in a scene", "scenes/Menu.json",
+     [](auto& t) {
+         return edited(t, [](json& s) { s["objects"][1]["components"][0]["sprite"] = std::string(1 << 20, 'x'); });
+     },
+     "SpriteRenderer.sprite", "longer than the 4096 bytes"},
+    {"a 1 MB tag in a template", "prefabs/Coin.json",
+     [](auto& t) { return edited(t, [](json& p) { p["tag"] = std::string(1 << 20, 'g'); }); }, "> tag",
+     "longer than the 256 bytes"},
+    {"a 1 MB object name in a map", kMap,
+     [](auto& t) {
+         return edited(t, [](json& m) {
+             firstLayerOfType(m, "objectgroup")["objects"][0]["name"] = std::string(1 << 20, 'o');
+         });
+     },
+     "levels/Game1.tmj", "longer than the 256 bytes"},
+    {"a 1 MB layer name in a map", kMap,
+     [](auto& t) {
+         return edited(t, [](json& m) { firstLayerOfType(m, "tilelayer")["name"] = std::string(1 << 20, 'L'); });
+     },
+     "levels/Game1.tmj", "longer than the 256 bytes"},
     {"a 5 MB template name in a map", kMap,
      [](auto& t) {
          return edited(t, [](json& m) {
@@ -264,6 +325,23 @@ TEST_F(HostileContent, ALinkOutOfTheContentFolderIsRefused) {
         if (p.file == "scenes.json" && p.place == "scene #0" && p.message.find("outside content/") != std::string::npos)
             found = true;
     EXPECT_TRUE(found) << report(problems);
+}
+
+// A link that points at itself cannot be followed: listing the folders that hold one
+// reports it by name and goes on with the other files.
+TEST_F(HostileContent, ALinkInALoopIsReportedByName) {
+    const char* const loops[] = {"animations/enemies/Loop.json", "prefabs/Loop.json"};
+    for (const char* loop : loops) fs::create_symlink("Loop.json", content() / loop);
+    const rt::Problems problems = validate();
+    for (const char* loop : loops) fs::remove(content() / loop);
+
+    for (const char* loop : loops) {
+        bool found = false;
+        for (const rt::Problem& p : problems.list())
+            if (p.file == loop && p.message.find("symbolic links") != std::string::npos) found = true;
+        EXPECT_TRUE(found) << loop << report(problems);
+    }
+    EXPECT_EQ(problems.size(), 2u) << report(problems);
 }
 
 TEST_F(HostileContent, AHugeSceneNameFromTheProgressIsCutShortInTheLog) {

@@ -430,6 +430,43 @@ TEST(ArmedEnemies, ShotsCostHealthByTagAndTurnTheEnemy) {
     }
 }
 
+// A flying shot meets the enemy partway through a step wherever it starts; its hit is
+// heard in that step, with the shot still on the side it came from.
+TEST(ArmedEnemies, AFlyingShotTurnsTheEnemyFromTheFrontAndNeverFromBehind) {
+    struct Enemy {
+        const char* prefab;
+        float heading;  // +1 or -1 along x
+        float reach;    // from its middle to where a shot first overlaps its capsule
+    };
+    const Enemy enemies[] = {{"Soldier", 1, 0.56f}, {"Mummy", 1, 0.56f}, {"Vehicle", -1, 1.95f}};
+    const struct {
+        const char* shot;
+        float damage;
+    } shots[] = {{"PistolShot", 5}, {"RifleShot", 10}};
+    // Gaps before the overlap, spread over more than the longest flight of a step
+    // (0.44 for the rifle) so the overlap begins at every point of a step.
+    const float gaps[] = {0.03f, 0.11f, 0.19f, 0.27f, 0.35f, 0.43f, 1.6f};
+    for (const Enemy& e : enemies) {
+        for (const auto& shot : shots) {
+            for (bool fromBehind : {true, false}) {
+                for (float gap : gaps) {
+                    float side = (fromBehind ? -e.heading : e.heading) * (e.reach + gap);
+                    Scene s(e.prefab, kFarAway, placed(shot.shot, {side, 0.8f}));
+                    float health = s.enemy().health;
+                    Heading start = e.heading > 0 ? kPlus : kMinus;
+                    s.w.named(shot.shot).getComponent<Projectile>()->Initialize({side > 0 ? -1.0f : 1.0f, 0});
+                    for (int i = 0; i < 20 && s.w.world().findByName(shot.shot); ++i) s.w.steps(1);
+                    std::string what = std::string(e.prefab) + " " + shot.shot +
+                                       (fromBehind ? " from behind" : " from the front") + " at " + num(side);
+                    ASSERT_FALSE(s.w.world().findByName(shot.shot)) << what << ": the shot never hit";
+                    EXPECT_FLOAT_EQ(health - s.enemy().health, shot.damage) << what;
+                    EXPECT_EQ(s.enemy().heading() != start, !fromBehind) << what;
+                }
+            }
+        }
+    }
+}
+
 TEST(ArmedEnemies, ShotsPassThroughTheDead) {
     for (const char* prefab : {"Soldier", "Mummy", "Vehicle"}) {
         for (const char* shot : {"PistolShot", "RifleShot", "PlayerRocket"}) {

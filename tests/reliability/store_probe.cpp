@@ -4,6 +4,8 @@
 //   store_probe kills DIR ROUNDS     a game writing progress, killed at random moments
 //   store_probe op-faults DIR        every file operation of a write-out failing in turn
 //   store_probe op-kills DIR         the process killed at every file operation in turn
+//   store_probe special DIR          FIFOs, devices, folders, huge files and links out of
+//                                    the folder at each of the store's places
 //   store_probe save FILE            writes the first generation of progress
 //   store_probe write-fails FILE     a write that must fail, keeping what the file held
 //   store_probe check FILE           how a start of the game finds the progress in FILE
@@ -15,12 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,10 +76,10 @@ public:
     bool kill = false;
     int count = 0;
 
-    int readFile(const std::string& p, std::string& c) override { return step() ? step_ : real_.readFile(p, c); }
-    int openForWrite(const std::string& p, rt::FileHandle& h) override {
-        return step() ? step_ : real_.openForWrite(p, h);
+    int readFile(const std::string& p, std::size_t limit, std::string& c, rt::FileKind& k) override {
+        return step() ? step_ : real_.readFile(p, limit, c, k);
     }
+    int createNew(const std::string& p, rt::FileHandle& h) override { return step() ? step_ : real_.createNew(p, h); }
     int write(rt::FileHandle h, std::string_view b, std::size_t& w) override {
         w = 0;
         return step() ? step_ : real_.write(h, b, w);
@@ -88,7 +94,7 @@ public:
     int syncDir(const std::string& d) override { return step() ? step_ : real_.syncDir(d); }
     int remove(const std::string& p) override { return step() ? step_ : real_.remove(p); }
     bool exists(const std::string& p) override { return step() ? true : real_.exists(p); }
-    int lock(const std::string& p, rt::FileHandle& h) override { return real_.lock(p, h); }
+    int lock(const std::string& p, rt::FileHandle& h, rt::FileKind& k) override { return real_.lock(p, h, k); }
 
 private:
     bool step() {
@@ -246,6 +252,123 @@ int opKills(const std::string& dir) {
     return 0;
 }
 
+// What is in `dir`, names and bytes, to see that nothing there changed.
+std::string snapshot(const fs::path& dir) {
+    std::string out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out += e.path().filename().string() + ": " +
+               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
+    }
+    return out;
+}
+
+// Something put at one of the store's places, made at `at`; `elsewhere` is a folder
+// outside the save folder for links to lead to.
+struct Thing {
+    const char* name;
+    std::function<void(const std::string& at, const fs::path& elsewhere)> make;
+    bool file;       // a regular file (or a link to one), which the store may read and replace
+    bool goodCopy;   // a link to `theirs`, a copy of the good progress file outside
+    bool link;
+};
+
+const Thing kThings[] = {
+    {"a FIFO", [](const std::string& at, const fs::path&) { ::mkfifo(at.c_str(), 0644); }, false, false, false},
+    {"a link to /dev/zero", [](const std::string& at, const fs::path&) { fs::create_symlink("/dev/zero", at); },
+     false, false, true},
+    {"a link to /dev/full", [](const std::string& at, const fs::path&) { fs::create_symlink("/dev/full", at); },
+     false, false, true},
+    {"a link to /dev/urandom",
+     [](const std::string& at, const fs::path&) { fs::create_symlink("/dev/urandom", at); }, false, false, true},
+    {"a folder",
+     [](const std::string& at, const fs::path&) {
+         fs::create_directory(at);
+         std::ofstream(at + "/holiday.jpg") << "pictures";
+     },
+     false, false, false},
+    {"a 4 GB sparse file",
+     [](const std::string& at, const fs::path&) {
+         std::ofstream(at).close();
+         fs::resize_file(at, std::uintmax_t{4} << 30);
+     },
+     true, false, false},
+    {"a link out of the folder",
+     [](const std::string& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "theirs", at); }, true,
+     true, true},
+    {"a dangling link out of the folder",
+     [](const std::string& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "none", at); }, true,
+     false, true},
+};
+
+// One thing at one place, in a child process so that a start that blocks is seen (and
+// ended) rather than stopping the probe: the game starts, loads the backup where the
+// progress file is unusable, says so, saves where it can and never writes elsewhere.
+bool specialCase(const std::string& dir, const Thing& thing, const std::string& place) {
+    std::fflush(stdout);  // or the child would print it again
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(30);
+        const fs::path elsewhere = dir + "-elsewhere";
+        fresh(dir);
+        fresh(elsewhere.string());
+        const std::string path = dir + "/progress.save";
+        prepare(path);
+        fs::copy_file(path, elsewhere / "theirs");
+        fs::remove(path + place);
+        thing.make(path + place, elsewhere);
+        const std::string outside = snapshot(elsewhere);
+
+        std::vector<std::string> warnings;
+        bool held = true;
+        auto expect = [&](bool ok, const std::string& what) {
+            if (!ok) fail(std::string(thing.name) + " at '" + place + "': " + what);
+            held = held && ok;
+        };
+        {
+            rt::Store s(rt::systemFileOps(), [&](const std::string& w) { warnings.push_back(w); });
+            s.open(path);
+            const bool atMain = place.empty();
+            const int loads = atMain && !thing.goodCopy ? 1 : 2;
+            expect(wholeGeneration(s) && s.getInt("generation") == loads,
+                   "started on generation " + std::to_string(s.getInt("generation")));
+            auto reported = [&](const std::string& file) {
+                return std::any_of(warnings.begin(), warnings.end(),
+                                   [&](const std::string& w) { return w.find("'" + file + "'") != std::string::npos; });
+            };
+            if (loads == 1) expect(reported(path), "no warning names the progress file");
+            if (place == ".lock" && (!thing.file || thing.link)) {
+                expect(reported(path + ".lock"), "no warning names the lock");
+            }
+            writeGeneration(s, 3);
+            const bool saves = !atMain || thing.file;
+            expect(s.flush() == saves, saves ? "progress not saved" : "progress saved over it");
+            expect(generationOn(path) == (saves ? 3 : loads), "the next start finds generation " +
+                                                                   std::to_string(generationOn(path)));
+        }
+        expect(snapshot(elsewhere) == outside, "something outside the save folder changed");
+        std::fflush(stdout);
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) fail(std::string(thing.name) + " at '" + place + "': the start did not end");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int special(const std::string& dir) {
+    int cases = 0, held = 0;
+    for (const Thing& thing : kThings)
+    for (const std::string place : {"", ".bak", ".tmp", ".lock"}) {
+        ++cases;
+        held += specialCase(dir, thing, place);
+    }
+    fs::remove_all(dir);
+    fs::remove_all(dir + "-elsewhere");
+    std::printf("special files at the store's places: %d\nheld: %d\n", cases, held);
+    return 0;
+}
+
 int save(const std::string& path) {
     rt::Store s;
     s.open(path);
@@ -287,12 +410,13 @@ int main(int argc, char** argv) {
     if (cmd == "kills" && argc == 4) kills(arg, std::atoi(argv[3]));
     else if (cmd == "op-faults" && argc == 3) opFaults(arg);
     else if (cmd == "op-kills" && argc == 3) opKills(arg);
+    else if (cmd == "special" && argc == 3) special(arg);
     else if (cmd == "save" && argc == 3) save(arg);
     else if (cmd == "write-fails" && argc == 3) writeFails(arg);
     else if (cmd == "check" && argc == 3) check(arg);
     else {
-        std::fprintf(stderr, "usage: store_probe kills DIR ROUNDS | op-faults DIR | op-kills DIR | save FILE | "
-                             "write-fails FILE | check FILE\n");
+        std::fprintf(stderr, "usage: store_probe kills DIR ROUNDS | op-faults DIR | op-kills DIR | special DIR | "
+                             "save FILE | write-fails FILE | check FILE\n");
         return 2;
     }
     return failures == 0 ? 0 : 1;

@@ -125,16 +125,28 @@ TEST_F(MixerTest, TheRecordListsWhatWasPlayedAndADisabledPlayerIsSilent) {
 
 TEST_F(MixerTest, AClipThatCannotBeLoadedWarnsOnceNamingItsFile) {
     writeFile(tw.dir() / "sounds" / "Bad.wav", "not a sound");
+    // A header that promises a minute of samples the file does not hold; and a track at
+    // one sample a second, which would swell 44100 times on conversion.
+    std::string liar = silentWav(1);
+    liar.replace(40, 4, std::string("\x00\x00\x80\x00", 4));
+    writeFile(tw.dir() / "sounds" / "Liar.wav", liar);
+    writeFile(tw.dir() / "music" / "Slow.ogg", monoWav(1, std::vector<int16_t>(100, 0)));
     struct Case {
         const char* clip;
         const char* file;
+        const char* reason;
     };
-    for (const Case& c : {Case{"Nope", "content/sounds/Nope.wav"}, Case{"Bad", "content/sounds/Bad.wav"}}) {
+    for (const Case& c : {Case{"Nope", "content/sounds/Nope.wav", "missing file"},
+                          Case{"Bad", "content/sounds/Bad.wav", "neither a WAV nor an Ogg Vorbis file"},
+                          Case{"Liar", "content/sounds/Liar.wav", "data chunk says 8388608 bytes"},
+                          Case{"Slow", "content/music/Slow.ogg", "a rate of 1 samples a second"}}) {
         SCOPED_TRACE(c.clip);
         backend->playOneShot(c.clip, 1.0f);
         backend->play(7, c.clip, 1.0f, true);
         EXPECT_EQ(warningsMentioning(tw.world(), c.file), 1);
+        EXPECT_EQ(warningsMentioning(tw.world(), c.reason), 1);
     }
+    EXPECT_FALSE(Mix_PlayingMusic());
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/content/ContentJson.h"
 #include "runtime/host/Describe.h"
 #include "runtime/host/Validate.h"
 #include "runtime/ui/Widgets.h"
@@ -136,6 +137,78 @@ TEST(ContentProblems, TemplateInstancesTakeOverridesAndKeepTheirInsides) {
     EXPECT_EQ(&left->text->object(), w.named("Left").children()[0]) << "each instance keeps its own label";
     EXPECT_EQ(w.named("Right").getComponent<Mover>()->speed, 1.0f);
     EXPECT_FLOAT_EQ(w.named("Left").position().y, 2.0f);
+}
+
+// However often a name is repeated, the list says so once, with the count.
+TEST(ContentValidation, ARepeatedSceneNameIsReportedOnceWithItsCount) {
+    TestWorld w{addClasses};
+    w.addScene("One", R"({"objects": []})");
+    w.addScene("Two", R"({"objects": []})");
+    std::string list = R"({"scenes": [{"name": "Two", "file": "scenes/Two.json"})";
+    for (int i = 0; i < 1001; ++i) list += R"(, {"name": "One", "file": "scenes/One.json"})";
+    list += R"(, {"name": "Two", "file": "scenes/Two.json"}]})";
+    testing_support::writeFile(w.dir() / "scenes.json", list);
+    rt::Problems p;
+    EXPECT_FALSE(w.content().loadSceneList(p));
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p.list()[0].text(), "scenes.json: scene #1: the scene name 'One' is listed 1001 times");
+    EXPECT_EQ(p.list()[1].text(), "scenes.json: scene #0: the scene name 'Two' is listed 2 times");
+    rt::validateScenes(w.content(), p);
+    EXPECT_EQ(p.size(), 2u) << "each scene is checked once";
+}
+
+// A key given twice in one object is a warning naming the object by its JSON pointer and
+// the key; the value read is the last one, as it has always been.
+TEST(ContentJson, KeysGivenTwiceAreWarnedOfWithTheirObject) {
+    struct Case {
+        const char* json;
+        const char* place;    // empty: no warning
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"a": 1, "b": 2})", "", ""},
+        {R"({"a": 1, "a": 2})", "the outermost object", "the key 'a' is given 2 times; the game takes the last"},
+        {R"({"list": [{}, {"k": 1, "k": 2, "k": 3}]})", "/list/1", "the key 'k' is given 3 times"},
+        {R"({"a/b": {"~": {"x": 1, "x": 2}}})", "/a~1b/~0", "the key 'x' is given 2 times"},
+        {R"([{"x": 1}, [[], {"y": 1, "y": 2}]])", "/1/1", "the key 'y' is given 2 times"},
+        {R"({"o": {"a": {"b": 1, "b": 2}}, "o2": {"a": 1}})", "/o/a", "the key 'b' is given 2 times"},
+    };
+    for (const Case& c : cases) {
+        rt::Problems p;
+        nlohmann::json j;
+        ASSERT_TRUE(rt::parseContentJson(c.json, "f.json", j, p)) << c.json;
+        EXPECT_TRUE(p.empty()) << c.json;
+        if (!*c.place) {
+            EXPECT_TRUE(p.warnings().empty()) << c.json;
+            continue;
+        }
+        ASSERT_EQ(p.warnings().size(), 1u) << c.json;
+        EXPECT_EQ(p.warnings()[0].file, "f.json");
+        EXPECT_EQ(p.warnings()[0].place, c.place) << c.json;
+        EXPECT_NE(p.warnings()[0].message.find(c.message), std::string::npos) << p.warnings()[0].message;
+    }
+    rt::Problems p;
+    nlohmann::json j;
+    ASSERT_TRUE(rt::parseContentJson(R"({"a": 1, "b": {}, "a": 2})", "f.json", j, p));
+    EXPECT_EQ(j["a"], 2) << "the last one counts";
+}
+
+// A scene with a key given twice loads as before, with one warning however often it is
+// loaded; the validator refuses it.
+TEST(ContentValidation, AKeyGivenTwiceIsLoggedOnceAndRefusedByTheValidator) {
+    TestWorld w{addClasses};
+    w.addScene("Twice", R"({"objects": [{"name": "First", "components": [], "name": "Last"}]})");
+    w.loadContent();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.scenes().loadNow(w.world(), "Twice"));
+    EXPECT_TRUE(w.world().findByName("Last"));
+    int warnings = 0;
+    for (const auto& line : w.world().log().lines())
+        if (line.text.find("the key 'name' is given 2 times") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    rt::Problems p;
+    rt::validateScenes(w.content(), p);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p.list()[0].text(), "scenes/Twice.json: /objects/0: the key 'name' is given 2 times; the game takes the last");
 }
 
 TEST(ContentValidation, SceneNamesHandedToMethodsMustBeInTheList) {

@@ -210,6 +210,55 @@ TEST(PhysicsContacts, NormalPointsFromAToBWhicheverIsCreatedFirst) {
     EXPECT_TRUE(sawGroundAsB);
 }
 
+// The events after a step are the touches that began or ended in that step, once each:
+// a circle flying through a box is heard in the step that ends with them overlapping and
+// in the one that ends with them apart.
+TEST(PhysicsContacts, TouchesAreReportedInTheStepTheyBeganAndEnded) {
+    constexpr float kSpeed = 18.0f, kRadius = 0.25f, kHalfBox = 0.31f;
+    constexpr float kReach = kRadius + kHalfBox + 0.01f;  // Box2D's polygon skin
+    constexpr uint64_t kBox = 1, kMover = 2;
+    struct Case {
+        const char* name;
+        bool trigger;
+        BodyType mover, target;
+    };
+    const Case cases[] = {
+        {"into a trigger", true, BodyType::Dynamic, BodyType::Static},
+        {"into a solid body", false, BodyType::Kinematic, BodyType::Dynamic},
+    };
+    // Starts a few hundredths apart, so the overlap begins at other points of a step.
+    for (const Case& c : cases) {
+        for (float start : {-2.0f, -2.1f, -2.2f}) {
+            SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(start));
+            Scene s({0, 0});
+            s.add(s.body(c.target, {0, 0}, 0.0f), box({2 * kHalfBox, 2}), kBox, c.trigger);
+            BodyId mover = s.body(c.mover, {start, 0}, 0.0f);
+            s.add(mover, circle(kRadius), kMover);
+            s.world.setVelocity(mover, {kSpeed, 0});
+            Kind enter = c.trigger ? Kind::SensorEnter : Kind::ContactEnter;
+            Kind exit = c.trigger ? Kind::SensorExit : Kind::ContactExit;
+            int enters = 0, exits = 0;
+            bool inside = false;
+            for (int step = 1; step <= 20; ++step) {
+                s.run(1);
+                float x = s.world.position(mover).x;
+                bool now = std::fabs(x) < kReach;
+                int in = static_cast<int>(s.events(enter, kBox, kMover).size());
+                int out = static_cast<int>(s.events(exit, kBox, kMover).size());
+                EXPECT_EQ(in, now && !inside ? 1 : 0) << "step " << step << " at " << x;
+                EXPECT_EQ(out, !now && inside ? 1 : 0) << "step " << step << " at " << x;
+                enters += in;
+                exits += out;
+                inside = now;
+                s.world.clearEvents();
+                if (!c.trigger && enters > 0) break;  // the solid target is pushed on from here
+            }
+            EXPECT_EQ(enters, 1);
+            EXPECT_EQ(exits, c.trigger ? 1 : 0);
+        }
+    }
+}
+
 TEST(PhysicsContacts, BoxLandingFlatReportsOneEnterWithBothCorners) {
     Scene s;
     s.ground(1);
@@ -728,6 +777,39 @@ TEST(PhysicsMotion, TeleportingAPlatformDropsWhatSleptOnIt) {
     s.world.setTransform(platform, {100, -0.5f}, 0);
     s.run(30);
     EXPECT_LT(s.world.position(b).y, 0.0f);
+}
+
+// A change between steps that ends a touch holds in the very next step's solving: a box
+// resting on a ledge falls freely from that step, not held one step by a stale touch.
+TEST(PhysicsMotion, WhatEndsATouchBetweenStepsLetsGoInTheNextStep) {
+    struct Resting {
+        PhysicsWorld& world;
+        BodyId box, ledge;
+        ColliderId boxCollider, ledgeCollider;
+    };
+    const struct {
+        const char* name;
+        void (*change)(Resting&);
+    } cases[] = {
+        {"the box teleported up", [](Resting& r) { r.world.setTransform(r.box, {0, 5}, 0); }},
+        {"the ledge teleported away", [](Resting& r) { r.world.setTransform(r.ledge, {100, -0.5f}, 0); }},
+        {"the pair ignored", [](Resting& r) { r.world.setIgnored(r.boxCollider, r.ledgeCollider, true); }},
+        {"the ledge disabled", [](Resting& r) { r.world.setColliderEnabled(r.ledgeCollider, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        BodyId ledge = s.body(BodyType::Static, {0, -0.5f});
+        ColliderId ledgeCollider = s.add(ledge, box({4, 1}), 1);
+        BodyId b = s.body(BodyType::Dynamic, {0, 0.5f});
+        ColliderId boxCollider = s.add(b, box({1, 1}), 2);
+        s.run(60);
+        ASSERT_NEAR(s.world.velocity(b).y, 0.0f, 1e-3f) << "resting";
+        Resting r{s.world, b, ledge, boxCollider, ledgeCollider};
+        c.change(r);
+        s.run(1);
+        EXPECT_NEAR(s.world.velocity(b).y, -10.0f * kDt, 1e-4f);
+    }
 }
 
 TEST(PhysicsMotion, ATurningBodyMovesEachPointByItsSpin) {

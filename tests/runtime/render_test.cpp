@@ -567,6 +567,12 @@ TEST(Render, CamerasDrawInDepthOrderOverEachOther) {
     EXPECT_EQ(w.at(2, 0), kBlue);
 }
 
+// 74 bytes whose header says 20000 x 20000 pixels: a decoder would take 1.6 GB for it.
+std::string lyingPng() {
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29) +
+           std::string(45, 'x');
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(RenderWorld&)> make;
@@ -611,7 +617,15 @@ INSTANTIATE_TEST_SUITE_P(
                        w.file("sprites/test/gone.png", png);
                        w.file("sprites/test/gone.json", R"({"pixelsPerUnit": 8})");
                    },
-                   "sprites/test/gone.png", 1.0f, 0.5f}),
+                   "sprites/test/gone.png", 1.0f, 0.5f},
+        // 74 bytes whose header says 20000 x 20000: refused before decoding, so one unit
+        // square instead of a run to gigabytes.
+        BrokenCase{"LyingSize",
+                   [](RenderWorld& w) {
+                       w.file("sprites/test/gone.png", lyingPng());
+                       w.file("sprites/test/gone.json", R"({"pixelsPerUnit": 8})");
+                   },
+                   "sprites/test/gone.png", 0.5f, 0.5f}),
     caseName);
 
 TEST(Render, PicturesDecodedAheadDrawTheSameAndAreNotDecodedTwice) {
@@ -639,6 +653,25 @@ TEST(Render, PicturesDecodedAheadDrawTheSameAndAreNotDecodedTwice) {
         EXPECT_EQ(w.at(2.25f, 0), kRed);
         EXPECT_EQ(w.at(2.75f, 0), kGreen);
         EXPECT_EQ(w.logLinesAbout("sprites/test/gone.png"), 1) << "a picture that cannot be read is reported once";
+    }
+}
+
+TEST(Render, APictureThatLiesAboutItsSizeIsNeverDecodedAndTheSceneDrawsOn) {
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded on use");
+        RenderWorld w;
+        w.file("sprites/test/liar.png", lyingPng());
+        w.start(spriteObject("a", "\"position\": [-2, 0]", "\"sprite\": \"test/red\"") + "," +
+                spriteObject("b", "\"position\": [2, 0]", "\"sprite\": \"test/liar\""));
+        if (ahead)
+            while (w.loadAhead()) {
+            }
+        for (int frame = 0; frame < 3; ++frame) w.draw();
+        EXPECT_EQ(w.at(-2, 0), kRed);
+        const Rgba board = w.at(2, 0);
+        EXPECT_TRUE(board == kMagenta || board == kBlack) << board;
+        ASSERT_EQ(w.logLinesAbout("sprites/test/liar.png"), 1);
+        EXPECT_EQ(w.logLinesAbout("20000 x 20000 pixels is more than the 16777216"), 1);
     }
 }
 
@@ -819,18 +852,26 @@ TEST(Painter, TextScalesByWholeMultiplesAndAligns) {
     for (auto [x, y, c] : probes) EXPECT_EQ(w.pixel(x, y), c) << "at pixel (" << x << ", " << y << ")";
 }
 
-TEST(Painter, MissingFontIsNamedOnceAndDrawsBoxes) {
-    RenderWorld w;
-    w.start("", false);
-    w.draw();
-    w.painter().text("AB", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
-    w.painter().text("C", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
-    w.flush();
-    EXPECT_EQ(w.logLinesAbout("fonts/pixel"), 1);
-    int green = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) green += w.pixel(x, y) == kGreen;
-    EXPECT_GT(green, 20);
+TEST(Painter, AMissingOrLyingFontIsNamedOnceAndDrawsBoxes) {
+    for (const bool lying : {false, true}) {
+        SCOPED_TRACE(lying ? "a font picture that lies about its size" : "no font");
+        RenderWorld w;
+        if (lying) {
+            writeFont(w);
+            w.file("fonts/pixel.png", lyingPng());
+        }
+        w.start("", false);
+        w.draw();
+        w.painter().text("AB", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
+        w.painter().text("C", {0, 0, 64, 64}, 20, 0.5f, {0, 1, 0, 1});
+        w.flush();
+        EXPECT_EQ(w.logLinesAbout("fonts/pixel"), 1);
+        EXPECT_EQ(w.logLinesAbout("20000 x 20000 pixels is more than"), lying ? 1 : 0);
+        int green = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) green += w.pixel(x, y) == kGreen;
+        EXPECT_GT(green, 20);
+    }
 }
 
 // The window's frame log reports this count per frame: every SDL call that draws counts

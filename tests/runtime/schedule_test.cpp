@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "runtime/anim/Animator.h"
+#include "runtime/host/Systems.h"
 #include "runtime/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
@@ -79,6 +81,154 @@ TEST(Schedule, StagesRunInOrderEachWithItsSystemsInTheOrderMade) {
         expected.insert(expected.end(), frame.begin(), frame.end());
         EXPECT_EQ(trace, expected) << c.name;
     }
+}
+
+// What one frame really runs, noted as it happens: each stage the tracing system runs
+// in, and each piece of the world's own work it can see. A destroyed object waits to be
+// freed at all times (the one freed destroys the next, made beforehand), so every point
+// where the world frees shows; a component waits to begin from every note but those of
+// a begin (it would begin in the same pass); counts show as the next note sees them move.
+struct FrameTrace {
+    rt::World* world = nullptr;  // none outside the traced frame
+    std::vector<std::string> notes;
+    std::vector<rt::GameObject*> toDestroy;
+    int steps = 0, frames = 0;
+    bool newcomerWaiting = false, doomedWaiting = false;
+
+    // Objects are made only where no object is being freed or begun.
+    void note(const std::string& what, bool makesNewcomer = true);
+    void countsMoved() {
+        if (world->stepCount() != steps) notes.push_back("counts the step");
+        if (world->frameCount() != frames) notes.push_back("counts the frame");
+        steps = world->stepCount();
+        frames = world->frameCount();
+    }
+} frameTrace;
+
+class Newcomer : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<Newcomer>&) {}
+    void onBegin() {
+        frameTrace.newcomerWaiting = false;
+        frameTrace.note("onBegin", false);
+    }
+};
+class Doomed : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<Doomed>&) {}
+    ~Doomed() override {
+        if (!frameTrace.world) return;
+        frameTrace.doomedWaiting = false;
+        frameTrace.note("frees what was destroyed", false);
+    }
+};
+class Resumes : public rt::Routine {
+public:
+    bool resume() override {
+        if (frameTrace.world) frameTrace.note("routines");
+        return true;
+    }
+};
+class Traced : public rt::Component {
+public:
+    static void describe(rt::ClassInfo<Traced>&) {}
+    void onBegin() { world().startRoutine(*this, std::make_unique<Resumes>()); }
+    void onPhysicsStep() { frameTrace.note("onPhysicsStep"); }
+    void onFrame() { frameTrace.note("onFrame"); }
+};
+class Tracer : public rt::System {
+public:
+    Tracer() : System("tracer", everyStage()) {}
+    void run(rt::Stage stage) override { frameTrace.note(std::string("tracer in ") + rt::stageName(stage)); }
+};
+
+void FrameTrace::note(const std::string& what, bool makesNewcomer) {
+    if (!world) return;
+    countsMoved();
+    notes.push_back(what);
+    if (!doomedWaiting && !toDestroy.empty()) {
+        doomedWaiting = true;
+        world->destroy(*toDestroy.back());
+        toDestroy.pop_back();
+    }
+    if (makesNewcomer && !newcomerWaiting) {
+        newcomerWaiting = true;
+        rt::GameObject& o = world->createObject("newcomer");
+        world->addComponent<Newcomer>(o);
+        world->finishCreation({&o});
+    }
+}
+
+// What a schedule text says one frame of `steps` fixed steps runs, as the trace notes it:
+// the world's work, and the stages the tracing system runs in (the other systems leave
+// no note).
+std::vector<std::string> expectedNotes(const std::string& schedule, int steps) {
+    std::vector<std::string> step, frame, *into = nullptr;
+    std::istringstream lines(schedule);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "every fixed step:") into = &step;
+        else if (line == "every frame, after its steps:") into = &frame;
+        else if (line.rfind("  ", 0) == 0 && into) {
+            const size_t colon = line.find(':');
+            const std::string stage = line.substr(2, colon - 2);
+            std::string rest = line.substr(line.find_first_not_of(' ', colon + 1));
+            while (!rest.empty() && rest != "-") {
+                size_t end;
+                if (rest.rfind("world (", 0) == 0) {
+                    end = rest.find(')') + 1;
+                    std::istringstream work(rest.substr(7, end - 8));
+                    for (std::string w; std::getline(work >> std::ws, w, ',');) into->push_back(w);
+                } else {
+                    end = std::min(rest.find(", "), rest.size());
+                    if (rest.substr(0, end) == "tracer") into->push_back("tracer in " + stage);
+                }
+                rest = end + 2 <= rest.size() ? rest.substr(end + 2) : "";
+            }
+        }
+    }
+    std::vector<std::string> all;
+    for (int i = 0; i < steps; ++i) all.insert(all.end(), step.begin(), step.end());
+    all.insert(all.end(), frame.begin(), frame.end());
+    return all;
+}
+
+TEST(Schedule, AFrameRunsWhatTheScheduleTextSays) {
+    TestWorld w([](rt::Registry& r) {
+        r.add<Newcomer>("Newcomer");
+        r.add<Doomed>("Doomed");
+        r.add<Traced>("Traced");
+    });
+    w.world().addSystem<Tracer>();
+    w.build(R"({"objects": [{"name": "H", "components": [{"class": "Traced"}]}]})");
+    w.frames(1);  // H begins and starts its routine
+    frameTrace = FrameTrace{};
+    // More than the frame has points where it frees.
+    for (int i = 0; i < 20; ++i) {
+        rt::GameObject& o = w.world().createObject("doomed");
+        w.world().addComponent<Doomed>(o);
+        frameTrace.toDestroy.push_back(&o);
+    }
+    frameTrace.world = &w.world();
+    frameTrace.countsMoved();
+    frameTrace.notes.clear();
+    frameTrace.note("before");  // sets a newcomer and a doomed object waiting
+    const int stepsBefore = w.world().stepCount();
+    w.world().frame(0.04);
+    frameTrace.note("after");
+    frameTrace.world = nullptr;
+    const int steps = w.world().stepCount() - stepsBefore;
+    ASSERT_EQ(steps, 2);
+
+    const std::string schedule = w.world().scheduleText();
+    std::vector<std::string> expected = expectedNotes(schedule, steps);
+    expected.insert(expected.begin(), "before");
+    expected.push_back("after");
+    EXPECT_EQ(frameTrace.notes, expected) << schedule;
+
+    // What `mirage --systems` prints is this schedule without the tracing system.
+    std::string withoutTracer = schedule;
+    for (size_t at; (at = withoutTracer.find(", tracer")) != std::string::npos;) withoutTracer.erase(at, 8);
+    EXPECT_EQ(withoutTracer, rt::scheduleText(w.registry()));
 }
 
 TEST(Schedule, NoSystemJoinsOnceTheWorldHasStarted) {

@@ -29,6 +29,9 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,7 +113,7 @@ const json kSetC = {{"level", {{"int", 3}}},
 
 // ---- fault injection ----------------------------------------------------------------
 
-enum class Op { ReadFile, OpenForWrite, Write, Sync, Close, Rename, SyncDir, Remove, Exists, Lock, Count };
+enum class Op { ReadFile, CreateNew, Write, Sync, Close, Rename, SyncDir, Remove, Exists, Lock, Count };
 
 // Thrown from inside a file operation to stand for the process being killed there.
 struct Killed {
@@ -131,7 +134,7 @@ public:
     int killAt = 0;             // throw Killed at this operation (1-based since resetCounts())
     bool killMidWrite = false;  // a kill landing on a write writes half of it first
     bool shortWrites = false;   // successful writes take only half of what they are given
-    std::vector<std::string> openedForWrite;
+    std::vector<std::string> created;
 
     ~FaultyFileOps() override {
         for (rt::FileHandle h : open_) real_.close(h);  // the OS closes a killed process's files
@@ -144,14 +147,14 @@ public:
     int total() const { return total_; }
     int count(Op op) const { return perOp_[static_cast<std::size_t>(op)]; }
 
-    int readFile(const std::string& path, std::string& contents) override {
+    int readFile(const std::string& path, std::size_t limit, std::string& contents, rt::FileKind& found) override {
         if (const int err = enter(Op::ReadFile)) return err;
-        return real_.readFile(path, contents);
+        return real_.readFile(path, limit, contents, found);
     }
-    int openForWrite(const std::string& path, rt::FileHandle& handle) override {
-        if (const int err = enter(Op::OpenForWrite)) return err;
-        openedForWrite.push_back(path);
-        const int err = real_.openForWrite(path, handle);
+    int createNew(const std::string& path, rt::FileHandle& handle) override {
+        if (const int err = enter(Op::CreateNew)) return err;
+        created.push_back(path);
+        const int err = real_.createNew(path, handle);
         if (err == 0) open_.insert(handle);
         return err;
     }
@@ -194,9 +197,9 @@ public:
         if (enter(Op::Exists) != 0) return true;  // "cannot tell"
         return real_.exists(path);
     }
-    int lock(const std::string& path, rt::FileHandle& handle) override {
+    int lock(const std::string& path, rt::FileHandle& handle, rt::FileKind& found) override {
         if (const int err = enter(Op::Lock)) return err;
-        return real_.lock(path, handle);
+        return real_.lock(path, handle, found);
     }
 
 private:
@@ -268,6 +271,13 @@ protected:
     void emptyDirectory() {
         fs::remove_all(dir_);
         fs::create_directory(dir_);
+    }
+
+    // A case of a table starts on an empty folder, with no warnings yet, and `saves` saved.
+    void startCase(std::initializer_list<json> saves) {
+        emptyDirectory();
+        warnings.clear();
+        for (const json& set : saves) save(set);
     }
 
     fs::path dir_;
@@ -536,7 +546,7 @@ TEST_F(StoreWriteOut, AFailingWriteKeepsTheOldFileAndWarnsOnce) {
         bool tmpLeft = false;     // cleaning up the temp file was made to fail too
     };
     const Case cases[] = {
-        {"create temp file", {{Op::OpenForWrite, EACCES}}},
+        {"create temp file", {{Op::CreateNew, EACCES}}},
         {"write", {{Op::Write, ENOSPC}}},
         {"partial write", {{Op::Write, ENOSPC, 0, true}}},
         {"fsync temp file", {{Op::Sync, EIO}}},
@@ -735,8 +745,11 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         std::function<std::string(std::string good)> damage;
         const char* reason;
         bool kept = true;
+        std::uintmax_t stretch = 0;  // then made this long with zeros (sparse)
     };
     auto file = [](std::string bytes) { return [bytes](const std::string&) { return bytes; }; };
+    auto same = [](std::string g) { return g; };
+    const std::uintmax_t limit = rt::storefile::kMaxFileBytes;
     const Case cases[] = {
         {"truncated", [](std::string g) { return g.substr(0, g.size() / 2); }, "truncated: "},
         {"cut inside the header", [](std::string g) { return g.substr(0, 9); }, "truncated inside the header"},
@@ -762,6 +775,10 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         {"unknown type", file(withHeader(R"({"level": {"colour": 1}})")), "key \"level\""},
         {"float holding a bool", file(withHeader(R"({"volume": {"float": true}})")), "key \"volume\""},
         {"float out of range", file(withHeader(R"({"volume": {"float": 1e39}})")), "key \"volume\""},
+        // Read whole up to the largest file the store writes, and not a byte past it.
+        {"as long as a file may be", same, "after the end", true, limit},
+        {"a byte longer", same, "larger than any progress file", true, limit + 1},
+        {"2 GB", same, "larger than any progress file", true, std::uintmax_t{2} << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -771,6 +788,11 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         save(kSetB);
         const std::string bytes = c.damage(readBytes(path));
         writeBytes(path, bytes);
+        if (c.stretch) fs::resize_file(path, c.stretch);
+        auto keptAsItWas = [&] {
+            const std::string kept = path + ".unreadable";
+            return c.stretch ? fs::file_size(kept) == c.stretch : readBytes(kept) == bytes;
+        };
 
         Store store(rt::systemFileOps(), sink());
         EXPECT_EQ(store.open(path), LoadResult::FromBackup);
@@ -784,7 +806,7 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         EXPECT_EQ(contentsOf(bak), kSetA) << "the good backup must not be replaced by an unreadable file";
         EXPECT_EQ(fs::exists(path + ".unreadable"), c.kept);
         if (c.kept) {
-            EXPECT_EQ(readBytes(path + ".unreadable"), bytes);
+            EXPECT_TRUE(keptAsItWas());
         }
 
         // From now on the file we wrote is the one to keep as the backup.
@@ -792,7 +814,7 @@ TEST_F(StoreFiles, ADamagedFileFallsBackToTheBackupAndIsKept) {
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(contentsOf(bak), kSetC);
         if (c.kept) {
-            EXPECT_EQ(readBytes(path + ".unreadable"), bytes);
+            EXPECT_TRUE(keptAsItWas());
         }
     }
 }
@@ -918,7 +940,7 @@ TEST_F(StoreSchedule, TickWritesOnceTheDelayHasPassed) {
     store.open(path);
     store.tick(0.0);
     store.tick(100.0);
-    EXPECT_EQ(ops.count(Op::OpenForWrite), 0) << "nothing to write while clean";
+    EXPECT_EQ(ops.count(Op::CreateNew), 0) << "nothing to write while clean";
 
     store.setInt("level", 1);
     const struct {
@@ -927,7 +949,7 @@ TEST_F(StoreSchedule, TickWritesOnceTheDelayHasPassed) {
     } ticks[] = {{10.0, 0}, {11.0, 0}, {11.49, 0}, {11.5, 1}, {11.6, 1}, {30.0, 1}};
     for (const auto& t : ticks) {
         store.tick(t.now);
-        EXPECT_EQ(ops.count(Op::OpenForWrite), t.writes) << "at " << t.now;
+        EXPECT_EQ(ops.count(Op::CreateNew), t.writes) << "at " << t.now;
         if (t.now == 11.0) store.setInt("level", 2);  // already dirty: the clock keeps running
     }
     EXPECT_EQ(load()["level"]["int"], 2);
@@ -936,9 +958,9 @@ TEST_F(StoreSchedule, TickWritesOnceTheDelayHasPassed) {
     store.setInt("level", 3);
     store.tick(40.0);
     store.tick(40.2);
-    EXPECT_EQ(ops.count(Op::OpenForWrite), 1);
+    EXPECT_EQ(ops.count(Op::CreateNew), 1);
     store.tick(40.25);
-    EXPECT_EQ(ops.count(Op::OpenForWrite), 2);
+    EXPECT_EQ(ops.count(Op::CreateNew), 2);
 }
 
 TEST_F(StoreSchedule, FlushWritesAtOnceAndOnlyWhenDirty) {
@@ -946,21 +968,21 @@ TEST_F(StoreSchedule, FlushWritesAtOnceAndOnlyWhenDirty) {
     Store store(ops);
     store.open(path);
     EXPECT_TRUE(store.flush());
-    EXPECT_EQ(ops.count(Op::OpenForWrite), 0);
+    EXPECT_EQ(ops.count(Op::CreateNew), 0);
     store.setInt("level", 1);
     EXPECT_TRUE(store.flush());
-    EXPECT_EQ(ops.count(Op::OpenForWrite), 1);
+    EXPECT_EQ(ops.count(Op::CreateNew), 1);
     EXPECT_EQ(load()["level"]["int"], 1);
     EXPECT_TRUE(store.flush());
     store.tick(1000.0);
-    EXPECT_EQ(ops.count(Op::OpenForWrite), 1);
+    EXPECT_EQ(ops.count(Op::CreateNew), 1);
 }
 
 TEST_F(StoreSchedule, FailedWritesAreRetriedAfterTheDelayNotEveryFrame) {
     FaultyFileOps ops;
     Store store(ops);
     store.open(path);
-    ops.faults = {{Op::OpenForWrite, ENOSPC}};
+    ops.faults = {{Op::CreateNew, ENOSPC}};
     store.setInt("level", 1);
     const struct {
         double now;
@@ -968,7 +990,7 @@ TEST_F(StoreSchedule, FailedWritesAreRetriedAfterTheDelayNotEveryFrame) {
     } ticks[] = {{0.0, 0}, {1.5, 1}, {1.75, 1}, {2.0, 1}, {3.0, 1}, {3.25, 2}};
     for (const auto& t : ticks) {
         store.tick(t.now);
-        EXPECT_EQ(ops.count(Op::OpenForWrite), t.attempts) << "at " << t.now;
+        EXPECT_EQ(ops.count(Op::CreateNew), t.attempts) << "at " << t.now;
     }
     EXPECT_TRUE(store.dirty());
 }
@@ -988,23 +1010,229 @@ std::vector<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-TEST_F(StoreSharing, AFolderAtTheProgressPathIsLeftAlone) {
-    fs::create_directory(path);
-    writeBytes(path + "/holiday.jpg", "pictures");
-    Store store(rt::systemFileOps(), sink());
-    EXPECT_EQ(store.open(path), LoadResult::Reset);
-    EXPECT_FALSE(store.saving());
-    apply(store, kSetA);
-    EXPECT_FALSE(store.flush());
-    store.tick(0);
-    store.tick(100);
+// What lies at one of the store's places, made by `make` (the path given).
+struct Place {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* kind;  // the warning's word for it
+};
 
-    EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_EQ(readBytes(path + "/holiday.jpg"), "pictures");
-    EXPECT_FALSE(fs::exists(path + ".unreadable"));
-    EXPECT_FALSE(fs::exists(tmp));
+void makeFolder(const std::string& at) {
+    fs::create_directory(at);
+    writeBytes(at + "/holiday.jpg", "pictures");
+}
+
+void makeLink(const std::string& to, const std::string& at) { fs::create_symlink(to, at); }
+
+// A socket file, left behind as a crashed server leaves one.
+void makeSocket(const std::string& at) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(at.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, at.c_str(), at.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+// What a file system entry is, to see that it was left as it was.
+std::string kindAt(const std::string& at) {
+    const fs::file_status st = fs::symlink_status(at);
+    if (fs::is_symlink(st)) return "link to " + fs::read_symlink(at).string();
+    if (fs::is_directory(st)) return "folder holding " + readBytes(at + "/holiday.jpg");
+    return std::to_string(static_cast<int>(st.type()));
+}
+
+const Place kNotFiles[] = {
+    {"folder", makeFolder, "a folder"},
+    {"FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, "a FIFO"},
+    {"link to /dev/zero", [](const std::string& at) { makeLink("/dev/zero", at); }, "a device"},
+    {"link to /dev/urandom", [](const std::string& at) { makeLink("/dev/urandom", at); }, "a device"},
+    {"link to /dev/null", [](const std::string& at) { makeLink("/dev/null", at); }, "a device"},
+    {"socket", makeSocket, "a socket"},
+};
+
+TEST_F(StoreSharing, WhatIsNotAFileAtTheProgressPathIsLeftAloneAndTheBackupUsed) {
+    for (const Place& place : kNotFiles)
+    for (const bool goodBackup : {true, false}) {
+        SCOPED_TRACE(std::string(place.name) + (goodBackup ? ", a good backup" : ", no backup"));
+        startCase({kSetA, kSetB});
+        fs::remove(path);
+        if (!goodBackup) fs::remove(bak);
+        fs::remove(path + ".lock");
+        place.make(path);
+        const std::string before = kindAt(path);
+
+        Store store(rt::systemFileOps(), sink());
+        EXPECT_EQ(store.open(path), goodBackup ? LoadResult::FromBackup : LoadResult::Reset);
+        EXPECT_EQ(store.toJson(), goodBackup ? kSetA : json::object());
+        EXPECT_FALSE(store.saving());
+        apply(store, kSetC);
+        EXPECT_FALSE(store.flush());
+        store.tick(0);
+        store.tick(100);
+
+        EXPECT_EQ(kindAt(path), before);
+        if (goodBackup) {
+            EXPECT_EQ(contentsOf(bak), kSetA);
+        }
+        // Nothing made beside it: for `--store /dev/zero` that would be in /dev.
+        std::vector<std::string> names = {fs::path(path).filename().string()};
+        if (goodBackup) names.push_back(fs::path(bak).filename().string());
+        EXPECT_EQ(namesIn(dir_), names);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(mentions(warnings[0], {"'" + path + "'", place.kind, "not be kept"}));
+        if (goodBackup) {
+            EXPECT_TRUE(mentions(warnings[0], {"using the backup '" + bak + "'"}));
+        }
+    }
+}
+
+TEST_F(StoreSharing, WhatIsNotAFileAtTheBackupIsMovedAsideAndProgressKept) {
+    for (const Place& place : kNotFiles)
+    for (const bool mainThere : {true, false}) {
+        SCOPED_TRACE(std::string(place.name) + (mainThere ? ", a good progress file" : ", no progress file"));
+        startCase({kSetA});
+        if (!mainThere) fs::remove(path);
+        fs::remove(bak);
+        place.make(bak);
+        const std::string before = kindAt(bak);
+
+        Store store(rt::systemFileOps(), sink());
+        EXPECT_EQ(store.open(path), mainThere ? LoadResult::Loaded : LoadResult::Reset);
+        if (!mainThere) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_TRUE(mentions(warnings[0], {"'" + path + "' is missing", "'" + bak + "' is " + place.kind}));
+        }
+        for (const json& set : {kSetB, kSetC}) {
+            apply(store, set);
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_EQ(load(), kSetC);
+        EXPECT_EQ(contentsOf(bak), kSetB);
+        EXPECT_EQ(kindAt(bak + ".unreadable"), before);
+        EXPECT_TRUE(mentions(warnings.back(), {"'" + bak + "' as '" + bak + ".unreadable'"}));
+    }
+}
+
+TEST_F(StoreSharing, WhatIsAtTheTempFilesNameIsNeverWrittenInto) {
+    for (const Place& place : kNotFiles) {
+        SCOPED_TRACE(place.name);
+        startCase({kSetA});
+        place.make(tmp);
+        const bool folder = std::string(place.kind) == "a folder";
+
+        Store store(rt::systemFileOps(), sink());
+        ASSERT_EQ(store.open(path), LoadResult::Loaded);
+        for (const json& set : {kSetB, kSetC}) {
+            apply(store, set);
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_EQ(load(), kSetC);
+        EXPECT_TRUE(warnings.empty());
+        // A folder cannot be unlinked and stays as it was; anything else at the temp
+        // file's name is a leftover of ours and goes, and with it the temp file.
+        std::vector<std::string> names;
+        for (const std::string& p : {path, bak, path + ".lock"}) names.push_back(fs::path(p).filename().string());
+        if (folder) {
+            names.push_back(fs::path(tmp).filename().string());
+            EXPECT_EQ(kindAt(tmp), "folder holding pictures");
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(namesIn(dir_), names);
+    }
+}
+
+TEST_F(StoreWriteOut, ProgressTooLargeToReadBackIsNotWritten) {
+    save(kSetA);
+    Store store(rt::systemFileOps(), sink());
+    store.open(path);
+    // Fits as it is, and no longer once escaped: the size that counts is the file's.
+    store.setString("name", std::string(rt::storefile::kMaxFileBytes / 2, '"'));
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(load(), kSetA);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(mentions(warnings[0], {"'" + path + "'", "folder", "not be kept"}));
+    EXPECT_TRUE(mentions(warnings[0], {"'" + path + "'", "more than the " +
+                                       std::to_string(rt::storefile::kMaxFileBytes)}));
+
+    store.setString("name", std::string(rt::storefile::kMaxFileBytes / 4, '"'));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(load()["name"]["string"].get<std::string>().size(), rt::storefile::kMaxFileBytes / 4);
+}
+
+// Everything in `dir` with what it holds, to see that nothing there changed.
+std::vector<std::string> snapshot(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const std::string& name : namesIn(dir)) out.push_back(name + ": " + readBytes((dir / name).string()));
+    return out;
+}
+
+TEST_F(StoreSharing, LinksOutOfTheFolderAreNeverWrittenThrough) {
+    struct Case {
+        const char* name;
+        const char* suffix;  // the place the link is at
+        bool targetThere;
+        bool warns;          // a link at the lock cannot be trusted as one
+    };
+    const Case cases[] = {
+        {"progress file", "", true, false},
+        {"backup", ".bak", true, false},
+        {"temp file", ".tmp", true, false},
+        {"temp file, dangling", ".tmp", false, false},
+        {"lock", ".lock", true, true},
+        {"lock, dangling", ".lock", false, true},
+    };
+    std::string pattern = (fs::temp_directory_path() / "store_elsewhere_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path elsewhere = pattern;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(elsewhere);
+        fs::create_directory(elsewhere);
+        startCase({kSetA, kSetB});
+        const std::string target = (elsewhere / "theirs").string();
+        const std::string theirs = readBytes(c.suffix == std::string() ? path : bak);
+        if (c.targetThere) writeBytes(target, theirs);
+        fs::remove(path + c.suffix);
+        fs::create_symlink(target, path + c.suffix);
+        const std::vector<std::string> before = snapshot(elsewhere);
+
+        Store store(rt::systemFileOps(), sink());
+        EXPECT_EQ(store.open(path), LoadResult::Loaded);
+        EXPECT_TRUE(store.saving());
+        for (const int level : {4, 5}) {  // the second write-out rotates what the first wrote
+            store.setInt("level", level);
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_EQ(load()["level"]["int"], 5);
+        EXPECT_EQ(snapshot(elsewhere), before);
+        EXPECT_FALSE(fs::is_symlink(tmp));
+        ASSERT_EQ(warnings.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_TRUE(mentions(warnings[0], {"'" + path + ".lock' is a link", "would not be noticed"}));
+        }
+    }
+    fs::remove_all(elsewhere);
+}
+
+TEST_F(StoreSharing, ALockThatIsNotAFileIsReportedAndProgressKept) {
+    for (const Place& place : kNotFiles) {
+        SCOPED_TRACE(place.name);
+        startCase({});
+        place.make(path + ".lock");
+        const std::string before = kindAt(path + ".lock");
+
+        Store store(rt::systemFileOps(), sink());
+        EXPECT_EQ(store.open(path), LoadResult::Fresh);
+        EXPECT_TRUE(store.saving());
+        apply(store, kSetB);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(load(), kSetB);
+        EXPECT_EQ(kindAt(path + ".lock"), before);
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string kind = std::string(place.kind) == "a device" ? "a link" : place.kind;
+        EXPECT_TRUE(mentions(warnings[0], {"'" + path + ".lock' is " + kind, "would not be noticed"}));
+    }
 }
 
 TEST_F(StoreSharing, ASecondGameReadsTheProgressButNeverWritesIt) {
@@ -1073,9 +1301,9 @@ TEST_F(StoreSharing, WithoutLocksEachGameWritesItsOwnTempFile) {
         EXPECT_TRUE(store.saving());
         apply(store, kSetB);
         ASSERT_TRUE(store.flush());
-        ASSERT_EQ(ops.openedForWrite.size(), 1u);
-        if (c.ownTemp) EXPECT_EQ(ops.openedForWrite[0], tmp + "-" + std::to_string(::getpid()));
-        else EXPECT_EQ(ops.openedForWrite[0], tmp);
+        ASSERT_EQ(ops.created.size(), 1u);
+        if (c.ownTemp) EXPECT_EQ(ops.created[0], tmp + "-" + std::to_string(::getpid()));
+        else EXPECT_EQ(ops.created[0], tmp);
         EXPECT_EQ(load(), kSetB);
         for (const std::string& name : namesIn(dir_)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }

@@ -456,10 +456,10 @@ TEST_F(Ui, LayersDrawByOrderAndThenParentsBeforeChildren) {
 
 TEST_F(Ui, WidgetsDrawTheirLookInTheirRectangle) {
     w.world().setContent(&w.content());
-    // A 60 x 20 PNG header is all the sprite list reads.
-    const unsigned char png[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                   'I', 'H', 'D', 'R', 0, 0, 0, 60, 0, 0, 0, 20};
-    testing_support::writeFile(w.dir() / "sprites/ui/wide.png", std::string(reinterpret_cast<const char*>(png), 24));
+    // A 60 x 20 PNG header (8-bit RGBA) is all the sprite list reads.
+    const unsigned char png[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                   0, 0, 0, 60, 0, 0, 0, 20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    testing_support::writeFile(w.dir() / "sprites/ui/wide.png", std::string(reinterpret_cast<const char*>(png), 33));
     const char* box =
         R"({"class": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [200, 100]})";
     build(std::string(R"({"components": [{"class": "Canvas", "referenceHeight": 540}], "children": [)") +
