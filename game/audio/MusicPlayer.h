@@ -23,14 +23,14 @@ protected:
 
     template <class T>
     static void describeMusic(rt::ClassInfo<T>& c) {
-        c.setting("MusicClip", &MusicPlayer::MusicClip).describe("the music");
-        c.setting("MusicSource", &MusicPlayer::MusicSource).required().describe("the sound player that plays it");
+        c.setting("MusicClip", &MusicPlayer::musicClip).describe("the music");
+        c.setting("MusicSource", &MusicPlayer::musicPlayer).required().describe("the sound player that plays it");
         c.field("time", &MusicPlayer::time);
     }
 
 private:
     Timing timing_;
-    rt::ClipRef MusicClip;
-    rt::Ref<rt::SoundPlayer> MusicSource;
+    rt::ClipRef musicClip;
+    rt::Ref<rt::SoundPlayer> musicPlayer;
     float time = 0;
 };

@@ -23,7 +23,7 @@ ArmedEnemy::Heading ArmedEnemy::heading() const {
 void ArmedEnemy::onBegin() {
     player = findWithTag(tag::Player);
     fRight = false;
-    myRigidbody = getComponent<rt::RigidBody>();
+    rigidBody = getComponent<rt::RigidBody>();
     myAnimator = object().getComponentInChildren<rt::Animator>();
 }
 
@@ -64,7 +64,7 @@ void ArmedEnemy::burstCycle() {
     if (weaponTimer < weaponDuration && playerHealth() > 0) {
         myAnimator->setBool(param::close, true);
         if (weaponTimer < weaponDuration - kFiringPart) {
-            FireBullet(0);
+            fireRifle(0);
             if (!kind_.shotSound.empty()) EnemySoundBank::PlaySoundAt(world(), kind_.shotSound, object());
         }
     } else if (weaponTimer < kCycleUnits * weaponDuration) {
@@ -80,12 +80,12 @@ void ArmedEnemy::shotCycle() {
     stop();
     weaponTimer += deltaTime();
     if (weaponTimer > weaponDuration && playerHealth() > 0) {
-        FireBullet(0);
+        fireRifle(0);
         weaponTimer = 0;
     }
 }
 
-void ArmedEnemy::setHorizontalVelocity(float vx) { myRigidbody->setVelocity({vx, myRigidbody->velocity().y}); }
+void ArmedEnemy::setHorizontalVelocity(float vx) { rigidBody->setVelocity({vx, rigidBody->velocity().y}); }
 
 void ArmedEnemy::stop() {
     myAnimator->setFloat(param::speed, 0);
@@ -122,10 +122,10 @@ void ArmedEnemy::SeTarget() {
     }
 }
 
-void ArmedEnemy::FireBullet(int) {
+void ArmedEnemy::fireRifle(int) {
     bool plusX = heading() == Heading::PlusX;
     const Shot& s = plusX ? kind_.shotPlusX : kind_.shotMinusX;
-    rt::ObjectRef shot = spawn(BulletPrefab, muzzlePoint->position() + s.offset, s.rotation);
+    rt::ObjectRef shot = spawn(shotPrefab, muzzlePoint->position() + s.offset, s.rotation);
     shot->getComponent<Projectile>()->Initialize(plusX ? rt::Vec2{1, 0} : rt::Vec2{-1, 0});
 }
 

@@ -77,7 +77,7 @@ public:
     void ChangeDirection();
     rt::Vec2 GetDirection() const { return fRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0}; }
     void SeTarget();
-    void FireBullet(int val);
+    void fireRifle(int val);
 
     // The side it walks and fires toward, by `fRight` and the Kind's sense of it.
     Heading heading() const;
@@ -86,7 +86,7 @@ public:
     float movementSpeed = 0;  // times the physics step: units per second
     rt::Prefab explosionPrefab;
     rt::ObjectRef muzzlePoint;
-    rt::Prefab BulletPrefab;
+    rt::Prefab shotPrefab;
     float health = 0;
 
     bool fRight = false;  // the heading flag; read by the sight area and the gun emitters
@@ -110,7 +110,7 @@ protected:
         c.setting("health", &ArmedEnemy::health).describe("hit points; dead at 0 or less");
     }
 
-    rt::Ref<rt::RigidBody> myRigidbody;
+    rt::Ref<rt::RigidBody> rigidBody;
     rt::Ref<rt::Animator> myAnimator;
     rt::ObjectRef player;
     float xDir = 0;
@@ -151,14 +151,14 @@ inline constexpr ArmedEnemy::TurnRule kFootTurnRules[] = {
 
 template <class T>
 void ArmedEnemy::describeGear(rt::ClassInfo<T>& c) {
-    c.field("myRigidbody", &ArmedEnemy::myRigidbody);
+    c.field("myRigidbody", &ArmedEnemy::rigidBody);
     c.field("myAnimator", &ArmedEnemy::myAnimator);
     c.setting("movementSpeed", &ArmedEnemy::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
     c.field("player", &ArmedEnemy::player);
     c.setting("explPrefb", &ArmedEnemy::explosionPrefab).describe("explosion where a rocket hits");
     c.setting("Nozel", &ArmedEnemy::muzzlePoint).describe("the muzzle point: shots start at an offset from it");
-    c.setting("BulletPrefab", &ArmedEnemy::BulletPrefab).describe("the shot");
+    c.setting("BulletPrefab", &ArmedEnemy::shotPrefab).describe("the shot");
 }
 
 template <class T>

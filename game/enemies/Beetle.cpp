@@ -9,7 +9,7 @@ constexpr float kStompHeight = 0.34f;
 }  // namespace
 
 void Beetle::describe(rt::ClassInfo<Beetle>& c) {
-    c.field("myRigidbody", &Beetle::myRigidbody);
+    c.field("myRigidbody", &Beetle::rigidBody);
     c.field("myAnimator", &Beetle::myAnimator);
     c.setting("movementSpeed", &Beetle::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
@@ -31,13 +31,13 @@ void Beetle::onBegin() {
 }
 
 void Beetle::Patrol() {
-    if (myRigidbody) Walker::Patrol();
+    if (rigidBody) Walker::Patrol();
 }
 
 void Beetle::onSensorEnter(rt::Collider& other) {
     if (turnOrTakeHit(other) && health <= 0 && startHealth == 20) {
         myAnimator->setBool(param::jumpdead, true);
-        myRigidbody->addForce(acceleration);
+        rigidBody->addForce(acceleration);
         EnemySoundBank::PlaySoundAt(world(), sound::soso, object());
     }
 }

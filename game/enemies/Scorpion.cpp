@@ -3,7 +3,7 @@
 #include "game/frame/Vocabulary.h"
 
 void Scorpion::describe(rt::ClassInfo<Scorpion>& c) {
-    c.field("myRigidbody", &Scorpion::myRigidbody);
+    c.field("myRigidbody", &Scorpion::rigidBody);
     c.field("myAnimator", &Scorpion::myAnimator);
     c.setting("movementSpeed", &Scorpion::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
@@ -18,7 +18,7 @@ void Scorpion::onSensorEnter(rt::Collider& other) { turnOrTakeHit(other); }
 void Scorpion::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& o = contact.other();
     if (o.compareTag(tag::Ground) && health <= 0) {
-        destroyComponent(myRigidbody);
+        destroyComponent(rigidBody);
         getComponent<rt::Collider>()->setEnabled(false);
     }
     turnOnBump(o);

@@ -4,7 +4,7 @@
 #include "game/frame/Vocabulary.h"
 
 void VehicleBarrier::describe(rt::ClassInfo<VehicleBarrier>& c) {
-    c.setting("bmp", &VehicleBarrier::bmp).required().describe("the armoured vehicle (ArmouredVehicle) that holds the way");
+    c.setting("bmp", &VehicleBarrier::vehicleObject).required().describe("the armoured vehicle (ArmouredVehicle) that holds the way");
     c.field("player", &VehicleBarrier::player);
     c.setting("bmpPostion", &VehicleBarrier::stopX).describe("the x the player cannot pass while the vehicle lives");
 }
@@ -12,6 +12,6 @@ void VehicleBarrier::describe(rt::ClassInfo<VehicleBarrier>& c) {
 void VehicleBarrier::onBegin() { player = findWithTag(tag::Player); }
 
 void VehicleBarrier::onFrame() {
-    if (bmp->getComponent<ArmouredVehicle>()->health > 0 && player->position().x >= stopX)
+    if (vehicleObject->getComponent<ArmouredVehicle>()->health > 0 && player->position().x >= stopX)
         player->setPosition({stopX, player->position().y, 0});
 }

@@ -13,7 +13,7 @@ public:
     void onFrame();
 
     // --- fields, in their declared order ---
-    rt::ObjectRef bmp;
+    rt::ObjectRef vehicleObject;
     rt::ObjectRef player;
     float stopX = 0;
 };

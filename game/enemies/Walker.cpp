@@ -12,7 +12,7 @@ constexpr float kFallLimit = -10.0f;
 
 void Walker::onBegin() {
     fRight = false;
-    myRigidbody = getComponent<rt::RigidBody>();
+    rigidBody = getComponent<rt::RigidBody>();
     myAnimator = object().getComponentInChildren<rt::Animator>();
 }
 
@@ -29,8 +29,8 @@ void Walker::onPhysicsStep() {
 
 void Walker::Patrol() {
     // The setting is scaled by the step: movementSpeed x step length units a second.
-    rt::Vec2 v = myRigidbody->velocity();
-    myRigidbody->setVelocity({-GetDirection().x * (movementSpeed * deltaTime()), v.y});
+    rt::Vec2 v = rigidBody->velocity();
+    rigidBody->setVelocity({-GetDirection().x * (movementSpeed * deltaTime()), v.y});
 }
 
 void Walker::ChangeDirection() {

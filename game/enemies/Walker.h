@@ -24,7 +24,7 @@ public:
     // (1, 0) while fRight is true, (-1, 0) otherwise; the walk goes the other way.
     rt::Vec2 GetDirection() const { return fRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0}; }
 
-    rt::Ref<rt::RigidBody> myRigidbody;
+    rt::Ref<rt::RigidBody> rigidBody;
     rt::Ref<rt::Animator> myAnimator;
     float movementSpeed = 0;  // times the step length: units a second
     bool fRight = false;

@@ -6,7 +6,7 @@
 
 void DiamondCounter::describe(rt::ClassInfo<DiamondCounter>& c) {
     c.field("diamondScore", &DiamondCounter::diamondScore);
-    c.setting("dText", &DiamondCounter::dText).required().describe("the text that shows the count");
+    c.setting("dText", &DiamondCounter::countText).required().describe("the text that shows the count");
 }
 
 void DiamondCounter::onBegin() { store().setFloat(key::Diamonds, 0); }
@@ -15,7 +15,7 @@ void DiamondCounter::onBegin() { store().setFloat(key::Diamonds, 0); }
 void DiamondCounter::onFrame() {
     if (store().getFloat(key::Diamonds) > diamondScore) Load();
     else Save();
-    showWhole(*dText, diamondScore);
+    showWhole(*countText, diamondScore);
 }
 
 void DiamondCounter::Save() { store().setFloat(key::Diamonds, diamondScore); }

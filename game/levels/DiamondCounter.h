@@ -18,5 +18,5 @@ public:
     float diamondScore = 0;  // diamonds collected in this level
 
 private:
-    rt::Ref<rt::Text> dText;
+    rt::Ref<rt::Text> countText;
 };

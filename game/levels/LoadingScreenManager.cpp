@@ -5,7 +5,7 @@
 
 void LoadingScreenManager::describe(rt::ClassInfo<LoadingScreenManager>& c) {
     c.setting("loadScreenObj", &LoadingScreenManager::loadScreenObj);
-    c.setting("Menu", &LoadingScreenManager::Menu);
+    c.setting("Menu", &LoadingScreenManager::menuPanel);
     c.setting("text", &LoadingScreenManager::text);
     c.setting("slider", &LoadingScreenManager::slider);
     c.field("timing", &LoadingScreenManager::timing);
@@ -26,7 +26,7 @@ void LoadingScreenManager::onFrame() {
     timing += deltaTime();
     if (timing > 0.2f) {
         LoadingScreen(sceneToLoad);
-        Menu->setActive(false);
+        menuPanel->setActive(false);
         loadPending = false;
     }
 }

@@ -24,7 +24,7 @@ public:
     static std::string percentText(float progress);
 
     rt::ObjectRef loadScreenObj;
-    rt::ObjectRef Menu;
+    rt::ObjectRef menuPanel;
     rt::Ref<rt::Text> text;
     rt::Ref<rt::Slider> slider;
 

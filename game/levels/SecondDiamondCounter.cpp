@@ -5,17 +5,17 @@
 #include "runtime/store/Store.h"
 
 void SecondDiamondCounter::describe(rt::ClassInfo<SecondDiamondCounter>& c) {
-    c.field("dScore", &SecondDiamondCounter::dScore);
-    c.setting("dText", &SecondDiamondCounter::dText).required().describe("the text that shows the count");
+    c.field("dScore", &SecondDiamondCounter::diamondCount);
+    c.setting("dText", &SecondDiamondCounter::countText).required().describe("the text that shows the count");
 }
 
 void SecondDiamondCounter::onBegin() { store().setFloat(key::Diamonds, 0); }
 
 void SecondDiamondCounter::onFrame() {
-    if (store().getFloat(key::Diamonds) > dScore) Load();
+    if (store().getFloat(key::Diamonds) > diamondCount) Load();
     else Save();
-    showWhole(*dText, dScore);
+    showWhole(*countText, diamondCount);
 }
 
-void SecondDiamondCounter::Save() { store().setFloat(key::Diamonds, dScore); }
-void SecondDiamondCounter::Load() { dScore = store().getFloat(key::Diamonds); }
+void SecondDiamondCounter::Save() { store().setFloat(key::Diamonds, diamondCount); }
+void SecondDiamondCounter::Load() { diamondCount = store().getFloat(key::Diamonds); }

@@ -15,8 +15,8 @@ public:
     void Save();
     void Load();
 
-    float dScore = 0;
+    float diamondCount = 0;
 
 private:
-    rt::Ref<rt::Text> dText;
+    rt::Ref<rt::Text> countText;
 };

@@ -7,9 +7,9 @@
 #include "runtime/store/Store.h"
 
 void DeathScreen::describe(rt::ClassInfo<DeathScreen>& c) {
-    c.setting("gameovercanvas", &DeathScreen::gameovercanvas).required().describe("the death screen's layer");
-    c.setting("pausecanvas", &DeathScreen::pausecanvas).required().describe("the pause screen's layer");
-    c.setting("healthcanvas", &DeathScreen::healthcanvas).required().describe("the health display's layer");
+    c.setting("gameovercanvas", &DeathScreen::deathLayer).required().describe("the death screen's layer");
+    c.setting("pausecanvas", &DeathScreen::pauseLayer).required().describe("the pause screen's layer");
+    c.setting("healthcanvas", &DeathScreen::healthLayer).required().describe("the health display's layer");
     c.setting("canvas", &DeathScreen::canvas).required().describe("the layer of the movement and attack buttons");
     c.setting("Player", &DeathScreen::Player).required().describe("the player object, whose height is watched");
     c.field("gamecontrillerScript", &DeathScreen::levelManagerObject);
@@ -46,19 +46,19 @@ void DeathScreen::checkDeath() {
 }
 
 void DeathScreen::showDeathScreen() {
-    gameovercanvas->setActive(true);
-    pausecanvas->setActive(false);
-    healthcanvas->setActive(false);
+    deathLayer->setActive(true);
+    pauseLayer->setActive(false);
+    healthLayer->setActive(false);
     canvas->setActive(false);
     setTimeScale(0);
     dyingFrames = 0;
 }
 
 void DeathScreen::hideDeathScreen() {
-    if (!gameovercanvas->activeSelf()) return;
-    gameovercanvas->setActive(false);
-    pausecanvas->setActive(false);
-    healthcanvas->setActive(true);
+    if (!deathLayer->activeSelf()) return;
+    deathLayer->setActive(false);
+    pauseLayer->setActive(false);
+    healthLayer->setActive(true);
     canvas->setActive(true);
     setTimeScale(1);
 }

@@ -26,9 +26,9 @@ public:
     void HandleAdResult(rt::ShowResult result);
 
     // --- fields, in their declared order ---
-    rt::ObjectRef gameovercanvas;
-    rt::ObjectRef pausecanvas;
-    rt::ObjectRef healthcanvas;
+    rt::ObjectRef deathLayer;
+    rt::ObjectRef pauseLayer;
+    rt::ObjectRef healthLayer;
     rt::ObjectRef canvas;  // the on-screen movement and attack buttons
     rt::ObjectRef Player;
     rt::ObjectRef levelManagerObject;  // carries the LevelManager

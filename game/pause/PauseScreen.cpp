@@ -1,8 +1,8 @@
 #include "game/pause/PauseScreen.h"
 
 void PauseScreen::describe(rt::ClassInfo<PauseScreen>& c) {
-    c.setting("pausecanvas", &PauseScreen::pausecanvas).required().describe("the pause screen's layer");
-    c.setting("healthcanvas", &PauseScreen::healthcanvas).required().describe("the health display's layer");
+    c.setting("pausecanvas", &PauseScreen::pauseLayer).required().describe("the pause screen's layer");
+    c.setting("healthcanvas", &PauseScreen::healthLayer).required().describe("the health display's layer");
     c.setting("canvas", &PauseScreen::canvas).required().describe("the layer of the movement and attack buttons");
     c.method("Pause", &PauseScreen::Pause);
     c.method("NPause", &PauseScreen::unpause);
@@ -12,17 +12,17 @@ void PauseScreen::describe(rt::ClassInfo<PauseScreen>& c) {
 // The death screen is not looked at: pausing over it works, and unpausing restarts time
 // although the death screen stays.
 void PauseScreen::Pause() {
-    if (pausecanvas->activeSelf()) return;
-    pausecanvas->setActive(true);
-    healthcanvas->setActive(false);
+    if (pauseLayer->activeSelf()) return;
+    pauseLayer->setActive(true);
+    healthLayer->setActive(false);
     canvas->setActive(false);
     setTimeScale(0);
 }
 
 void PauseScreen::unpause() {
-    if (!pausecanvas->activeSelf()) return;
-    pausecanvas->setActive(false);
-    healthcanvas->setActive(true);
+    if (!pauseLayer->activeSelf()) return;
+    pauseLayer->setActive(false);
+    healthLayer->setActive(true);
     canvas->setActive(true);
     setTimeScale(1);
 }

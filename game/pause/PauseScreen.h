@@ -15,7 +15,7 @@ public:
     // Buttons that leave the scene restore time first.
     void restoreTimeBeforeLeaving() { setTimeScale(1); }
 
-    rt::ObjectRef pausecanvas;
-    rt::ObjectRef healthcanvas;
+    rt::ObjectRef pauseLayer;
+    rt::ObjectRef healthLayer;
     rt::ObjectRef canvas;  // the on-screen movement and attack buttons
 };

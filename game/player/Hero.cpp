@@ -15,7 +15,7 @@ constexpr float kLeftEdge = -12.0f;  // the fixed left edge of every level
 }
 
 void Hero::describe(rt::ClassInfo<Hero>& c) {
-    c.field("myRigidbody", &Hero::myRigidbody);
+    c.field("myRigidbody", &Hero::rigidBody);
     c.field("myAnimator", &Hero::myAnimator);
     c.setting("movementSpeed", &Hero::movementSpeed).describe("walking speed, world units per second");
     c.field("swordRangeRight", &Hero::swordRangeRight);
@@ -40,11 +40,11 @@ void Hero::describe(rt::ClassInfo<Hero>& c) {
     c.field("isGrounded", &Hero::isGrounded);
     c.setting("jumpForce", &Hero::jumpForce).describe("upward force of a jump, newtons for one step");
     c.setting("healt", &Hero::health).describe("starting health; hearts raise it to 100 at most");
-    c.setting("RpgPrefab", &Hero::RpgPrefab);
-    c.setting("BulletPrefab1", &Hero::BulletPrefab1);
-    c.setting("BulletPrefab", &Hero::BulletPrefab);
-    c.setting("RpgInHand", &Hero::RpgInHand);
-    c.setting("EndFlag", &Hero::EndFlag).required();
+    c.setting("RpgPrefab", &Hero::rocketPrefab);
+    c.setting("BulletPrefab1", &Hero::pistolShotPrefab);
+    c.setting("BulletPrefab", &Hero::rifleShotPrefab);
+    c.setting("RpgInHand", &Hero::rocketInHand);
+    c.setting("EndFlag", &Hero::goalFlag).required();
     c.field("swordTimer", &Hero::swordTimer);
     c.field("fireTimer", &Hero::fireTimer);
     c.field("endstimer", &Hero::endTimer);
@@ -58,9 +58,9 @@ void Hero::describe(rt::ClassInfo<Hero>& c) {
     c.method("BAttack", &Hero::BAttack);
     c.method("BStopAttack", &Hero::BStopAttack);
     c.method("ResetValeus", &Hero::resetValues);
-    c.method("FireRPG", &Hero::FireRPG);
-    c.method("FireBullet", &Hero::FireBullet);
-    c.method("FireBullet1", &Hero::FireBullet1);
+    c.method("FireRPG", &Hero::fireLauncher);
+    c.method("FireBullet", &Hero::fireRifle);
+    c.method("FireBullet1", &Hero::firePistol);
 }
 
 void Hero::onBegin() {
@@ -68,7 +68,7 @@ void Hero::onBegin() {
     onSpring = false;
     endTimer = 0;
     hits_.reserve(16);
-    myRigidbody = getComponent<rt::RigidBody>();
+    rigidBody = getComponent<rt::RigidBody>();
     myAnimator = object().getComponentInChildren<rt::Animator>();
     swordRangeRight = false;
     swordRangeLeft = false;
@@ -99,7 +99,7 @@ void Hero::onPhysicsStep() {
     } else if (isGrounded) {
         direction = 0;
     }
-    if (object().position().x <= EndFlag->position().x) HandleMovement(direction, v);
+    if (object().position().x <= goalFlag->position().x) HandleMovement(direction, v);
     if (!move && direction == 0) {
         HandleMovement(h, v);
         Flip(h);
@@ -108,15 +108,15 @@ void Hero::onPhysicsStep() {
 }
 
 void Hero::HandleMovement(float horizontal, float vertical) {
-    bool steering = onSpring || (isGrounded && object().position().x < EndFlag->position().x);
+    bool steering = onSpring || (isGrounded && object().position().x < goalFlag->position().x);
     if (steering) myAnimator->setFloat(param::speed, std::fabs(horizontal));
-    myAnimator->setFloat(param::updown, myRigidbody->velocity().y);
+    myAnimator->setFloat(param::updown, rigidBody->velocity().y);
     if (vertical > 0 && isGrounded) {
-        myRigidbody->addForce({0, jumpForce});
+        rigidBody->addForce({0, jumpForce});
         PlayerSoundBank::PlaySoundAt(world(), sound::jump, object());
     }
     // The velocity follows the input either way; steering only decides the animation.
-    myRigidbody->setVelocity({movementSpeed * horizontal, myRigidbody->velocity().y});
+    rigidBody->setVelocity({movementSpeed * horizontal, rigidBody->velocity().y});
 }
 
 void Hero::mirror() {
@@ -132,7 +132,7 @@ void Hero::Flip(float horizontal) {
 }
 
 bool Hero::IsGrounded() {
-    if (myRigidbody->velocity().y > 0) return false;  // rising: never grounded
+    if (rigidBody->velocity().y > 0) return false;  // rising: never grounded
     for (const rt::ObjectRef& point : groundPoints) {
         world().physics().overlapCircle(point->position().xy(), groundRadius, groundLayers, hits_);
         for (rt::Collider* c : hits_)
@@ -143,23 +143,23 @@ bool Hero::IsGrounded() {
 
 void Hero::onFrame() {
     if (health > 0) handleInput();
-    else RpgInHand->setActive(false);
-    if (object().position().x > EndFlag->position().x) {
+    else rocketInHand->setActive(false);
+    if (object().position().x > goalFlag->position().x) {
         // Past the goal flag: stand still for three seconds, then walk off to the right.
         endTimer += deltaTime();
         if (!facingRight) {
             facingRight = true;
             mirror();
         }
-        rt::Vec2 vel = myRigidbody->velocity();
+        rt::Vec2 vel = rigidBody->velocity();
         if (endTimer > 3) {
-            myRigidbody->setVelocity({movementSpeed, vel.y});
+            rigidBody->setVelocity({movementSpeed, vel.y});
             myAnimator->setFloat(param::speed, 1);
-            myRigidbody->addForce({1, 0});
+            rigidBody->addForce({1, 0});
             direction = 1;
             move = true;
         } else {
-            myRigidbody->setVelocity({0, vel.y});
+            rigidBody->setVelocity({0, vel.y});
             myAnimator->setFloat(param::speed, 0);
             move = false;
         }
@@ -169,14 +169,14 @@ void Hero::onFrame() {
 void Hero::handleInput() {
     fireTimer += deltaTime();
     if (input().keyPressed(input::B)) {
-        RpgInHand->setActive(false);
+        rocketInHand->setActive(false);
         holdTime_ = 0;
         attack();
         return;
     }
     if (store().getFloat(key::holdToFire) == 1) repeatHeldFire();
     // The rocket shows in the launcher from 0.2 s before the next one may leave.
-    RpgInHand->setActive(rpgNumber >= 1 && myAnimator->layerWeight(3) == 1 && fireTimer >= fireInterval - 0.2f);
+    rocketInHand->setActive(rpgNumber >= 1 && myAnimator->layerWeight(3) == 1 && fireTimer >= fireInterval - 0.2f);
 }
 
 void Hero::BMovement(float dir) {
@@ -192,7 +192,7 @@ void Hero::BStopMove() {
 void Hero::BJump() {
     if (!isGrounded || health <= 0) return;
     myAnimator->setFloat(param::updown, 1);
-    myRigidbody->addForce({0, jumpForce});
+    rigidBody->addForce({0, jumpForce});
     PlayerSoundBank::PlaySoundAt(world(), sound::jump, object());
 }
 
@@ -218,7 +218,7 @@ void Hero::repeatHeldFire() {
     holdTime_ += deltaTime();
     if (holdTime_ < kHoldRepeatSeconds) return;
     holdTime_ -= kHoldRepeatSeconds;
-    RpgInHand->setActive(false);
+    rocketInHand->setActive(false);
     attack();
 }
 
@@ -231,29 +231,29 @@ void Hero::attack() {
     if (health <= 0) return;
     myAnimator->setTrigger(param::fire);
     if (fireTimer > fireInterval && rpgNumber >= 1) {
-        FireRPG(0);
+        fireLauncher(0);
         if (myAnimator->layerWeight(3) == 1) rpgNumber -= 1;
         fireTimer = 0;  // reset whenever the gap has passed, even with a gun in hand
     }
-    FireBullet(0);
-    FireBullet1(0);
+    fireRifle(0);
+    firePistol(0);
 }
 
-void Hero::FireRPG(int) {
+void Hero::fireLauncher(int) {
     fire({3,
-          &Hero::RpgPrefab,
+          &Hero::rocketPrefab,
           &PickupSoundBank::PlaySoundAt,
           sound::rpgrelees,
           {1.65f, 0.1f, 0},
           {-1.65f, 0.125f, 0}});
 }
 
-void Hero::FireBullet(int) {
-    fire({2, &Hero::BulletPrefab, &PlayerSoundBank::PlaySoundAt, sound::gun_2, {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
+void Hero::fireRifle(int) {
+    fire({2, &Hero::rifleShotPrefab, &PlayerSoundBank::PlaySoundAt, sound::gun_2, {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}});
 }
 
-void Hero::FireBullet1(int) {
-    fire({1, &Hero::BulletPrefab1, &PlayerSoundBank::PlaySoundAt, sound::gun_1, {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
+void Hero::firePistol(int) {
+    fire({1, &Hero::pistolShotPrefab, &PlayerSoundBank::PlaySoundAt, sound::gun_1, {1.0f, 0.05f, 0}, {-1.0f, 0, 0}});
 }
 
 void Hero::fire(const Weapon& w) {

@@ -40,15 +40,15 @@ public:
     static constexpr float kHoldRepeatSeconds = 1.0f / 7.0f;
 
     // The weapons; the argument is ignored.
-    void FireRPG(int val);
-    void FireBullet(int val);
-    void FireBullet1(int val);
+    void fireLauncher(int val);
+    void fireRifle(int val);
+    void firePistol(int val);
 
     // The invulnerability step, run by every physics step of a living player.
     void stepInvulnerability();
 
     // --- fields, in their declared order ---
-    rt::Ref<rt::RigidBody> myRigidbody;
+    rt::Ref<rt::RigidBody> rigidBody;
     rt::Ref<rt::Animator> myAnimator;
     float movementSpeed = 0;  // world units per second
     bool swordRangeRight = false;
@@ -65,11 +65,11 @@ public:
     rt::LayerMask groundLayers;
     float jumpForce = 0;
     float health = 0;
-    rt::Prefab RpgPrefab;
-    rt::Prefab BulletPrefab1;
-    rt::Prefab BulletPrefab;
-    rt::ObjectRef RpgInHand;
-    rt::ObjectRef EndFlag;
+    rt::Prefab rocketPrefab;
+    rt::Prefab pistolShotPrefab;
+    rt::Prefab rifleShotPrefab;
+    rt::ObjectRef rocketInHand;
+    rt::ObjectRef goalFlag;
     float fireInterval = 0;  // seconds between rockets
     int rpgNumber = 0;
 

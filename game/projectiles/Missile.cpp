@@ -26,12 +26,12 @@ void Missile::describe(rt::ClassInfo<Missile>& c) {
     c.field("xdir", &Missile::xdir);
     c.field("ydir", &Missile::ydir);
     c.field("health", &Missile::health);
-    c.field("myRigidbody", &Missile::myRigidbody);
+    c.field("myRigidbody", &Missile::rigidBody);
     c.field("direction", &Missile::direction);
 }
 
 void Missile::onBegin() {
-    myRigidbody = getComponent<rt::RigidBody>();
+    rigidBody = getComponent<rt::RigidBody>();
     player = findByName(objname::PlayerObject);
     health = 1;
 }
@@ -42,7 +42,7 @@ void Missile::onPhysicsStep() {
         burst();
         return;
     }
-    myRigidbody->setVelocity({-speed, 0});
+    rigidBody->setVelocity({-speed, 0});
 }
 
 void Missile::burst() {
@@ -54,7 +54,7 @@ void Missile::drop() {
     speed = kDroppedSpeed;
     // A second drop finds the flame gone already.
     if (rt::GameObject* f = flame.get()) destroy(*f);
-    myRigidbody->setGravityScale(kDroppedGravity);
+    rigidBody->setGravityScale(kDroppedGravity);
     object().rotate({0, 0, kDropTilt});
     EnemySoundBank::PlaySoundAt(world(), sound::missile, object());
 }

@@ -26,7 +26,7 @@ public:
     float xdir = 0;   // missile x minus player x, as of the last physics step
     float ydir = 0;   // unused
     float health = 0;
-    rt::Ref<rt::RigidBody> myRigidbody;
+    rt::Ref<rt::RigidBody> rigidBody;
     rt::Vec2 direction;  // unused
 
 private:

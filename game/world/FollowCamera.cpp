@@ -19,9 +19,9 @@ void FollowCamera::begin(rt::ObjectRef player) {
 void FollowCamera::follow(Hero& player, float yOffset, float smoothTime) {
     float step = deltaTime();
     playerFacesRight = player.facingRight;
-    if (ads_time < 1) ads_time += step;
+    if (settleTime < 1) settleTime += step;
     rt::Vec3 p = player.object().position();
-    if (ads_time > 0.5f && p.x < 10) store().setFloat(key::ads_nmb, 0);
+    if (settleTime > 0.5f && p.x < 10) store().setFloat(key::ads_nmb, 0);
 
     rt::Vec3 cam = object().position();
     float x;

@@ -22,7 +22,7 @@ public:
     float duration = 4;  // look-ahead, world units
     float rightTurnTime = 0;
     float leftTurnTime = 0;
-    float ads_time = 0;  // physics seconds since the camera began, up to 1
+    float settleTime = 0;  // physics seconds since the camera began, up to 1
     bool playerFacesRight = false;
 
 protected:
@@ -46,7 +46,7 @@ protected:
         c.setting("duration", &T::duration).describe("look-ahead, world units");
         c.field("rtime", &T::rightTurnTime);
         c.field("ltime", &T::leftTurnTime);
-        c.field("ads_time", &T::ads_time);
+        c.field("ads_time", &T::settleTime);
         c.field("fright", &T::playerFacesRight);
     }
 };

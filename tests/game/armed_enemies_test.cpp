@@ -289,7 +289,7 @@ TEST(ArmedEnemies, ShotsLeaveFromTheMuzzleInTheHeading) {
         s.w.steps(1);
         s.face(c.heading);
         Spawns shots(s.w, c.shot);
-        s.enemy().FireBullet(0);
+        s.enemy().fireRifle(0);
         auto made = shots.fresh();
         ASSERT_EQ(made.size(), 1u) << c.prefab;
         rt::Vec3 expected = s.enemy().muzzlePoint->position() + c.offset;

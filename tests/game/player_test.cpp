@@ -30,7 +30,7 @@ protected:
         w.frames(30);  // settle on the ground
     }
     Hero& player() { return w.the<Hero>("PlayerObject"); }
-    rt::RigidBody& body() { return *player().myRigidbody; }
+    rt::RigidBody& body() { return *player().rigidBody; }
     rt::Animator& anim() { return *player().myAnimator; }
     rt::Vec3 pos() { return w.named("PlayerObject").position(); }
     bool grounded() { return testing_support::field<bool>(player(), "isGrounded"); }
@@ -263,12 +263,12 @@ TEST_F(PlayerTest, TheRocketShowsInTheLauncherFromJustBeforeTheGap) {
     w.frames(60);
     player().BAttack();  // fires; timer 0
     w.frames(1);
-    EXPECT_FALSE(player().RpgInHand->activeSelf()) << "no rocket left";
+    EXPECT_FALSE(player().rocketInHand->activeSelf()) << "no rocket left";
     player().rpgNumber = 1;
     w.frames(38);  // 0.78 s
-    EXPECT_FALSE(player().RpgInHand->activeSelf());
+    EXPECT_FALSE(player().rocketInHand->activeSelf());
     w.frames(2);  // 0.82 s: within 0.2 s of the gap
-    EXPECT_TRUE(player().RpgInHand->activeSelf());
+    EXPECT_TRUE(player().rocketInHand->activeSelf());
 }
 
 TEST(SoundBanks, NamesMatchExactlyAndEachPlaySetsItsVolume) {

@@ -100,7 +100,7 @@ TEST(CountDisplay, TheSecondDiamondDisplayFollowsTheFirst) {
     w.frames(1);
     w.the<DiamondCounter>("Diamond Display").diamondScore += 1;  // as a pickup does
     w.frames(2);
-    EXPECT_EQ(w.the<SecondDiamondCounter>("Second Display").dScore, 1.0f);
+    EXPECT_EQ(w.the<SecondDiamondCounter>("Second Display").diamondCount, 1.0f);
     EXPECT_EQ(textOf(w, "Main Count"), "1");
     EXPECT_EQ(textOf(w, "Second Count"), "1");
 }

@@ -90,14 +90,14 @@ TEST(Springs, PushOncePerPointThatCameDownOnThem) {
         w.frames(20);
         Hero& p = w.the<Hero>("PlayerObject");
         rt::GameObject& spring = w.named("Spring");
-        float vy = p.myRigidbody->velocity().y;
+        float vy = p.rigidBody->velocity().y;
         w.the<Spring>("Spring").onContactEnter(contactFrom(spring, w.named("PlayerObject"), c.normals));
         EXPECT_EQ(p.onSpring, c.pushes > 0) << c.pushes;
         EXPECT_EQ(count(w.sounds(), "AudioPickUp.spring@1.00"), c.pushes);
         w.steps(1);
         // Each push is a force of 900 on 1 kg for one 0.02 s step; gravity takes 2.6 g.
         float expected = c.pushes ? vy + 18.0f * static_cast<float>(c.pushes) - 2.6f * 9.81f * 0.02f : 0.0f;
-        EXPECT_NEAR(p.myRigidbody->velocity().y, expected, 0.05) << c.pushes << " pushes";
+        EXPECT_NEAR(p.rigidBody->velocity().y, expected, 0.05) << c.pushes << " pushes";
         w.frames(1);
         EXPECT_EQ(w.named("Spring").getComponent<rt::Animator>()->stateName(0), c.pushes ? "bounce" : "rest");
     }

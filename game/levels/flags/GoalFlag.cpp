@@ -46,7 +46,7 @@ void GoalFlag::addPresets(rt::Registry& registry) {
 
 void GoalFlag::describe(rt::ClassInfo<GoalFlag>& c, unsigned fields) {
     c.field("myAnimator", &GoalFlag::myAnimator);
-    c.setting("healthcanvas", &GoalFlag::healthcanvas).required();
+    c.setting("healthcanvas", &GoalFlag::healthLayer).required();
     c.setting("canvas", &GoalFlag::canvas).required();
     c.setting("Player", &GoalFlag::Player);
     c.setting("levelmngr", &GoalFlag::levelManagerObject).required();
@@ -89,7 +89,7 @@ void GoalFlag::onSensorEnter(rt::Collider& other) {
         store().setFloat(key::finished(level_), 1);
         store().setFloat(key::levelSeconds, timeSinceStart() - startedAt_);
     }
-    healthcanvas->setActive(false);
+    healthLayer->setActive(false);
     canvas->setActive(false);
     if (rt::ObjectRef music = findByName(objname::Music)) destroy(music);
     winSoundDue = true;

@@ -29,7 +29,7 @@ public:
     // Whether the flag was touched and the win sound is still to come.
     bool isWinSoundDue() { return winSoundDue; }
 
-    rt::ObjectRef healthcanvas;
+    rt::ObjectRef healthLayer;
     rt::ObjectRef canvas;
     rt::ObjectRef Player;  // scene data only
     rt::ObjectRef levelManagerObject;

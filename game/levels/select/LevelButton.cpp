@@ -17,8 +17,8 @@ void LevelButton::addPresets(rt::Registry& registry) {
 }
 
 void LevelButton::describe(rt::ClassInfo<LevelButton>& c) {
-    c.setting("LockedSprite", &LevelButton::LockedSprite).describe("shown while the level is locked");
-    c.setting("levelsprite", &LevelButton::levelsprite).describe("shown while the level is open");
+    c.setting("LockedSprite", &LevelButton::lockedSprite).describe("shown while the level is locked");
+    c.setting("levelsprite", &LevelButton::openSprite).describe("shown while the level is open");
     c.setting("Button", &LevelButton::Button).describe("starts the level; active only while it is open");
 }
 
@@ -26,6 +26,6 @@ void LevelButton::describe(rt::ClassInfo<LevelButton>& c) {
 void LevelButton::onBegin() {
     const bool open = store().getFloat(key::unlock(level_)) == 1.0f;
     Button->setActive(open);
-    LockedSprite->setActive(!open);
-    levelsprite->setActive(open);
+    lockedSprite->setActive(!open);
+    openSprite->setActive(open);
 }

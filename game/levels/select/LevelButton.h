@@ -21,7 +21,7 @@ private:
     static void describe(rt::ClassInfo<LevelButton>& c);
 
     int level_;
-    rt::ObjectRef LockedSprite;
-    rt::ObjectRef levelsprite;
+    rt::ObjectRef lockedSprite;
+    rt::ObjectRef openSprite;
     rt::ObjectRef Button;
 };

@@ -10,7 +10,7 @@ constexpr float kMoveLock = 0.5f;  // seconds between two moves
 }  // namespace
 
 void LevelStrip::describe(rt::ClassInfo<LevelStrip>& c) {
-    c.setting("AllLevels", &LevelStrip::AllLevels).describe("the strip object");
+    c.setting("AllLevels", &LevelStrip::stripObject).describe("the strip object");
     c.setting("myAnimator", &LevelStrip::myAnimator)
         .describe("the strip's animation; its float \"Level_Range\" places the strip");
     c.field("Level_Range", &LevelStrip::Level_Range);

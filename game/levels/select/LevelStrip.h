@@ -21,7 +21,7 @@ public:
 private:
     void showPosition();
 
-    rt::ObjectRef AllLevels;
+    rt::ObjectRef stripObject;
     rt::Ref<rt::Animator> myAnimator;
     float Level_Range = 0;
     float moveLockTime = 0;
