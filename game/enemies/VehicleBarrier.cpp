@@ -4,7 +4,7 @@
 #include "game/frame/Vocabulary.h"
 
 void VehicleBarrier::describe(rt::ClassInfo<VehicleBarrier>& c) {
-    c.setting("bmp", &VehicleBarrier::vehicleObject).required().describe("the armoured vehicle (ArmouredVehicle) that holds the way");
+    c.setting("bmp", &VehicleBarrier::vehicleObject).required().describe("the armoured vehicle (Bmp5Script) that holds the way");
     c.field("player", &VehicleBarrier::player);
     c.setting("bmpPostion", &VehicleBarrier::stopX).describe("the x the player cannot pass while the vehicle lives");
 }

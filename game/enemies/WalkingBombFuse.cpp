@@ -16,7 +16,7 @@ constexpr float kStompedBelow = -150.0f;  // health this low means stomped, not 
 
 void WalkingBombFuse::describe(rt::ClassInfo<WalkingBombFuse>& c) {
     c.field("myAnimator", &WalkingBombFuse::myAnimator);
-    c.setting("fRight", &WalkingBombFuse::fRight).describe("unused; the Beetle's fRight is the bomb's heading");
+    c.setting("fRight", &WalkingBombFuse::fRight).describe("unused; the SosoScript's fRight is the bomb's heading");
     c.field("idleTimer", &WalkingBombFuse::idleTimer);
     c.field("player", &WalkingBombFuse::player);
     c.setting("explPrefb", &WalkingBombFuse::explosionPrefab).describe("the explosion when the bomb goes off");

@@ -10,7 +10,7 @@ constexpr float kMinInterval = 3.0f, kMaxInterval = 7.0f;
 }  // namespace
 
 void MissileLauncher::describe(rt::ClassInfo<MissileLauncher>& c) {
-    c.setting("missilePrefab", &MissileLauncher::missilePrefab).describe("the missile (Missile)");
+    c.setting("missilePrefab", &MissileLauncher::missilePrefab).describe("the missile (MissileScripte)");
     c.field("timing", &MissileLauncher::timing);
     c.field("time", &MissileLauncher::time);
 }
