@@ -10,7 +10,7 @@ void DeathScreen::describe(rt::ClassInfo<DeathScreen>& c) {
     c.setting("gameovercanvas", &DeathScreen::deathLayer).required().describe("the death screen's layer");
     c.setting("pausecanvas", &DeathScreen::pauseLayer).required().describe("the pause screen's layer");
     c.setting("healthcanvas", &DeathScreen::healthLayer).required().describe("the health display's layer");
-    c.setting("canvas", &DeathScreen::canvas).required().describe("the layer of the movement and attack buttons");
+    c.setting("canvas", &DeathScreen::controlsLayer).required().describe("the layer of the movement and attack buttons");
     c.setting("Player", &DeathScreen::Player).required().describe("the player object, whose height is watched");
     c.field("gamecontrillerScript", &DeathScreen::levelManagerObject);
     c.field("postpon", &DeathScreen::dyingFrames);
@@ -49,7 +49,7 @@ void DeathScreen::showDeathScreen() {
     deathLayer->setActive(true);
     pauseLayer->setActive(false);
     healthLayer->setActive(false);
-    canvas->setActive(false);
+    controlsLayer->setActive(false);
     setTimeScale(0);
     dyingFrames = 0;
 }
@@ -59,7 +59,7 @@ void DeathScreen::hideDeathScreen() {
     deathLayer->setActive(false);
     pauseLayer->setActive(false);
     healthLayer->setActive(true);
-    canvas->setActive(true);
+    controlsLayer->setActive(true);
     setTimeScale(1);
 }
 

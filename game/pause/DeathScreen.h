@@ -29,7 +29,7 @@ public:
     rt::ObjectRef deathLayer;
     rt::ObjectRef pauseLayer;
     rt::ObjectRef healthLayer;
-    rt::ObjectRef canvas;  // the on-screen movement and attack buttons
+    rt::ObjectRef controlsLayer;  // the on-screen movement and attack buttons
     rt::ObjectRef Player;
     rt::ObjectRef levelManagerObject;  // carries the LevelManager
     float dyingFrames = 0;                   // frames counted while dying

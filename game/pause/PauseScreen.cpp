@@ -3,7 +3,7 @@
 void PauseScreen::describe(rt::ClassInfo<PauseScreen>& c) {
     c.setting("pausecanvas", &PauseScreen::pauseLayer).required().describe("the pause screen's layer");
     c.setting("healthcanvas", &PauseScreen::healthLayer).required().describe("the health display's layer");
-    c.setting("canvas", &PauseScreen::canvas).required().describe("the layer of the movement and attack buttons");
+    c.setting("canvas", &PauseScreen::controlsLayer).required().describe("the layer of the movement and attack buttons");
     c.method("Pause", &PauseScreen::Pause);
     c.method("NPause", &PauseScreen::unpause);
     c.method("ExtiSave", &PauseScreen::restoreTimeBeforeLeaving);
@@ -15,7 +15,7 @@ void PauseScreen::Pause() {
     if (pauseLayer->activeSelf()) return;
     pauseLayer->setActive(true);
     healthLayer->setActive(false);
-    canvas->setActive(false);
+    controlsLayer->setActive(false);
     setTimeScale(0);
 }
 
@@ -23,6 +23,6 @@ void PauseScreen::unpause() {
     if (!pauseLayer->activeSelf()) return;
     pauseLayer->setActive(false);
     healthLayer->setActive(true);
-    canvas->setActive(true);
+    controlsLayer->setActive(true);
     setTimeScale(1);
 }

@@ -17,5 +17,5 @@ public:
 
     rt::ObjectRef pauseLayer;
     rt::ObjectRef healthLayer;
-    rt::ObjectRef canvas;  // the on-screen movement and attack buttons
+    rt::ObjectRef controlsLayer;  // the on-screen movement and attack buttons
 };

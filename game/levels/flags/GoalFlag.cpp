@@ -39,7 +39,10 @@ void GoalFlag::addPresets(rt::Registry& registry) {
         const Level& row = kLevels[n - 1];
         auto& c = registry.addPreset<GoalFlag>(row.sceneClass, "GoalFlag", "level " + std::to_string(n),
                                                [n] { return std::make_unique<GoalFlag>(n); });
-        c.summary("The goal flag of level " + std::to_string(n) + ": touched, it opens the next level and ends this.");
+        const std::string level = std::to_string(n);
+        c.summary(n < scene::kLevels
+                      ? "The goal flag of level " + level + ": reaching it finishes the level and opens the next."
+                      : "The goal flag of level " + level + ", the last: reaching it leads to the credits.");
         describe(c, row.fields);
     }
 }
@@ -47,7 +50,7 @@ void GoalFlag::addPresets(rt::Registry& registry) {
 void GoalFlag::describe(rt::ClassInfo<GoalFlag>& c, unsigned fields) {
     c.field("myAnimator", &GoalFlag::myAnimator);
     c.setting("healthcanvas", &GoalFlag::healthLayer).required();
-    c.setting("canvas", &GoalFlag::canvas).required();
+    c.setting("canvas", &GoalFlag::controlsLayer).required();
     c.setting("Player", &GoalFlag::Player);
     c.setting("levelmngr", &GoalFlag::levelManagerObject).required();
     if (fields & kSectionObjects) {
@@ -90,7 +93,7 @@ void GoalFlag::onSensorEnter(rt::Collider& other) {
         store().setFloat(key::levelSeconds, timeSinceStart() - startedAt_);
     }
     healthLayer->setActive(false);
-    canvas->setActive(false);
+    controlsLayer->setActive(false);
     if (rt::ObjectRef music = findByName(objname::Music)) destroy(music);
     winSoundDue = true;
 }

@@ -30,7 +30,7 @@ public:
     bool isWinSoundDue() { return winSoundDue; }
 
     rt::ObjectRef healthLayer;
-    rt::ObjectRef canvas;
+    rt::ObjectRef controlsLayer;
     rt::ObjectRef Player;  // scene data only
     rt::ObjectRef levelManagerObject;
     rt::ObjectRef half_1, half_2, half_3;
