@@ -31,7 +31,7 @@ const GoalFlag::Level GoalFlag::kLevels[scene::kLevels] = {
 };
 
 GoalFlag::GoalFlag(int level) : level_(level) {
-    if (!(kLevels[level - 1].fields & kGoalLine)) lastposition = kLevels[level - 1].fixedGoalLine;
+    if (!(kLevels[level - 1].fields & kGoalLine)) goalLine = kLevels[level - 1].fixedGoalLine;
 }
 
 void GoalFlag::addPresets(rt::Registry& registry) {
@@ -54,16 +54,16 @@ void GoalFlag::describe(rt::ClassInfo<GoalFlag>& c, unsigned fields) {
     c.setting("Player", &GoalFlag::Player);
     c.setting("levelmngr", &GoalFlag::levelManagerObject).required();
     if (fields & kSectionObjects) {
-        c.setting("half_1", &GoalFlag::half_1);
-        c.setting("half_2", &GoalFlag::half_2);
-        c.setting("half_3", &GoalFlag::half_3);
+        c.setting("half_1", &GoalFlag::section1);
+        c.setting("half_2", &GoalFlag::section2);
+        c.setting("half_3", &GoalFlag::section3);
     }
     if (fields & kThresholds) {
-        c.setting("firstposition", &GoalFlag::firstposition);
-        c.setting("secondposition", &GoalFlag::secondposition);
+        c.setting("firstposition", &GoalFlag::firstThreshold);
+        c.setting("secondposition", &GoalFlag::secondThreshold);
     }
-    if (fields & kGoalLine) c.setting("lastposition", &GoalFlag::lastposition);
-    c.field("time", &GoalFlag::time);
+    if (fields & kGoalLine) c.setting("lastposition", &GoalFlag::goalLine);
+    c.field("time", &GoalFlag::framesSinceTouch);
     c.field("goToend", &GoalFlag::winSoundDue);
     c.method("GetifEnds", &GoalFlag::isWinSoundDue);
 }
@@ -102,7 +102,7 @@ void GoalFlag::onFrame() {
     rt::ObjectRef player = findWithTag(tag::Player);
     if (!player) return;
     const float x = player->position().x;
-    if (x > lastposition) {
+    if (x > goalLine) {
         const std::string_view next = level_ == scene::kLevels ? scene::Credit_Scene : scene::GameWin;
         levelManagerObject->getComponent<LevelManager>()->LoadScene(std::string(next));
     }
@@ -112,35 +112,35 @@ void GoalFlag::onFrame() {
         case Sections::None: break;
     }
     // Counts frames, not seconds, so a pause does not hold the sound back.
-    if (winSoundDue && ++time > 20) {
+    if (winSoundDue && ++framesSinceTouch > 20) {
         PickupSoundBank::PlaySound(world(), sound::LevelWin);
         winSoundDue = false;
     }
 }
 
 void GoalFlag::switchStandardSections(float x) {
-    if (x < firstposition) {
-        setSectionActive(half_1, true);
-        setSectionActive(half_2, true);
-        setSectionActive(half_3, false);
-    } else if (x < secondposition) {
-        if (half_1) destroy(half_1);
-        setSectionActive(half_3, true);
-    } else if (half_2) {
-        destroy(half_2);
+    if (x < firstThreshold) {
+        setSectionActive(section1, true);
+        setSectionActive(section2, true);
+        setSectionActive(section3, false);
+    } else if (x < secondThreshold) {
+        if (section1) destroy(section1);
+        setSectionActive(section3, true);
+    } else if (section2) {
+        destroy(section2);
     }
 }
 
 void GoalFlag::switchFixedSections(float x) {
     if (x < 250) {
-        setSectionActive(half_1, true);
-        setSectionActive(half_2, false);
-        setSectionActive(half_3, false);
+        setSectionActive(section1, true);
+        setSectionActive(section2, false);
+        setSectionActive(section3, false);
     } else if (x < 350) {
-        setSectionActive(half_2, true);
+        setSectionActive(section2, true);
     } else if (x < 650) {
-        setSectionActive(half_2, true);
-        setSectionActive(half_3, true);
-        if (half_1) destroy(half_1);
+        setSectionActive(section2, true);
+        setSectionActive(section3, true);
+        if (section1) destroy(section1);
     }
 }

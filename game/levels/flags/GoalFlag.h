@@ -33,11 +33,11 @@ public:
     rt::ObjectRef controlsLayer;
     rt::ObjectRef Player;  // scene data only
     rt::ObjectRef levelManagerObject;
-    rt::ObjectRef half_1, half_2, half_3;
+    rt::ObjectRef section1, section2, section3;
 
 private:
     enum class Sections {
-        Standard,  // thresholds firstposition and secondposition
+        Standard,  // thresholds firstThreshold and secondThreshold
         Fixed,     // thresholds 250, 350 and 650
         None,
     };
@@ -63,10 +63,10 @@ private:
     void switchFixedSections(float x);
 
     rt::Ref<rt::Animator> myAnimator;
-    float firstposition = 0;
-    float secondposition = 0;
-    float lastposition = 0;
-    float time = 0;  // frames since the touch
+    float firstThreshold = 0;
+    float secondThreshold = 0;
+    float goalLine = 0;
+    float framesSinceTouch = 0;
     bool winSoundDue = false;
 
     int level_;

@@ -19,13 +19,13 @@ void LevelButton::addPresets(rt::Registry& registry) {
 void LevelButton::describe(rt::ClassInfo<LevelButton>& c) {
     c.setting("LockedSprite", &LevelButton::lockedSprite).describe("shown while the level is locked");
     c.setting("levelsprite", &LevelButton::openSprite).describe("shown while the level is open");
-    c.setting("Button", &LevelButton::Button).describe("starts the level; active only while it is open");
+    c.setting("Button", &LevelButton::startButton).describe("starts the level; active only while it is open");
 }
 
 // Only exactly 1 opens a level; the goal flag writes nothing else.
 void LevelButton::onBegin() {
     const bool open = store().getFloat(key::unlock(level_)) == 1.0f;
-    Button->setActive(open);
+    startButton->setActive(open);
     lockedSprite->setActive(!open);
     openSprite->setActive(open);
 }

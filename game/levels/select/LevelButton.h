@@ -23,5 +23,5 @@ private:
     int level_;
     rt::ObjectRef lockedSprite;
     rt::ObjectRef openSprite;
-    rt::ObjectRef Button;
+    rt::ObjectRef startButton;
 };
