@@ -12,11 +12,11 @@ class LegacyArmController : public rt::Component {
 public:
     static void describe(rt::ClassInfo<LegacyArmController>& c) {
         c.setting("sortOrder", &LegacyArmController::sortOrder);
-        c.setting("ob", &LegacyArmController::ob);
+        c.setting("ob", &LegacyArmController::arm);
     }
 
     int sortOrder = 0;
-    rt::ObjectRef ob;
+    rt::ObjectRef arm;
 };
 
 class LegacyCoinController : public rt::Component {

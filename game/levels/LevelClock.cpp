@@ -14,19 +14,19 @@ constexpr float kDrainPerFrame = 0.5f;
 
 void LevelClock::describe(rt::ClassInfo<LevelClock>& c) {
     c.field("startTime", &LevelClock::startTime);
-    c.field("min1", &LevelClock::min1);
-    c.field("min2", &LevelClock::min2);
-    c.field("sec2", &LevelClock::sec2);
-    c.setting("maxmin", &LevelClock::maxmin).describe("time limit, compared with the minutes units digit");
-    c.setting("timeoff", &LevelClock::timeoff).describe("the limit as shown after \" / \"");
+    c.field("min1", &LevelClock::minutesUnits);
+    c.field("min2", &LevelClock::minutesTens);
+    c.field("sec2", &LevelClock::secondsTens);
+    c.setting("maxmin", &LevelClock::limitMinutes).describe("time limit, compared with the minutes units digit");
+    c.setting("timeoff", &LevelClock::limitText).describe("the limit as shown after \" / \"");
     c.setting("timedesplay", &LevelClock::clockText).required().describe("the clock text");
 }
 
 void LevelClock::onBegin() {
     startTime = timeSinceStart();
-    min1 = 0;
-    min2 = 0;
-    sec2 = 0;
+    minutesUnits = 0;
+    minutesTens = 0;
+    secondsTens = 0;
 }
 
 float LevelClock::elapsedSeconds() const {
@@ -37,26 +37,26 @@ void LevelClock::onFrame() {
     Hero& player = *findByName(objname::PlayerObject)->getComponent<Hero>();
     if (player.health != 0) {
         if (elapsedSeconds() >= 10) {
-            sec2 += 1;
+            secondsTens += 1;
             startTime = timeSinceStart();
         }
-        if (sec2 > 5) {
-            min1 += 1;
-            sec2 = 0;
+        if (secondsTens > 5) {
+            minutesUnits += 1;
+            secondsTens = 0;
         }
-        if (min1 > 9) {
-            min1 = 0;
-            min2 += 1;
+        if (minutesUnits > 9) {
+            minutesUnits = 0;
+            minutesTens += 1;
         }
         text_.clear();
-        appendWhole(text_, min2);
-        appendWhole(text_, min1);
+        appendWhole(text_, minutesTens);
+        appendWhole(text_, minutesUnits);
         text_ += ':';
-        appendWhole(text_, sec2);
+        appendWhole(text_, secondsTens);
         appendWhole(text_, elapsedSeconds());
         text_ += " / ";
-        text_ += timeoff;
+        text_ += limitText;
         clockText->setText(text_);
     }
-    if (min1 >= maxmin) player.health -= kDrainPerFrame;
+    if (minutesUnits >= limitMinutes) player.health -= kDrainPerFrame;
 }

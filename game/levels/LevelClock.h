@@ -21,12 +21,12 @@ private:
     // Whole seconds since startTime, modulo a minute: the seconds units digit.
     float elapsedSeconds() const;
 
-    float startTime = 0;  // game time at which the current ten seconds began
-    float min1 = 0;       // minutes, units digit
-    float min2 = 0;       // minutes, tens digit
-    float sec2 = 0;       // seconds, tens digit
-    float maxmin = 0;
-    std::string timeoff;
+    float startTime = 0;     // game time at which the current ten seconds began
+    float minutesUnits = 0;  // minutes, units digit
+    float minutesTens = 0;   // minutes, tens digit
+    float secondsTens = 0;   // seconds, tens digit
+    float limitMinutes = 0;
+    std::string limitText;
     rt::Ref<rt::Text> clockText;
     std::string text_;  // reused from frame to frame
 };

@@ -4,7 +4,7 @@
 #include "runtime/store/Store.h"
 
 void LoadingScreenManager::describe(rt::ClassInfo<LoadingScreenManager>& c) {
-    c.setting("loadScreenObj", &LoadingScreenManager::loadScreenObj);
+    c.setting("loadScreenObj", &LoadingScreenManager::loadingScreen);
     c.setting("Menu", &LoadingScreenManager::menuPanel);
     c.setting("text", &LoadingScreenManager::text);
     c.setting("slider", &LoadingScreenManager::slider);
@@ -25,7 +25,7 @@ void LoadingScreenManager::onFrame() {
     if (!loadPending) return;
     timing += deltaTime();
     if (timing > 0.2f) {
-        LoadingScreen(sceneToLoad);
+        startLoading(sceneToLoad);
         menuPanel->setActive(false);
         loadPending = false;
     }
@@ -35,14 +35,14 @@ std::string LoadingScreenManager::percentText(float progress) {
     return std::to_string(static_cast<int>(progress * 100)) + " %";
 }
 
-void LoadingScreenManager::LoadingScreen(const std::string& lvl) {
-    world().startRoutine(*this, std::make_unique<class LoadingScreen>(*this, lvl));
+void LoadingScreenManager::startLoading(const std::string& scene) {
+    world().startRoutine(*this, std::make_unique<class LoadingScreen>(*this, scene));
 }
 
 bool LoadingScreen::resume() {
     if (step_ == 0) {
-        owner_.loadScreenObj->setActive(true);
-        owner_.async = owner_.world().scenes().loadAsync(lvl_);
+        owner_.loadingScreen->setActive(true);
+        owner_.async = owner_.world().scenes().loadAsync(scene_);
         // An unknown scene: the loading screen stays up and nothing else happens.
         if (!owner_.async) return false;
         owner_.async->setAllowActivation(false);

@@ -23,54 +23,54 @@ void ResultCountUp::describe(rt::ClassInfo<ResultCountUp>& c) {
     c.setting("coins", &ResultCountUp::coins).describe("shows the coin points still to count");
     c.setting("diamnds", &ResultCountUp::diamondsText).describe("shows the diamond points still to count");
     c.setting("scor", &ResultCountUp::scoreText).describe("shows the score");
-    c.setting("levelUnlock", &ResultCountUp::levelUnlock).describe("the sign that blinks once everything is counted");
-    c.field("n", &ResultCountUp::n);
-    c.field("m", &ResultCountUp::m);
-    c.field("s", &ResultCountUp::s);
+    c.setting("levelUnlock", &ResultCountUp::unlockSign).describe("the sign that blinks once everything is counted");
+    c.field("n", &ResultCountUp::coinPointsLeft);
+    c.field("m", &ResultCountUp::diamondPointsLeft);
+    c.field("s", &ResultCountUp::scoreSoFar);
     c.field("timer", &ResultCountUp::timer);
-    c.field("timer2", &ResultCountUp::timer2);
+    c.field("timer2", &ResultCountUp::blinkPhase);
     c.field("end", &ResultCountUp::end);
     c.field("winsound", &ResultCountUp::winSoundDue);
 }
 
 void ResultCountUp::onBegin() {
-    n = store().getFloat(key::Coines) * kPointsPerCoin;
-    m = store().getFloat(key::Diamonds) * kPointsPerDiamond;
-    s = 0;
-    showWhole(*scoreText, s);
-    showWhole(*coins, n);
-    showWhole(*diamondsText, m);
+    coinPointsLeft = store().getFloat(key::Coines) * kPointsPerCoin;
+    diamondPointsLeft = store().getFloat(key::Diamonds) * kPointsPerDiamond;
+    scoreSoFar = 0;
+    showWhole(*scoreText, scoreSoFar);
+    showWhole(*coins, coinPointsLeft);
+    showWhole(*diamondsText, diamondPointsLeft);
 }
 
 void ResultCountUp::onFrame() {
     timer += deltaTime();
     if (timer > kWait) {
-        if (n > 0) {
-            countStep(n, coins, kCoinStep);
-        } else if (m > 0) {
-            countStep(m, diamondsText, kDiamondStep);
+        if (coinPointsLeft > 0) {
+            countStep(coinPointsLeft, coins, kCoinStep);
+        } else if (diamondPointsLeft > 0) {
+            countStep(diamondPointsLeft, diamondsText, kDiamondStep);
             winSoundDue = true;
         } else if (timer > kEndAt) {
             endPhase();
         }
     }
-    if (store().getFloat(key::bestScoor1) < s) store().setFloat(key::bestScoor1, s);
+    if (store().getFloat(key::bestScoor1) < scoreSoFar) store().setFloat(key::bestScoor1, scoreSoFar);
 }
 
 void ResultCountUp::countStep(float& left, const rt::Ref<rt::Text>& leftText, float points) {
     left -= points;
     showWhole(*leftText, left);
-    s += points;
-    showWhole(*scoreText, s);
+    scoreSoFar += points;
+    showWhole(*scoreText, scoreSoFar);
     timer = kAfterStep;
     PickupSoundBank::PlaySound(world(), sound::coin);
 }
 
 void ResultCountUp::endPhase() {
-    timer2 += deltaTime();
-    if (timer2 < kSignOn) levelUnlock->setActive(true);
-    else if (timer2 < kSignCycle) levelUnlock->setActive(false);
-    else timer2 = 0;  // the sign stays as it is for this one frame
+    blinkPhase += deltaTime();
+    if (blinkPhase < kSignOn) unlockSign->setActive(true);
+    else if (blinkPhase < kSignCycle) unlockSign->setActive(false);
+    else blinkPhase = 0;  // the sign stays as it is for this one frame
     end = true;
     if (winSoundDue) {
         PickupSoundBank::PlaySound(world(), sound::LevelWin);

@@ -24,11 +24,11 @@ private:
     rt::Ref<rt::Text> coins;
     rt::Ref<rt::Text> diamondsText;
     rt::Ref<rt::Text> scoreText;
-    rt::ObjectRef levelUnlock;
-    float n = 0;            // coin points still to count
-    float m = 0;            // diamond points still to count
-    float s = 0;            // score counted so far
-    float timer = 0;        // seconds since the screen began; each step moves it to 5
-    float timer2 = 0;       // blink phase, seconds
-    bool winSoundDue = false;  // diamonds were counted and the win sound is still to play
+    rt::ObjectRef unlockSign;
+    float coinPointsLeft = 0;     // coin points still to count
+    float diamondPointsLeft = 0;  // diamond points still to count
+    float scoreSoFar = 0;         // score counted so far
+    float timer = 0;              // seconds since the screen began; each step moves it to 5
+    float blinkPhase = 0;         // seconds
+    bool winSoundDue = false;     // diamonds were counted and the win sound is still to play
 };

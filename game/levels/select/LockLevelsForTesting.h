@@ -9,5 +9,5 @@ public:
     void onFrame();
 
 private:
-    float i = 0;  // the value every key is locked to
+    float lockedValue = 0;  // the value every key is locked to
 };
