@@ -7,7 +7,7 @@
 
 void SoundControls::describe(rt::ClassInfo<SoundControls>& c) {
     c.field("active", &SoundControls::active);
-    c.field("myAnimator", &SoundControls::myAnimator);
+    c.field("myAnimator", &SoundControls::animator);
     c.method("SDB", &SoundControls::toggleSoundPanel);
     c.method("PButton", &SoundControls::playButtonSound);
     c.method("PDoor", &SoundControls::playDoorSound);
@@ -22,13 +22,13 @@ void SoundControls::onBegin() {
         if (mute == 0 && !toggle.isOn()) toggle.setIsOn(true);
         else if (mute == 1 && toggle.isOn()) toggle.setIsOn(false);
     }
-    if (rt::ObjectRef panel = findByName(objname::SoundsPanel)) myAnimator = panel->getComponent<rt::Animator>();
+    if (rt::ObjectRef panel = findByName(objname::SoundsPanel)) animator = panel->getComponent<rt::Animator>();
 }
 
 void SoundControls::toggleSoundPanel() {
     if (!findByName(objname::SoundsPanel)) return;
     active = !active;
-    myAnimator->setBool(param::active, active);
+    animator->setBool(param::active, active);
 }
 
 void SoundControls::playButtonSound() { PlayerSoundBank::PlaySound(world(), sound::button); }

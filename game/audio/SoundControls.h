@@ -20,5 +20,5 @@ public:
 
 private:
     bool active = false;  // the sounds panel is out
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
 };

@@ -24,7 +24,7 @@ void ArmedEnemy::onBegin() {
     player = findWithTag(tag::Player);
     fRight = false;
     rigidBody = getComponent<rt::RigidBody>();
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    animator = object().getComponentInChildren<rt::Animator>();
 }
 
 void ArmedEnemy::onPhysicsStep() {
@@ -37,10 +37,10 @@ void ArmedEnemy::onPhysicsStep() {
             if (kind_.burst) burstCycle();
             else shotCycle();
         } else {
-            float speed = myAnimator->getFloat(param::speed);
+            float speed = animator->getFloat(param::speed);
             if (speed == 0) Idel();
             else if (speed > 0) Patrol();
-            if (kind_.burst) myAnimator->setBool(param::close, false);
+            if (kind_.burst) animator->setBool(param::close, false);
         }
     } else {
         whileDead();
@@ -62,13 +62,13 @@ void ArmedEnemy::burstCycle() {
     stop();
     weaponTimer += deltaTime();
     if (weaponTimer < weaponDuration && playerHealth() > 0) {
-        myAnimator->setBool(param::close, true);
+        animator->setBool(param::close, true);
         if (weaponTimer < weaponDuration - kFiringPart) {
             fireRifle(0);
             if (!kind_.shotSound.empty()) EnemySoundBank::PlaySoundAt(world(), kind_.shotSound, object());
         }
     } else if (weaponTimer < kCycleUnits * weaponDuration) {
-        myAnimator->setBool(param::close, false);
+        animator->setBool(param::close, false);
     } else {
         weaponTimer = 0;
     }
@@ -88,14 +88,14 @@ void ArmedEnemy::shotCycle() {
 void ArmedEnemy::setHorizontalVelocity(float vx) { rigidBody->setVelocity({vx, rigidBody->velocity().y}); }
 
 void ArmedEnemy::stop() {
-    myAnimator->setFloat(param::speed, 0);
+    animator->setFloat(param::speed, 0);
     setHorizontalVelocity(0);
 }
 
 void ArmedEnemy::Idel() {
     setHorizontalVelocity(0);
     idleTimer += deltaTime();
-    if (idleTimer >= idleDuration) myAnimator->setFloat(param::speed, 1);
+    if (idleTimer >= idleDuration) animator->setFloat(param::speed, 1);
     patrolTimer = 0;
 }
 
@@ -103,7 +103,7 @@ void ArmedEnemy::Patrol() {
     patrolTimer += deltaTime();
     float sense = kind_.whenRight == Heading::PlusX ? 1.0f : -1.0f;
     setHorizontalVelocity(sense * GetDirection().x * (movementSpeed * deltaTime()));
-    if (patrolTimer >= patrolDuration) myAnimator->setFloat(param::speed, 0);
+    if (patrolTimer >= patrolDuration) animator->setFloat(param::speed, 0);
     idleTimer = 0;
 }
 
@@ -156,7 +156,7 @@ void ArmedEnemy::rocketTurn(const rt::GameObject& rocket) {
 }
 
 void ArmedEnemy::fallDead(bool& deathSoundToPlay, std::string_view sound) {
-    myAnimator->setTrigger(param::dead);
+    animator->setTrigger(param::dead);
     if (deathSoundToPlay) {
         EnemySoundBank::PlaySoundAt(world(), sound, object());
         deathSoundToPlay = false;

@@ -111,7 +111,7 @@ protected:
     }
 
     rt::Ref<rt::RigidBody> rigidBody;
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
     rt::ObjectRef player;
     float xDir = 0;
     float yDir = 0;
@@ -152,7 +152,7 @@ inline constexpr ArmedEnemy::TurnRule kFootTurnRules[] = {
 template <class T>
 void ArmedEnemy::describeGear(rt::ClassInfo<T>& c) {
     c.field("myRigidbody", &ArmedEnemy::rigidBody);
-    c.field("myAnimator", &ArmedEnemy::myAnimator);
+    c.field("myAnimator", &ArmedEnemy::animator);
     c.setting("movementSpeed", &ArmedEnemy::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
     c.field("player", &ArmedEnemy::player);

@@ -51,7 +51,7 @@ void ArmouredVehicle::onBegin() {
 
 void ArmouredVehicle::whileDead() {
     if (!ableToDie) return;
-    myAnimator->setTrigger(param::dead);
+    animator->setTrigger(param::dead);
     rt::Vec3 p = object().position();
     for (rt::Vec3 blast : kBlasts) spawn(explosionPrefab, p + blast);
     ableToDie = false;

@@ -10,7 +10,7 @@ constexpr float kStompHeight = 0.34f;
 
 void Beetle::describe(rt::ClassInfo<Beetle>& c) {
     c.field("myRigidbody", &Beetle::rigidBody);
-    c.field("myAnimator", &Beetle::myAnimator);
+    c.field("myAnimator", &Beetle::animator);
     c.setting("movementSpeed", &Beetle::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
     c.field("fRight", &Beetle::fRight);
@@ -36,7 +36,7 @@ void Beetle::Patrol() {
 
 void Beetle::onSensorEnter(rt::Collider& other) {
     if (turnOrTakeHit(other) && health <= 0 && startHealth == 20) {
-        myAnimator->setBool(param::jumpdead, true);
+        animator->setBool(param::jumpdead, true);
         rigidBody->addForce(acceleration);
         EnemySoundBank::PlaySoundAt(world(), sound::soso, object());
     }

@@ -4,7 +4,7 @@
 
 void Scorpion::describe(rt::ClassInfo<Scorpion>& c) {
     c.field("myRigidbody", &Scorpion::rigidBody);
-    c.field("myAnimator", &Scorpion::myAnimator);
+    c.field("myAnimator", &Scorpion::animator);
     c.setting("movementSpeed", &Scorpion::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
     c.field("fRight", &Scorpion::fRight);

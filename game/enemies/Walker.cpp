@@ -13,14 +13,14 @@ constexpr float kFallLimit = -10.0f;
 void Walker::onBegin() {
     fRight = false;
     rigidBody = getComponent<rt::RigidBody>();
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    animator = object().getComponentInChildren<rt::Animator>();
 }
 
 void Walker::onPhysicsStep() {
     if (health <= 0) {
         deadTimer += kDeadStep;
         if (deadTimer > kDeadEnd) destroy(object());
-        myAnimator->setTrigger(param::dead);
+        animator->setTrigger(param::dead);
     } else {
         Patrol();
     }

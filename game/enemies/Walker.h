@@ -25,7 +25,7 @@ public:
     rt::Vec2 GetDirection() const { return fRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0}; }
 
     rt::Ref<rt::RigidBody> rigidBody;
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
     float movementSpeed = 0;  // times the step length: units a second
     bool fRight = false;
     float deadTimer = 0;

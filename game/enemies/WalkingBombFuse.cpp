@@ -15,7 +15,7 @@ constexpr float kStompedBelow = -150.0f;  // health this low means stomped, not 
 }  // namespace
 
 void WalkingBombFuse::describe(rt::ClassInfo<WalkingBombFuse>& c) {
-    c.field("myAnimator", &WalkingBombFuse::myAnimator);
+    c.field("myAnimator", &WalkingBombFuse::animator);
     c.setting("fRight", &WalkingBombFuse::fRight).describe("unused; the SosoScript's fRight is the bomb's heading");
     c.field("idleTimer", &WalkingBombFuse::idleTimer);
     c.field("player", &WalkingBombFuse::player);
@@ -31,7 +31,7 @@ void WalkingBombFuse::onBegin() {
     player = findWithTag(tag::Player);
     touchedPlayer = false;
     acceleration = {0, 320};
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    animator = object().getComponentInChildren<rt::Animator>();
 }
 
 void WalkingBombFuse::onPhysicsStep() {
@@ -49,10 +49,10 @@ void WalkingBombFuse::onPhysicsStep() {
             pause += 1;
             if (pause > kCooldown) pause = 0;
         }
-        if (myAnimator->getBool(param::kill) && touchedPlayer) {
+        if (animator->getBool(param::kill) && touchedPlayer) {
             spawn(explosionPrefab, object().position());
             touchedPlayer = false;
-            myAnimator->setBool(param::kill, false);
+            animator->setBool(param::kill, false);
             destroy(object());
             return;
         }
@@ -75,7 +75,7 @@ void WalkingBombFuse::onContactEnter(const rt::Contact& contact) {
     if (!o.compareTag(tag::Player) || !(ydir > kSideTouch)) return;
     // No look at the player's invulnerability, and none started.
     o.getComponent<Hero>()->health -= kTouchDamage;
-    myAnimator->setBool(param::kill, true);
+    animator->setBool(param::kill, true);
     getComponent<rt::Collider>()->setEnabled(false);
     destroyComponent(getComponent<rt::RigidBody>());
     touchedPlayer = true;

@@ -21,7 +21,7 @@ public:
     void onContactEnter(const rt::Contact& contact);
 
     // --- fields, in their declared order ---
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
     bool fRight = false;  // unused: the walker's fRight is the bomb's heading
     float idleTimer = 0;  // unused
     rt::ObjectRef player;

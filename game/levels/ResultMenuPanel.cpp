@@ -3,10 +3,10 @@
 #include "game/frame/Vocabulary.h"
 #include "game/levels/ResultCountUp.h"
 
-void ResultMenuPanel::describe(rt::ClassInfo<ResultMenuPanel>& c) { c.field("myAnimator", &ResultMenuPanel::myAnimator); }
+void ResultMenuPanel::describe(rt::ClassInfo<ResultMenuPanel>& c) { c.field("myAnimator", &ResultMenuPanel::animator); }
 
-void ResultMenuPanel::onBegin() { myAnimator = object().getComponentInChildren<rt::Animator>(); }
+void ResultMenuPanel::onBegin() { animator = object().getComponentInChildren<rt::Animator>(); }
 
 void ResultMenuPanel::onFrame() {
-    if (findByName(objname::Wscripts)->getComponent<ResultCountUp>()->end) myAnimator->setBool(param::move, true);
+    if (findByName(objname::Wscripts)->getComponent<ResultCountUp>()->end) animator->setBool(param::move, true);
 }

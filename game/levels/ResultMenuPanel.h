@@ -12,5 +12,5 @@ public:
     void onFrame();
 
 private:
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
 };

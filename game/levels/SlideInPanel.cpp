@@ -11,19 +11,19 @@ constexpr float kParked = 12;
 }  // namespace
 
 void SlideInPanel::describe(rt::ClassInfo<SlideInPanel>& c) {
-    c.field("myAnimator", &SlideInPanel::myAnimator);
+    c.field("myAnimator", &SlideInPanel::animator);
     c.field("time", &SlideInPanel::time);
 }
 
 void SlideInPanel::onBegin() {
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    animator = object().getComponentInChildren<rt::Animator>();
     time = 0;
 }
 
 void SlideInPanel::onFrame() {
     if (time < kStopCounting) time += deltaTime();
     if (time > kDelay) {
-        myAnimator->setBool(param::move, true);
+        animator->setBool(param::move, true);
         time = kParked;
     }
 }

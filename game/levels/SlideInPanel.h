@@ -12,6 +12,6 @@ public:
     void onFrame();
 
 private:
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
     float time = 0;  // seconds since it began, until it has slid in
 };

@@ -16,7 +16,7 @@ constexpr float kLeftEdge = -12.0f;  // the fixed left edge of every level
 
 void Hero::describe(rt::ClassInfo<Hero>& c) {
     c.field("myRigidbody", &Hero::rigidBody);
-    c.field("myAnimator", &Hero::myAnimator);
+    c.field("myAnimator", &Hero::animator);
     c.setting("movementSpeed", &Hero::movementSpeed).describe("walking speed, world units per second");
     c.field("swordRangeRight", &Hero::swordRangeRight);
     c.field("swordRangeLeft", &Hero::swordRangeLeft);
@@ -69,7 +69,7 @@ void Hero::onBegin() {
     endTimer = 0;
     hits_.reserve(16);
     rigidBody = getComponent<rt::RigidBody>();
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    animator = object().getComponentInChildren<rt::Animator>();
     swordRangeRight = false;
     swordRangeLeft = false;
     store().setFloat(key::SolderDied, 0);
@@ -78,7 +78,7 @@ void Hero::onBegin() {
     // Back from a rewarded-video continue: drop in above the checkpoint with its weapon.
     if (store().getFloat(key::adson) == 1) {
         object().setPosition({store().getFloat(key::xposition), store().getFloat(key::yposition) + 5, 0});
-        myAnimator->setLayerWeight(store().getInt(key::LayerWeight), 1);
+        animator->setLayerWeight(store().getInt(key::LayerWeight), 1);
         store().setFloat(key::adson, 0);
     }
 }
@@ -90,7 +90,7 @@ void Hero::onPhysicsStep() {
     isGrounded = IsGrounded();
     float v = input().axis(input::Vertical);
     if (health <= 0) {
-        myAnimator->setTrigger(param::death);
+        animator->setTrigger(param::death);
         return;
     }
     if (move) {
@@ -109,8 +109,8 @@ void Hero::onPhysicsStep() {
 
 void Hero::HandleMovement(float horizontal, float vertical) {
     bool steering = onSpring || (isGrounded && object().position().x < goalFlag->position().x);
-    if (steering) myAnimator->setFloat(param::speed, std::fabs(horizontal));
-    myAnimator->setFloat(param::updown, rigidBody->velocity().y);
+    if (steering) animator->setFloat(param::speed, std::fabs(horizontal));
+    animator->setFloat(param::updown, rigidBody->velocity().y);
     if (vertical > 0 && isGrounded) {
         rigidBody->addForce({0, jumpForce});
         PlayerSoundBank::PlaySoundAt(world(), sound::jump, object());
@@ -154,13 +154,13 @@ void Hero::onFrame() {
         rt::Vec2 vel = rigidBody->velocity();
         if (endTimer > 3) {
             rigidBody->setVelocity({movementSpeed, vel.y});
-            myAnimator->setFloat(param::speed, 1);
+            animator->setFloat(param::speed, 1);
             rigidBody->addForce({1, 0});
             direction = 1;
             move = true;
         } else {
             rigidBody->setVelocity({0, vel.y});
-            myAnimator->setFloat(param::speed, 0);
+            animator->setFloat(param::speed, 0);
             move = false;
         }
     }
@@ -176,7 +176,7 @@ void Hero::handleInput() {
     }
     if (store().getFloat(key::holdToFire) == 1) repeatHeldFire();
     // The rocket shows in the launcher from 0.2 s before the next one may leave.
-    rocketInHand->setActive(rpgNumber >= 1 && myAnimator->layerWeight(3) == 1 && fireTimer >= fireInterval - 0.2f);
+    rocketInHand->setActive(rpgNumber >= 1 && animator->layerWeight(3) == 1 && fireTimer >= fireInterval - 0.2f);
 }
 
 void Hero::BMovement(float dir) {
@@ -191,7 +191,7 @@ void Hero::BStopMove() {
 
 void Hero::BJump() {
     if (!isGrounded || health <= 0) return;
-    myAnimator->setFloat(param::updown, 1);
+    animator->setFloat(param::updown, 1);
     rigidBody->addForce({0, jumpForce});
     PlayerSoundBank::PlaySoundAt(world(), sound::jump, object());
 }
@@ -224,15 +224,15 @@ void Hero::repeatHeldFire() {
 
 void Hero::attack() {
     if (swordTimer > fireInterval && health > 0 && swordRangeLeft && !facingRight) {
-        myAnimator->setTrigger(param::sword);
+        animator->setTrigger(param::sword);
         swordTimer = 0;
         return;
     }
     if (health <= 0) return;
-    myAnimator->setTrigger(param::fire);
+    animator->setTrigger(param::fire);
     if (fireTimer > fireInterval && rpgNumber >= 1) {
         fireLauncher(0);
-        if (myAnimator->layerWeight(3) == 1) rpgNumber -= 1;
+        if (animator->layerWeight(3) == 1) rpgNumber -= 1;
         fireTimer = 0;  // reset whenever the gap has passed, even with a gun in hand
     }
     fireRifle(0);
@@ -257,7 +257,7 @@ void Hero::firePistol(int) {
 }
 
 void Hero::fire(const Weapon& w) {
-    if (myAnimator->layerWeight(w.layer) != 1) return;
+    if (animator->layerWeight(w.layer) != 1) return;
     w.sound(world(), w.soundName, object());
     rt::Vec3 p = muzzle->position();
     rt::ObjectRef shot = facingRight ? spawn(this->*w.shot, p + w.offsetRight, {0, 0, 0})

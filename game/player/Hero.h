@@ -49,7 +49,7 @@ public:
 
     // --- fields, in their declared order ---
     rt::Ref<rt::RigidBody> rigidBody;
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
     float movementSpeed = 0;  // world units per second
     bool swordRangeRight = false;
     bool swordRangeLeft = false;

@@ -22,7 +22,7 @@ constexpr float kStomped = -200.0f;
 }  // namespace
 
 int Hero::weaponCode() const {
-    float l1 = myAnimator->layerWeight(1), l2 = myAnimator->layerWeight(2), l3 = myAnimator->layerWeight(3);
+    float l1 = animator->layerWeight(1), l2 = animator->layerWeight(2), l3 = animator->layerWeight(3);
     if (l1 == 1 && l2 == 0 && l3 == 0) return 1;
     if (l2 == 1 && l3 == 0) return 2;
     if (l3 == 1) return 3;
@@ -36,7 +36,7 @@ void Hero::saveCheckpoint(float x) {
 }
 
 void Hero::holdWeapon(int layer) {
-    for (int l = 1; l <= 3; ++l) myAnimator->setLayerWeight(l, l == layer ? 1.0f : 0.0f);
+    for (int l = 1; l <= 3; ++l) animator->setLayerWeight(l, l == layer ? 1.0f : 0.0f);
 }
 
 void Hero::hurt(float damage) {
@@ -136,12 +136,12 @@ void Hero::stepInvulnerability() {
     if (!invulnerable) return;
     invulnerableTime += deltaTime();
     blinkTime += deltaTime();
-    myAnimator->setLayerWeight(4, 1);
+    animator->setLayerWeight(4, 1);
     // Blink: about 0.07 s hidden, 0.07 s shown.
     if (blinkTime < 0.07f) blinkOff(true);
     else if (blinkTime < 0.14f) blinkOff(false);
     else blinkTime = 0;
-    if (invulnerableTime > 0.55f) myAnimator->setLayerWeight(4, 0);
+    if (invulnerableTime > 0.55f) animator->setLayerWeight(4, 0);
     if (invulnerableTime > 2.5f) {
         invulnerable = false;
         invulnerableTime = 0;

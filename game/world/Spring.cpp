@@ -5,13 +5,13 @@
 #include "game/player/Hero.h"
 
 void Spring::describe(rt::ClassInfo<Spring>& c) {
-    c.field("myAnimator", &Spring::myAnimator);
+    c.field("myAnimator", &Spring::animator);
     c.setting("yforce", &Spring::yForce).describe("upward force of the push, applied for one physics step");
     c.setting("acceleration", &Spring::acceleration).describe("replaced by (0, yforce) when the spring begins");
 }
 
 void Spring::onBegin() {
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    animator = object().getComponentInChildren<rt::Animator>();
     acceleration = {0, yForce};
 }
 
@@ -21,7 +21,7 @@ void Spring::onContactEnter(const rt::Contact& contact) {
     // Every point of a landing pushes: a flat landing on two points pushes twice.
     for (int i = 0; i < contact.pointCount; ++i) {
         if (contact.points[i].normal.y > -0.9f) continue;  // not from above
-        myAnimator->setTrigger(param::dead);
+        animator->setTrigger(param::dead);
         other.getComponent<Hero>()->onSpring = true;
         other.getComponent<rt::RigidBody>()->addForce(acceleration);
         PickupSoundBank::PlaySoundAt(world(), sound::spring, object());

@@ -459,7 +459,7 @@ TEST(WalkingBomb, ASideTouchCostsFifteenEvenThroughInvulnerabilityAndBlowsItUpAt
         for (int i = 0; i < 100 && !s.fuse().touchedPlayer; ++i) s.w.steps(1);
         ASSERT_TRUE(s.fuse().touchedPlayer) << c.what << ": never touched";
         EXPECT_EQ(s.hero().health, 100 - c.cost) << c.what;
-        EXPECT_TRUE(s.fuse().myAnimator->getBool("kill")) << c.what;
+        EXPECT_TRUE(s.fuse().animator->getBool("kill")) << c.what;
         EXPECT_FALSE(s.named("Bomb").getComponent<rt::Collider>()->enabled()) << c.what;
         EXPECT_FALSE(s.named("Bomb").getComponent<rt::RigidBody>()) << c.what;
         EXPECT_TRUE(s.all("Explosion").empty()) << c.what;

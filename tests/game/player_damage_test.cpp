@@ -99,7 +99,7 @@ TEST_F(DamageTest, WhileBlinkingShotsPassAndPickupsStayButKillZonesStillKill) {
 TEST_F(DamageTest, TheBlinkLastsTwoAndAHalfSecondsWithTheHurtLookFirst) {
     touch("Smock");
     w.steps(1);  // the blink runs in the player's physics step
-    rt::Animator& anim = *player().myAnimator;
+    rt::Animator& anim = *player().animator;
     auto shown = [&] { return player().spritePieces[0]->visible(); };
     EXPECT_EQ(anim.layerWeight(4), 1.0f);
     EXPECT_FALSE(shown()) << "hidden in the first 0.07 s";
@@ -165,7 +165,7 @@ TEST_F(DamageTest, CoinsAreCountedOnTheDisplay) {
 }
 
 TEST_F(DamageTest, WeaponPickupsSwitchLayersAndRocketsAddUp) {
-    rt::Animator& anim = *player().myAnimator;
+    rt::Animator& anim = *player().animator;
     player().rpgNumber = 3;
     touch("Gun_22");
     EXPECT_EQ(player().rpgNumber, 7);
@@ -181,7 +181,7 @@ TEST_F(DamageTest, WeaponPickupsSwitchLayersAndRocketsAddUp) {
 }
 
 TEST_F(DamageTest, CheckpointsStoreTheReturnPointAndTheWeapon) {
-    rt::Animator& anim = *player().myAnimator;
+    rt::Animator& anim = *player().animator;
     struct Case {
         const char* tag;
         float l1, l2, l3;
@@ -215,7 +215,7 @@ TEST_F(DamageTest, AContinueDropsHimAboveTheCheckpointWithItsWeapon) {
     rt::Vec3 p = again.named("PlayerObject").position();
     EXPECT_NEAR(p.x, 96, 0.01);
     EXPECT_NEAR(p.y, 7, 0.05);
-    EXPECT_EQ(again.the<Hero>("PlayerObject").myAnimator->layerWeight(2), 1.0f);
+    EXPECT_EQ(again.the<Hero>("PlayerObject").animator->layerWeight(2), 1.0f);
     EXPECT_EQ(again.store().getFloat("adson"), 0.0f);
     EXPECT_EQ(again.store().getFloat("SolderDied"), 0.0f);
 }

@@ -31,7 +31,7 @@ protected:
     }
     Hero& player() { return w.the<Hero>("PlayerObject"); }
     rt::RigidBody& body() { return *player().rigidBody; }
-    rt::Animator& anim() { return *player().myAnimator; }
+    rt::Animator& anim() { return *player().animator; }
     rt::Vec3 pos() { return w.named("PlayerObject").position(); }
     bool grounded() { return testing_support::field<bool>(player(), "isGrounded"); }
 

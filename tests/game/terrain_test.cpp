@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(SpringTest, BeginsWithItsAnimatorAndAnUpwardPush) {
-    EXPECT_TRUE(spring().myAnimator);
+    EXPECT_TRUE(spring().animator);
     EXPECT_EQ(spring().acceleration, rt::Vec2(0, 900)) << "(0, yForce), whatever the template says";
 }
 

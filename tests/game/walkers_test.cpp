@@ -268,11 +268,11 @@ TEST(Walkers, ABeetleThatBeganWithTwentyHopsWhenShotDead) {
         rt::RigidBody& b = l.body(c.name);
         float hop = (320 / b.mass() - 9.81f) * 0.02f;
         EXPECT_NEAR(b.velocity().y, c.hops ? hop : 0.0f, 0.02f) << c.name;
-        EXPECT_EQ(l.w.the<Beetle>(c.name).myAnimator->getBool("jumpdead"), c.hops) << c.name;
+        EXPECT_EQ(l.w.the<Beetle>(c.name).animator->getBool("jumpdead"), c.hops) << c.name;
     }
     l.w.frames(2);
     for (const HopCase& c : cases)
-        EXPECT_EQ(l.w.the<Beetle>(c.name).myAnimator->stateName(0), c.hops ? "jumpdead" : "dead") << c.name;
+        EXPECT_EQ(l.w.the<Beetle>(c.name).animator->stateName(0), c.hops ? "jumpdead" : "dead") << c.name;
     // Shots fired at the dead pass through them and sound nothing more.
     for (const HopCase& c : cases)
         l.add(placed("RifleShot", std::string(c.name) + "/late", l.named(c.name).position().x, 0.3f));

@@ -48,7 +48,7 @@ void GoalFlag::addPresets(rt::Registry& registry) {
 }
 
 void GoalFlag::describe(rt::ClassInfo<GoalFlag>& c, unsigned fields) {
-    c.field("myAnimator", &GoalFlag::myAnimator);
+    c.field("myAnimator", &GoalFlag::animator);
     c.setting("healthcanvas", &GoalFlag::healthLayer).required();
     c.setting("canvas", &GoalFlag::controlsLayer).required();
     c.setting("Player", &GoalFlag::Player);
@@ -79,13 +79,13 @@ void GoalFlag::onBegin() {
     startedAt_ = timeSinceStart();
     store().setString(key::CurLevel, scene::level(level_));
     store().setFloat(key::lastLevel, level_ - 1.5f);
-    myAnimator = object().getComponentInChildren<rt::Animator>();
-    if (kLevels[level_ - 1].lowersFlag) myAnimator->setBool(param::EndLevel1, false);
+    animator = object().getComponentInChildren<rt::Animator>();
+    if (kLevels[level_ - 1].lowersFlag) animator->setBool(param::EndLevel1, false);
 }
 
 void GoalFlag::onSensorEnter(rt::Collider& other) {
     if (!other.object().compareTag(tag::Player)) return;
-    myAnimator->setBool(param::EndLevel1, true);
+    animator->setBool(param::EndLevel1, true);
     store().setFloat(key::unlock(level_ + 1), 1);
     if (!reached_) {
         reached_ = true;

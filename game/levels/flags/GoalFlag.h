@@ -62,7 +62,7 @@ private:
     void switchStandardSections(float x);
     void switchFixedSections(float x);
 
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
     float firstThreshold = 0;
     float secondThreshold = 0;
     float goalLine = 0;

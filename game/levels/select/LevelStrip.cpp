@@ -11,7 +11,7 @@ constexpr float kMoveLock = 0.5f;  // seconds between two moves
 
 void LevelStrip::describe(rt::ClassInfo<LevelStrip>& c) {
     c.setting("AllLevels", &LevelStrip::stripObject).describe("the strip object");
-    c.setting("myAnimator", &LevelStrip::myAnimator)
+    c.setting("myAnimator", &LevelStrip::animator)
         .describe("the strip's animation; its float \"Level_Range\" places the strip");
     c.field("Level_Range", &LevelStrip::Level_Range);
     c.field("wait1", &LevelStrip::moveLockTime);
@@ -58,4 +58,4 @@ void LevelStrip::ButtonRight() {
     showPosition();
 }
 
-void LevelStrip::showPosition() { myAnimator->setFloat(param::Level_Range, Level_Range); }
+void LevelStrip::showPosition() { animator->setFloat(param::Level_Range, Level_Range); }

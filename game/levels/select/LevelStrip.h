@@ -22,7 +22,7 @@ private:
     void showPosition();
 
     rt::ObjectRef stripObject;
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::Animator> animator;
     float Level_Range = 0;
     float moveLockTime = 0;
     bool canMove = false;
