@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/frame/Vocabulary.h"
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
@@ -63,7 +63,7 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     return ok;
 }
 
-// The keys the game's own code reads (game/player/PlayerScript.cpp); the interface's
+// The keys the game's own code reads (game/player/Hero.cpp); the interface's
 // keys the recorder knows itself.
 const std::vector<std::string> kGameKeys = {"B"};
 
@@ -206,7 +206,7 @@ bool WindowGame::open() {
     s.renderer = std::make_unique<rt::Renderer>(s.sdl);
     s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
     world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
-    if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.frameTime);
+    if (s.replayable) world.system<rt::TestAdProvider>().setFrameTime(options.frameTime);
     s.sound = std::make_unique<rt::MixerBackend>(world, false);  // opened once the first picture is up
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs

@@ -111,7 +111,7 @@ TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
     Play play;
     play.start("Game1");
     play.frames(2);
-    PlayerScript& hero = *play.hero();
+    Hero& hero = *play.hero();
     struct Case {
         const char* what;
         int layer;  // held weapon layer, 0 for none
@@ -128,7 +128,7 @@ TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int l = 1; l <= 3; ++l) hero.myAnimator->setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
+        for (int l = 1; l <= 3; ++l) hero.animator->setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
         hero.rpgNumber = c.rockets;
         play.frames(1);
         rt::RectF button = play.world().system<rt::UiSystem>().rectOf(*play.named("Attack Button"));
