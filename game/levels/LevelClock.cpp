@@ -7,8 +7,10 @@
 #include "game/player/Hero.h"
 
 namespace {
-// Health lost in every frame once the limit is reached: it counts frames, not seconds,
-// so it goes on while the game is paused.
+// Health lost in every frame once the limit is reached. It counts frames, not seconds,
+// so the component alone would drain at time scale 0 too; but the clock sits on the HUD,
+// which the pause and death screens hide, so a paused or dead hero loses nothing while
+// they show. That is kept on purpose: pausing must not cost the player health.
 constexpr float kDrainPerFrame = 0.5f;
 }  // namespace
 
