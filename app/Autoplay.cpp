@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 #include "runtime/core/World.h"
 #include "runtime/physics/Physics.h"
 
@@ -59,8 +59,8 @@ struct Bot {
         }
         rt::ObjectRef hero = world.findByName("PlayerObject");
         if (!hero) return out;
-        PlayerScript* p = hero->getComponent<PlayerScript>().get();
-        if (!p || p->healt <= 0) return out;
+        Hero* p = hero->getComponent<Hero>().get();
+        if (!p || p->health <= 0) return out;
         if (f % kFireEvery == 0) out += "key B\n";
         const rt::Vec3 at = hero->position();
         if (at.x > bestX + 0.5f) {

@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -23,7 +24,7 @@
 
 #include "game/frame/Vocabulary.h"
 #include "game/pause/TurnPhoneHint.h"
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/audio/MixerBackend.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
@@ -58,7 +59,7 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     return ok;
 }
 
-// The keys the game's own code reads (game/player/PlayerScript.cpp); the interface's
+// The keys the game's own code reads (game/player/Hero.cpp); the interface's
 // keys the recorder knows itself.
 const std::vector<std::string> kGameKeys = {"B"};
 
@@ -161,6 +162,13 @@ bool WindowGame::open() {
         return false;
     }
     s.sdlStarted = true;
+    // Only SDL's software renderer draws to the window's surface. On X11, left to itself,
+    // SDL puts that surface on a texture of a second, GPU renderer (on a machine without a
+    // GPU, OpenGL on the processor: four times the frame cost and 80 MB more), where the
+    // X server's own buffer shows it directly. (Other systems either choose that already
+    // or have no such buffer.) An environment setting still wins.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     rt::EngineOptions eo;
     eo.contentDir = options.contentDir;
     eo.storePath = !options.storeFile.empty() ? options.storeFile : s.replayable ? "" : rt::platform::progressFile();
@@ -196,7 +204,7 @@ bool WindowGame::open() {
     s.renderer = std::make_unique<rt::Renderer>(s.sdl);
     s.painter = std::make_unique<rt::SdlPainter>(*s.renderer, world);
     world.system<rt::Drawing>().setTarget(s.renderer.get(), s.painter.get());
-    if (s.replayable) world.system<rt::TestAds>().setFrameTime(options.dt);
+    if (s.replayable) world.system<rt::TestAdProvider>().setFrameTime(options.dt);
     s.sound = std::make_unique<rt::MixerBackend>(world, false);  // opened once the first picture is up
     world.audio().setBackend(s.sound.get());
     world.audio().setRecording(false);  // the record is for headless runs
@@ -311,6 +319,7 @@ void WindowGame::writeState(std::string& out) const {
         for (const auto& [key, typed] : saved.items())
             if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
         state["store"] = std::move(store);
+        state["unsaved"] = s_->engine->store().dirty();  // changes not yet written out
         if (rt::ObjectRef player = world.findWithTag("Player")) {
             const rt::Vec3 p = player->position();
             state["x"] = p.x;

@@ -6,7 +6,7 @@
 
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 
 namespace bench {
 
@@ -41,7 +41,7 @@ LevelRun::LevelRun(const std::string& contentDir, const std::string& scene) {
         for (const rt::Problem& p : problems.list()) all += "\n" + p.text();
         throw std::runtime_error(all);
     }
-    engine_->world().system<rt::TestAds>().setFrameTime(kFrameTime);
+    engine_->world().system<rt::TestAdProvider>().setFrameTime(kFrameTime);
     if (!engine_->scenes().loadNow(engine_->world(), scene))
         throw std::runtime_error("the scene '" + scene + "' could not be started");
 }

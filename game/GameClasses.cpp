@@ -1,203 +1,207 @@
 #include "game/GameClasses.h"
 
-#include "game/ads/AdmobIntegration.h"
-#include "game/ads/Ads_Intersitial.h"
-#include "game/audio/AudioManager.h"
-#include "game/audio/AudioPickUp.h"
-#include "game/audio/AudioScript.h"
-#include "game/audio/Audio_01.h"
-#include "game/audio/EnemySounds.h"
-#include "game/audio/MuteSounds.h"
+#include "game/ads/BannerAds.h"
+#include "game/ads/InterstitialAds.h"
+#include "game/audio/EnemySoundBank.h"
+#include "game/audio/LevelMusic.h"
+#include "game/audio/MenuMusic.h"
+#include "game/audio/PickupSoundBank.h"
+#include "game/audio/PlayerSoundBank.h"
+#include "game/audio/SoundControls.h"
 #include "game/audio/SoundIcon.h"
-#include "game/audio/SoundButton.h"
-#include "game/enemies/Attack.h"
-#include "game/enemies/Bmp5Script.h"
-#include "game/enemies/Bmp_Stops.h"
-#include "game/enemies/EnemyAtak.h"
-#include "game/enemies/Explosy.h"
-#include "game/enemies/GogoScripte.h"
-#include "game/enemies/IgnoreColiders.h"
-#include "game/enemies/MomyScript.h"
-#include "game/enemies/SdrScript.h"
-#include "game/enemies/SewegeEnemie.h"
-#include "game/enemies/SosoScript.h"
+#include "game/audio/SoundSettings.h"
+#include "game/enemies/ArmouredVehicle.h"
+#include "game/enemies/Beetle.h"
+#include "game/enemies/EnemyPassThrough.h"
+#include "game/enemies/Mummy.h"
+#include "game/enemies/PlayerFacingGun.h"
+#include "game/enemies/Scorpion.h"
+#include "game/enemies/Soldier.h"
+#include "game/enemies/SoldierGun.h"
 #include "game/enemies/TargetSight.h"
+#include "game/enemies/TimedBurstSpawner.h"
+#include "game/enemies/VehicleBarrier.h"
+#include "game/enemies/WalkingBombFuse.h"
 #include "game/frame/InertComponents.h"
-#include "game/levels/Coin_Score.h"
-#include "game/levels/Coin_Script.h"
-#include "game/levels/D_Scoor.h"
-#include "game/levels/DiamondScript.h"
+#include "game/levels/CoinCounter.h"
+#include "game/levels/DiamondCounter.h"
+#include "game/levels/LevelClock.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LoadingScreenManager.h"
-#include "game/levels/MenuScript.h"
+#include "game/levels/ResultCountUp.h"
 #include "game/levels/ResultDetails.h"
-#include "game/levels/Scoor.h"
-#include "game/levels/ScorsScript.h"
-#include "game/levels/Time_Script.h"
-#include "game/levels/flags/Level1_Flag.h"
-#include "game/levels/flags/Level2_Flag.h"
-#include "game/levels/flags/Level3_Flag.h"
-#include "game/levels/flags/Level4_Flag.h"
-#include "game/levels/flags/Level5_Flag.h"
-#include "game/levels/flags/Level6_Flag.h"
-#include "game/levels/flags/Flag7.h"
-#include "game/levels/flags/Flag8.h"
-#include "game/levels/flags/Flag9.h"
-#include "game/levels/flags/Flag10.h"
-#include "game/levels/flags/Flag11.h"
-#include "game/levels/flags/Flag12.h"
-#include "game/levels/flags/Flag13.h"
-#include "game/levels/flags/Flag14.h"
-#include "game/levels/select/All_LevelsSelector.h"
+#include "game/levels/ResultMenuPanel.h"
+#include "game/levels/SecondDiamondCounter.h"
+#include "game/levels/SlideInPanel.h"
+#include "game/levels/SpinningCoin.h"
+#include "game/levels/flags/GoalFlag.h"
 #include "game/levels/select/FinishedMark.h"
-#include "game/levels/select/Level10.h"
-#include "game/levels/select/Level11.h"
-#include "game/levels/select/Level12.h"
-#include "game/levels/select/Level13.h"
-#include "game/levels/select/Level14.h"
-#include "game/levels/select/Level2_Unlocked.h"
-#include "game/levels/select/Level3.h"
-#include "game/levels/select/Level4.h"
-#include "game/levels/select/Level5.h"
-#include "game/levels/select/Level6.h"
-#include "game/levels/select/Level7.h"
-#include "game/levels/select/Level8.h"
-#include "game/levels/select/Level9.h"
-#include "game/levels/select/LevelsTest.h"
-#include "game/pause/GameOver.h"
-#include "game/pause/PauseGame.h"
+#include "game/levels/select/LevelButton.h"
+#include "game/levels/select/LevelStrip.h"
+#include "game/levels/select/LockLevelsForTesting.h"
 #include "game/pause/ControlBinding.h"
+#include "game/pause/DeathScreen.h"
+#include "game/pause/PauseScreen.h"
 #include "game/pause/SettingsPanel.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "game/player/FireButtonIcon.h"
+#include "game/player/HealthBar.h"
+#include "game/player/Hero.h"
 #include "game/player/TouchControlsLook.h"
-#include "game/player/HealthBare.h"
-#include "game/player/PlayerScript.h"
-#include "game/projectiles/Bullet.h"
-#include "game/projectiles/BulletScript.h"
-#include "game/projectiles/CameraMissile.h"
-#include "game/projectiles/ErpgScript.h"
 #include "game/projectiles/Explosion.h"
-#include "game/projectiles/MissileScripte.h"
-#include "game/projectiles/RPGGranaid.h"
-#include "game/projectiles/SmockScript.h"
-#include "game/world/BMoving.h"
-#include "game/world/BackGroundScript.h"
-#include "game/world/CameraFollow.h"
-#include "game/world/JebelBack.h"
-#include "game/world/Platform.h"
-#include "game/world/ScreenRatio.h"
-#include "game/world/SeconCameraFollow.h"
-#include "game/world/SkyBack.h"
+#include "game/projectiles/GunBullet.h"
+#include "game/projectiles/Missile.h"
+#include "game/projectiles/MissileLauncher.h"
+#include "game/projectiles/PlayerRocket.h"
+#include "game/projectiles/RifleBullet.h"
+#include "game/projectiles/SmokeCloud.h"
+#include "game/projectiles/VehicleRocket.h"
+#include "game/world/HillsBackdrop.h"
+#include "game/world/MovingPlatform.h"
+#include "game/world/NamedFollowCamera.h"
+#include "game/world/PassThroughLedge.h"
+#include "game/world/ScreenFit.h"
+#include "game/world/SkyBackdrop.h"
 #include "game/world/Spring.h"
-#include "game/world/UpperGroundScript.h"
+#include "game/world/StickyPlatform.h"
+#include "game/world/TaggedFollowCamera.h"
+#include "game/world/ViewLockedBackdrop.h"
 #include "runtime/core/ClassInfo.h"
 
 void registerGameClasses(rt::Registry& r) {
     // frame/
-    RT_REGISTER(r, Armcontroller);
-    RT_REGISTER(r, Coin_Controller);
-    RT_REGISTER(r, Savings);
-    RT_REGISTER(r, Orientation);
-    RT_REGISTER(r, WallsCollider);
-    RT_REGISTER(r, WinScreen);
-    RT_REGISTER(r, PlayAdd);
+    RT_REGISTER_AS(r, LegacyArmController, "Armcontroller")
+        .summary("A placeholder on the hero's arm in older scenes: keeps a draw order and a reference, does nothing.");
+    RT_REGISTER_AS(r, LegacyCoinController, "Coin_Controller")
+        .summary("A placeholder on the coin group in older scenes: does nothing.");
+    RT_REGISTER_AS(r, LegacySavings, "Savings")
+        .summary("A placeholder on the save object in older scenes: does nothing.");
+    RT_REGISTER_AS(r, LegacyOrientation, "Orientation")
+        .summary("A placeholder for the screen orientation in older scenes: does nothing.");
+    RT_REGISTER_AS(r, LegacyWallsCollider, "WallsCollider")
+        .summary("A placeholder on the level's walls in older scenes: keeps its wall reference, does nothing.");
+    RT_REGISTER_AS(r, LegacyWinScreen, "WinScreen")
+        .summary("A placeholder on the result screen in older scenes: keeps its three buttons, does nothing.");
+    RT_REGISTER_AS(r, LegacyPlayAd, "PlayAdd").summary("A placeholder on an ad button in older scenes: does nothing.");
     // ads/
-    RT_REGISTER(r, AdmobIntegration);
-    RT_REGISTER(r, Ads_Intersitial);
+    RT_REGISTER_AS(r, BannerAds, "AdmobIntegration")
+        .summary("The bottom banner ad of the first four scenes, kept across their loads.");
+    RT_REGISTER_AS(r, InterstitialAds, "Ads_Intersitial")
+        .summary("A full-screen interstitial ad, loaded as the scene begins and shown once when a control asks.");
     // audio/
-    RT_REGISTER(r, AudioManager);
-    RT_REGISTER(r, AudioPickUp);
-    RT_REGISTER(r, EnemySounds);
-    RT_REGISTER(r, AudioScript);
-    RT_REGISTER(r, Audio_01);
-    RT_REGISTER(r, MuteSounds);
-    RT_REGISTER(r, SoundButton);
-    RT_REGISTER(r, SoundIcon);
+    RT_REGISTER_AS(r, PlayerSoundBank, "AudioManager")
+        .summary("The hero's sound bank: jumps, gunshots, hits, his death and interface clicks.");
+    RT_REGISTER_AS(r, PickupSoundBank, "AudioPickUp")
+        .summary("The pickup sound bank: pickups, the rocket launch, the spring and the level win.");
+    RT_REGISTER_AS(r, EnemySoundBank, "EnemySounds")
+        .summary("The enemy sound bank: enemy deaths, stomps, enemy fire and the missile.");
+    RT_REGISTER_AS(r, MenuMusic, "AudioScript")
+        .summary("The menus' music: starts at once, restarts every 77 s, waits for its sound player to be enabled.");
+    RT_REGISTER_AS(r, LevelMusic, "Audio_01")
+        .summary("The levels' music: starts 0.6 s in and restarts every 30.6 s, whether or not it can sound.");
+    RT_REGISTER_AS(r, SoundSettings, "MuteSounds")
+        .summary("Applies the stored sound switch and volumes to every sound player, every frame.");
+    RT_REGISTER_AS(r, SoundControls, "SoundButton")
+        .summary("The sound switch, the sound panel that slides in and out, and the buttons' click sounds.");
+    RT_REGISTER(r, SoundIcon)
+        .summary("The sound button's picture: muted or sounding, as the stored sound switch says.");
     // enemies/
-    RT_REGISTER(r, GogoScripte);
-    RT_REGISTER(r, SosoScript);
-    RT_REGISTER(r, IgnoreColiders);
-    RT_REGISTER(r, SdrScript);
-    RT_REGISTER(r, MomyScript);
-    RT_REGISTER(r, Bmp5Script);
-    RT_REGISTER(r, TargetSight);
-    RT_REGISTER(r, EnemyAtak);
-    RT_REGISTER(r, Attack);
-    RT_REGISTER(r, Explosy);
-    RT_REGISTER(r, SewegeEnemie);
-    RT_REGISTER(r, Bmp_Stops);
+    RT_REGISTER_AS(r, Scorpion, "GogoScripte")
+        .summary("A scorpion: a walking enemy that lies where it lands once dead, touched by nothing.");
+    RT_REGISTER_AS(r, Beetle, "SosoScript")
+        .summary("A beetle: a walking enemy the hero can stomp, and the walking part of the walking bomb.");
+    RT_REGISTER_AS(r, EnemyPassThrough, "IgnoreColiders")
+        .summary("Lets its object pass through every enemy, and an enemy through the hero.");
+    RT_REGISTER_AS(r, Soldier, "SdrScript")
+        .summary("A soldier: an armed enemy that paces its platform and fires its rifle at the hero in front of it.");
+    RT_REGISTER_AS(r, Mummy, "MomyScript")
+        .summary("A mummy: an armed enemy that paces its platform and blows smoke at the hero in front of it.");
+    RT_REGISTER_AS(r, ArmouredVehicle, "Bmp5Script")
+        .summary("An armoured vehicle: an armed enemy firing a rocket at the hero after four seconds in its sights.");
+    RT_REGISTER(r, TargetSight)
+        .summary("A trigger area that notes in the log when a soldier and the hero face the same way.");
+    RT_REGISTER_AS(r, SoldierGun, "EnemyAtak")
+        .summary("A soldier's gun: fires along the soldier's heading when its animation says so.");
+    RT_REGISTER_AS(r, PlayerFacingGun, "Attack")
+        .summary("A gun that fires the way the hero faces when its animation says so.");
+    RT_REGISTER_AS(r, WalkingBombFuse, "Explosy")
+        .summary("The walking bomb's fuse: hops at the hero close ahead, blows up on touching him or when shot dead.");
+    RT_REGISTER_AS(r, TimedBurstSpawner, "SewegeEnemie")
+        .summary("Spawns its template just above itself at a rate counted in frames.");
+    RT_REGISTER_AS(r, VehicleBarrier, "Bmp_Stops")
+        .summary("Keeps the hero from passing a set x while its armoured vehicle lives.");
     // levels/
-    RT_REGISTER(r, LevelManager);
-    RT_REGISTER(r, LoadingScreenManager);
-    RT_REGISTER(r, Level1_Flag);
-    RT_REGISTER(r, Level2_Flag);
-    RT_REGISTER(r, Level3_Flag);
-    RT_REGISTER(r, Level4_Flag);
-    RT_REGISTER(r, Level5_Flag);
-    RT_REGISTER(r, Level6_Flag);
-    RT_REGISTER(r, Flag7);
-    RT_REGISTER(r, Flag8);
-    RT_REGISTER(r, Flag9);
-    RT_REGISTER(r, Flag10);
-    RT_REGISTER(r, Flag11);
-    RT_REGISTER(r, Flag12);
-    RT_REGISTER(r, Flag13);
-    RT_REGISTER(r, Flag14);
-    RT_REGISTER(r, Coin_Score);
-    RT_REGISTER(r, DiamondScript);
-    RT_REGISTER(r, D_Scoor);
-    RT_REGISTER(r, Time_Script);
-    RT_REGISTER(r, Coin_Script);
-    RT_REGISTER(r, Scoor);
-    RT_REGISTER(r, MenuScript);
-    RT_REGISTER(r, ResultDetails);
-    RT_REGISTER(r, ScorsScript);
-    RT_REGISTER(r, Level2_Unlocked);
-    RT_REGISTER(r, Level3);
-    RT_REGISTER(r, Level4);
-    RT_REGISTER(r, Level5);
-    RT_REGISTER(r, Level6);
-    RT_REGISTER(r, Level7);
-    RT_REGISTER(r, Level8);
-    RT_REGISTER(r, Level9);
-    RT_REGISTER(r, Level10);
-    RT_REGISTER(r, Level11);
-    RT_REGISTER(r, Level12);
-    RT_REGISTER(r, Level13);
-    RT_REGISTER(r, Level14);
-    RT_REGISTER(r, All_LevelsSelector);
-    RT_REGISTER(r, FinishedMark);
-    RT_REGISTER(r, LevelsTest);
+    RT_REGISTER(r, LevelManager).summary("Switches scenes at once, without a loading screen.");
+    RT_REGISTER(r, LoadingScreenManager)
+        .summary("Loads a scene in the background behind a loading screen with a progress bar.");
+    GoalFlag::addPresets(r);  // Level1_Flag ... Flag14
+    RT_REGISTER_AS(r, CoinCounter, "Coin_Score")
+        .summary("The level's coin count, shown and kept in the store for the result screen.");
+    RT_REGISTER_AS(r, DiamondCounter, "DiamondScript")
+        .summary("The level's diamond count, shown and kept in the store for the result screen.");
+    RT_REGISTER_AS(r, SecondDiamondCounter, "D_Scoor")
+        .summary("A second diamond display that shows the stored diamond count one frame later.");
+    RT_REGISTER_AS(r, LevelClock, "Time_Script").summary("The level clock and its time limit, counted in game time.");
+    RT_REGISTER_AS(r, SpinningCoin, "Coin_Script")
+        .summary("A coin that spins now and then, out of step with the others.");
+    RT_REGISTER_AS(r, ResultCountUp, "Scoor")
+        .summary("The result screen's count-up: turns the level's coins and diamonds into score and keeps the best.");
+    RT_REGISTER_AS(r, ResultMenuPanel, "MenuScript")
+        .summary("The result screen's menu panel, slid in once the count-up has ended.");
+    RT_REGISTER(r, ResultDetails).summary("The result screen's level, time and best score lines.");
+    RT_REGISTER_AS(r, SlideInPanel, "ScorsScript").summary("A panel that slides in one second after it began.");
+    LevelButton::addPresets(r);  // Level2_Unlocked, Level3 ... Level14
+    RT_REGISTER_AS(r, LevelStrip, "All_LevelsSelector")
+        .summary("The level select strip: opens at the level started last and slides one level at a time.");
+    RT_REGISTER(r, FinishedMark).summary("The mark on a level select card of a level the player has finished.");
+    RT_REGISTER_AS(r, LockLevelsForTesting, "LevelsTest")
+        .summary("A tester's tool: locks every level but the first again on every frame.");
     // pause/
-    RT_REGISTER(r, GameOver);
-    RT_REGISTER(r, PauseGame);
-    RT_REGISTER(r, ControlBinding);
-    RT_REGISTER(r, SettingsPanel);
-    RT_REGISTER(r, TurnPhoneHint);
+    RT_REGISTER_AS(r, DeathScreen, "GameOver")
+        .summary("The death screen: watches the hero's health and height, then shows the screen and stops time.");
+    RT_REGISTER_AS(r, PauseScreen, "PauseGame")
+        .summary("The pause screen: shows and hides it and stops and restarts time.");
+    RT_REGISTER(r, ControlBinding)
+        .summary("One row of the settings screen's controls: shows an action's key and waits for a new one.");
+    RT_REGISTER(r, SettingsPanel)
+        .summary("The settings screen: shows the stored settings and writes every change at once.");
+    RT_REGISTER(r, TurnPhoneHint)
+        .summary("Pauses a level on an upright touch screen and asks for the phone to be turned.");
     // player/
-    RT_REGISTER(r, PlayerScript);
-    RT_REGISTER(r, HealthBare);
-    RT_REGISTER(r, FireButtonIcon);
-    RT_REGISTER(r, TouchControlsLook);
+    RT_REGISTER_AS(r, Hero, "PlayerScript")
+        .summary("The hero: running, jumping, the ground check, the controls, his three weapons, damage and pickups.");
+    RT_REGISTER_AS(r, HealthBar, "HealthBare")
+        .summary("The health bar: slides along its anchor with the hero's health.");
+    RT_REGISTER(r, FireButtonIcon)
+        .summary("The fire button's picture: the weapon the hero holds, greyed while he cannot fire.");
+    RT_REGISTER(r, TouchControlsLook).summary("Sizes, fades and mirrors the on-screen controls as the settings say.");
     // projectiles/
-    RT_REGISTER(r, Bullet);
-    RT_REGISTER(r, BulletScript);
-    RT_REGISTER(r, RPGGranaid);
-    RT_REGISTER(r, ErpgScript);
-    RT_REGISTER(r, SmockScript);
-    RT_REGISTER(r, Explosion);
-    RT_REGISTER(r, MissileScripte);
-    RT_REGISTER(r, CameraMissile);
+    RT_REGISTER_AS(r, RifleBullet, "Bullet").summary("The shot of the hero's rifle.");
+    RT_REGISTER_AS(r, GunBullet, "BulletScript").summary("The shot of the hero's pistol and of every enemy gun.");
+    RT_REGISTER_AS(r, PlayerRocket, "RPGGranaid").summary("The hero's rocket.");
+    RT_REGISTER_AS(r, VehicleRocket, "ErpgScript")
+        .summary("The armoured vehicle's rocket: bursts on a hero who is not invulnerable.");
+    RT_REGISTER_AS(r, SmokeCloud, "SmockScript").summary("The mummy's smoke cloud, ended by its own animation.");
+    RT_REGISTER(r, Explosion).summary("An explosion effect, removed after 0.9 s.");
+    RT_REGISTER_AS(r, Missile, "MissileScripte")
+        .summary("A missile that flies in from ahead and bursts on a hero met nose first.");
+    RT_REGISTER_AS(r, MissileLauncher, "CameraMissile")
+        .summary("Sends missiles in from ahead at random intervals until the hero nears the level's end.");
     // world/
-    RT_REGISTER(r, CameraFollow);
-    RT_REGISTER(r, SeconCameraFollow);
-    RT_REGISTER(r, BackGroundScript);
-    RT_REGISTER(r, SkyBack);
-    RT_REGISTER(r, JebelBack);
-    RT_REGISTER(r, ScreenRatio);
-    RT_REGISTER(r, Spring);
-    RT_REGISTER(r, Platform);
-    RT_REGISTER(r, BMoving);
-    RT_REGISTER(r, UpperGroundScript);
+    RT_REGISTER_AS(r, TaggedFollowCamera, "CameraFollow").summary("The follow camera that finds the hero by his tag.");
+    RT_REGISTER_AS(r, NamedFollowCamera, "SeconCameraFollow")
+        .summary("The follow camera that finds the hero by name, looks higher and settles faster.");
+    RT_REGISTER_AS(r, ViewLockedBackdrop, "BackGroundScript").summary("A background layer locked to the view.");
+    RT_REGISTER_AS(r, SkyBackdrop, "SkyBack")
+        .summary("The sky behind a level: keeps its place sideways and follows the camera's height.");
+    RT_REGISTER_AS(r, HillsBackdrop, "JebelBack")
+        .summary("The hills behind a level: follow the camera's height only between the heights 0 and 10.");
+    RT_REGISTER_AS(r, ScreenFit, "ScreenRatio").summary("Scales its object with the screen's width-to-height ratio.");
+    RT_REGISTER(r, Spring).summary("A spring that throws the hero up when he lands on it.");
+    RT_REGISTER_AS(r, MovingPlatform, "Platform")
+        .summary("A moving platform that carries what stands clearly above it and lets the hero and enemies go.");
+    RT_REGISTER_AS(r, StickyPlatform, "BMoving")
+        .summary("A moving platform that carries anything higher than itself and lets only the hero go.");
+    RT_REGISTER_AS(r, PassThroughLedge, "UpperGroundScript")
+        .summary("A ledge the hero jumps up through from below and then stands on.");
 }

@@ -6,7 +6,7 @@ source file under game/ that writes one of them as a quoted literal is reported 
 its file, line and the constant to use instead. Comments and #include lines are not
 code, and two kinds of literal name C++ things rather than game objects and are left
 alone: a class registration (`add<Level3>("Level3")`) and a field or method in a class
-description (`c.field("move", &PlayerScript::move)`).
+description (`c.field("move", &Hero::move)`).
 
 usage: check_vocabulary.py ROOT [--expect FILE]
   ROOT      the folder that holds game/

@@ -2,13 +2,13 @@
 
 void MusicPlayer::onBegin() {
     time = timing_.start;
-    MusicSource->setClip(MusicClip);
+    musicPlayer->setClip(musicClip);
 }
 
 void MusicPlayer::onFrame() {
     time += deltaTime();
-    if (time >= timing_.restart && (!timing_.waitsForEnabled || MusicSource->enabled())) {
-        MusicSource->play();
+    if (time >= timing_.restart && (!timing_.waitsForEnabled || musicPlayer->enabled())) {
+        musicPlayer->play();
         time = 0;
     }
 }

@@ -1,6 +1,6 @@
 // A music player: gives its sound player the music and restarts it from the beginning
 // on a fixed timer of frame time (so it stands still while the game is paused).
-// AudioScript and Audio_01 differ only in their numbers and in whether a restart waits
+// MenuMusic and LevelMusic differ only in their numbers and in whether a restart waits
 // for the sound player to be enabled.
 #pragma once
 
@@ -23,14 +23,14 @@ protected:
 
     template <class T>
     static void describeMusic(rt::ClassInfo<T>& c) {
-        c.setting("MusicClip", &MusicPlayer::MusicClip).describe("the music");
-        c.setting("MusicSource", &MusicPlayer::MusicSource).required().describe("the sound player that plays it");
+        c.setting("MusicClip", &MusicPlayer::musicClip).describe("the music");
+        c.setting("MusicSource", &MusicPlayer::musicPlayer).required().describe("the sound player that plays it");
         c.field("time", &MusicPlayer::time);
     }
 
 private:
     Timing timing_;
-    rt::ClipRef MusicClip;
-    rt::Ref<rt::SoundPlayer> MusicSource;
+    rt::ClipRef musicClip;
+    rt::Ref<rt::SoundPlayer> musicPlayer;
     float time = 0;
 };

@@ -1,8 +1,8 @@
 #include "game/enemies/ArmedEnemy.h"
 
-#include "game/audio/EnemySounds.h"
+#include "game/audio/EnemySoundBank.h"
 #include "game/frame/Vocabulary.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 #include "game/projectiles/PlayerShots.h"
 #include "game/projectiles/Projectile.h"
 
@@ -13,7 +13,7 @@ constexpr float kCycleUnits = 8.0f;        // the burst cycle restarts after thi
 }  // namespace
 
 ArmedEnemy::ArmedEnemy(const Kind& kind)
-    : patrolDuration(kind.patrolDuration), wepenDuration(kind.wepenDuration), kind_(kind) {}
+    : patrolDuration(kind.patrolDuration), weaponDuration(kind.weaponDuration), kind_(kind) {}
 
 ArmedEnemy::Heading ArmedEnemy::heading() const {
     if (fRight) return kind_.whenRight;
@@ -23,8 +23,8 @@ ArmedEnemy::Heading ArmedEnemy::heading() const {
 void ArmedEnemy::onBegin() {
     player = findWithTag(tag::Player);
     fRight = false;
-    myRigidbody = getComponent<rt::RigidBody>();
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    rigidBody = getComponent<rt::RigidBody>();
+    animator = object().getComponentInChildren<rt::Animator>();
 }
 
 void ArmedEnemy::onPhysicsStep() {
@@ -37,10 +37,10 @@ void ArmedEnemy::onPhysicsStep() {
             if (kind_.burst) burstCycle();
             else shotCycle();
         } else {
-            float speed = myAnimator->getFloat(param::speed);
+            float speed = animator->getFloat(param::speed);
             if (speed == 0) Idel();
             else if (speed > 0) Patrol();
-            if (kind_.burst) myAnimator->setBool(param::close, false);
+            if (kind_.burst) animator->setBool(param::close, false);
         }
     } else {
         whileDead();
@@ -53,24 +53,24 @@ bool ArmedEnemy::inFiringZone() const {
     return inFront && kind_.zoneY.holds(yDir);
 }
 
-float ArmedEnemy::playerHealth() const { return player->getComponent<PlayerScript>()->healt; }
+float ArmedEnemy::playerHealth() const { return player->getComponent<Hero>()->health; }
 
 // Shots while the clock is below the unit less kFiringPart, the firing pose until the
 // unit, a rest until kCycleUnits units, then a restart. A dead player is never shot at,
 // but the clock runs on.
 void ArmedEnemy::burstCycle() {
     stop();
-    wepenTimer += deltaTime();
-    if (wepenTimer < wepenDuration && playerHealth() > 0) {
-        myAnimator->setBool(param::close, true);
-        if (wepenTimer < wepenDuration - kFiringPart) {
-            FireBullet(0);
-            if (!kind_.shotSound.empty()) EnemySounds::PlaySoundAt(world(), kind_.shotSound, object());
+    weaponTimer += deltaTime();
+    if (weaponTimer < weaponDuration && playerHealth() > 0) {
+        animator->setBool(param::close, true);
+        if (weaponTimer < weaponDuration - kFiringPart) {
+            fireRifle(0);
+            if (!kind_.shotSound.empty()) EnemySoundBank::PlaySoundAt(world(), kind_.shotSound, object());
         }
-    } else if (wepenTimer < kCycleUnits * wepenDuration) {
-        myAnimator->setBool(param::close, false);
+    } else if (weaponTimer < kCycleUnits * weaponDuration) {
+        animator->setBool(param::close, false);
     } else {
-        wepenTimer = 0;
+        weaponTimer = 0;
     }
 }
 
@@ -78,24 +78,24 @@ void ArmedEnemy::burstCycle() {
 // player is away or dead.
 void ArmedEnemy::shotCycle() {
     stop();
-    wepenTimer += deltaTime();
-    if (wepenTimer > wepenDuration && playerHealth() > 0) {
-        FireBullet(0);
-        wepenTimer = 0;
+    weaponTimer += deltaTime();
+    if (weaponTimer > weaponDuration && playerHealth() > 0) {
+        fireRifle(0);
+        weaponTimer = 0;
     }
 }
 
-void ArmedEnemy::setHorizontalVelocity(float vx) { myRigidbody->setVelocity({vx, myRigidbody->velocity().y}); }
+void ArmedEnemy::setHorizontalVelocity(float vx) { rigidBody->setVelocity({vx, rigidBody->velocity().y}); }
 
 void ArmedEnemy::stop() {
-    myAnimator->setFloat(param::speed, 0);
+    animator->setFloat(param::speed, 0);
     setHorizontalVelocity(0);
 }
 
 void ArmedEnemy::Idel() {
     setHorizontalVelocity(0);
     idleTimer += deltaTime();
-    if (idleTimer >= idleDuration) myAnimator->setFloat(param::speed, 1);
+    if (idleTimer >= idleDuration) animator->setFloat(param::speed, 1);
     patrolTimer = 0;
 }
 
@@ -103,7 +103,7 @@ void ArmedEnemy::Patrol() {
     patrolTimer += deltaTime();
     float sense = kind_.whenRight == Heading::PlusX ? 1.0f : -1.0f;
     setHorizontalVelocity(sense * GetDirection().x * (movementSpeed * deltaTime()));
-    if (patrolTimer >= patrolDuration) myAnimator->setFloat(param::speed, 0);
+    if (patrolTimer >= patrolDuration) animator->setFloat(param::speed, 0);
     idleTimer = 0;
 }
 
@@ -122,10 +122,10 @@ void ArmedEnemy::SeTarget() {
     }
 }
 
-void ArmedEnemy::FireBullet(int) {
+void ArmedEnemy::fireRifle(int) {
     bool plusX = heading() == Heading::PlusX;
     const Shot& s = plusX ? kind_.shotPlusX : kind_.shotMinusX;
-    rt::ObjectRef shot = spawn(BulletPrefab, Nozel->position() + s.offset, s.rotation);
+    rt::ObjectRef shot = spawn(shotPrefab, muzzlePoint->position() + s.offset, s.rotation);
     shot->getComponent<Projectile>()->Initialize(plusX ? rt::Vec2{1, 0} : rt::Vec2{-1, 0});
 }
 
@@ -139,7 +139,7 @@ void ArmedEnemy::onSensorEnter(rt::Collider& other) {
     if (!shot->rocket) bulletTurn(o);
     else if (kind_.facesRockets) rocketTurn(o);
     health -= shot->damage;
-    if (shot->rocket) spawn(explPrefb, o.position() + kRocketBlast);
+    if (shot->rocket) spawn(explosionPrefab, o.position() + kRocketBlast);
     destroy(o);
 }
 
@@ -155,10 +155,10 @@ void ArmedEnemy::rocketTurn(const rt::GameObject& rocket) {
     if ((rx > x && h == Heading::MinusX) || (rx < x && h == Heading::PlusX)) ChangeDirection();
 }
 
-void ArmedEnemy::fallDead(bool& deathsound, std::string_view sound) {
-    myAnimator->setTrigger(param::dead);
-    if (deathsound) {
-        EnemySounds::PlaySoundAt(world(), sound, object());
-        deathsound = false;
+void ArmedEnemy::fallDead(bool& deathSoundToPlay, std::string_view sound) {
+    animator->setTrigger(param::dead);
+    if (deathSoundToPlay) {
+        EnemySoundBank::PlaySoundAt(world(), sound, object());
+        deathSoundToPlay = false;
     }
 }

@@ -59,7 +59,7 @@ public:
         std::span<const TurnRule> turning;  // applied in order, each seeing the last's heading
         bool turnsAtCheckpoints;   // "edgeL" and "edgeR" turn it as well as "edge"
         float patrolDuration;      // seconds of one walk
-        float wepenDuration;       // seconds of the weapon cycle's unit
+        float weaponDuration;       // seconds of the weapon cycle's unit
         bool burst;                // burst cycle with "close"; otherwise one shot per clock
         Shot shotMinusX, shotPlusX;
         std::string_view shotSound;  // played after each shot; empty: silent
@@ -77,16 +77,16 @@ public:
     void ChangeDirection();
     rt::Vec2 GetDirection() const { return fRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0}; }
     void SeTarget();
-    void FireBullet(int val);
+    void fireRifle(int val);
 
     // The side it walks and fires toward, by `fRight` and the Kind's sense of it.
     Heading heading() const;
 
     // settings
     float movementSpeed = 0;  // times the physics step: units per second
-    rt::Prefab explPrefb;
-    rt::ObjectRef Nozel;
-    rt::Prefab BulletPrefab;
+    rt::Prefab explosionPrefab;
+    rt::ObjectRef muzzlePoint;
+    rt::Prefab shotPrefab;
     float health = 0;
 
     bool fRight = false;  // the heading flag; read by the sight area and the gun emitters
@@ -97,10 +97,10 @@ protected:
     // The dead enemy's part of every physics step.
     virtual void whileDead() = 0;
     // The foot enemies' death: "dead" every step, the death sound once.
-    void fallDead(bool& deathsound, std::string_view sound);
+    void fallDead(bool& deathSoundToPlay, std::string_view sound);
 
     // The fields in the order every member declares them: the gear, then (after the
-    // vehicle's abletodie) the patrol state; each class adds its own around them.
+    // vehicle's ableToDie) the patrol state; each class adds its own around them.
     template <class T>
     static void describeGear(rt::ClassInfo<T>& c);
     template <class T>
@@ -110,8 +110,8 @@ protected:
         c.setting("health", &ArmedEnemy::health).describe("hit points; dead at 0 or less");
     }
 
-    rt::Ref<rt::RigidBody> myRigidbody;
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::RigidBody> rigidBody;
+    rt::Ref<rt::Animator> animator;
     rt::ObjectRef player;
     float xDir = 0;
     float yDir = 0;
@@ -119,8 +119,8 @@ protected:
     float idleDuration = 5;
     float patrolTimer = 0;
     float patrolDuration;
-    float wepenTimer = 0;
-    float wepenDuration;
+    float weaponTimer = 0;
+    float weaponDuration;
 
 private:
     bool inFiringZone() const;
@@ -151,14 +151,14 @@ inline constexpr ArmedEnemy::TurnRule kFootTurnRules[] = {
 
 template <class T>
 void ArmedEnemy::describeGear(rt::ClassInfo<T>& c) {
-    c.field("myRigidbody", &ArmedEnemy::myRigidbody);
-    c.field("myAnimator", &ArmedEnemy::myAnimator);
+    c.field("myRigidbody", &ArmedEnemy::rigidBody);
+    c.field("myAnimator", &ArmedEnemy::animator);
     c.setting("movementSpeed", &ArmedEnemy::movementSpeed)
         .describe("walking speed; times the physics step it is units per second");
     c.field("player", &ArmedEnemy::player);
-    c.setting("explPrefb", &ArmedEnemy::explPrefb).describe("explosion where a rocket hits");
-    c.setting("Nozel", &ArmedEnemy::Nozel).describe("the muzzle point: shots start at an offset from it");
-    c.setting("BulletPrefab", &ArmedEnemy::BulletPrefab).describe("the shot");
+    c.setting("explPrefb", &ArmedEnemy::explosionPrefab).describe("explosion where a rocket hits");
+    c.setting("Nozel", &ArmedEnemy::muzzlePoint).describe("the muzzle point: shots start at an offset from it");
+    c.setting("BulletPrefab", &ArmedEnemy::shotPrefab).describe("the shot");
 }
 
 template <class T>
@@ -170,6 +170,6 @@ void ArmedEnemy::describePatrol(rt::ClassInfo<T>& c) {
     c.field("idleDuration", &ArmedEnemy::idleDuration);
     c.field("patrolTimer", &ArmedEnemy::patrolTimer);
     c.field("patrolDuration", &ArmedEnemy::patrolDuration);
-    c.field("wepenTimer", &ArmedEnemy::wepenTimer);
-    c.field("wepenDuration", &ArmedEnemy::wepenDuration);
+    c.field("wepenTimer", &ArmedEnemy::weaponTimer);
+    c.field("wepenDuration", &ArmedEnemy::weaponDuration);
 }

@@ -1,9 +1,9 @@
 #include "game/enemies/GunEmitter.h"
 
-#include "game/projectiles/BulletScript.h"
+#include "game/projectiles/GunBullet.h"
 
 void GunEmitter::fire(bool towardMinusX) {
-    rt::Vec3 muzzle = Nozel->position();
+    rt::Vec3 muzzle = muzzlePoint->position();
     rt::ObjectRef shot = spawn(bulletPrefab, muzzle, towardMinusX ? rt::Vec3{0, 0, 180} : rt::Vec3{});
-    shot->getComponent<BulletScript>()->Initialize(towardMinusX ? rt::Vec2{-1, 0} : rt::Vec2{1, 0});
+    shot->getComponent<GunBullet>()->Initialize(towardMinusX ? rt::Vec2{-1, 0} : rt::Vec2{1, 0});
 }

@@ -10,7 +10,7 @@ class GunEmitter : public rt::Component {
 public:
     // --- fields, in their declared order ---
     rt::Prefab bulletPrefab;
-    rt::ObjectRef Nozel;
+    rt::ObjectRef muzzlePoint;
     float speed = 0;        // unused: the bullet's own speed setting flies it
     float patrolTimer = 0;  // unused
 
@@ -18,7 +18,7 @@ protected:
     template <class T>
     static void describeGun(rt::ClassInfo<T>& c) {
         c.setting("bulletPrefab", &GunEmitter::bulletPrefab).describe("the bullet; it must carry a BulletScript");
-        c.setting("Nozel", &GunEmitter::Nozel).describe("the muzzle point: bullets start exactly there");
+        c.setting("Nozel", &GunEmitter::muzzlePoint).describe("the muzzle point: bullets start exactly there");
         c.setting("speed", &GunEmitter::speed).describe("unused; the bullet's own speed setting flies it");
         c.field("patrolTimer", &GunEmitter::patrolTimer);
         c.method("BulletFire", &T::BulletFire);

@@ -2,20 +2,20 @@
 // both face the same way. It changes nothing.
 #pragma once
 
-#include "game/enemies/SdrScript.h"
-#include "game/player/PlayerScript.h"
+#include "game/enemies/Soldier.h"
+#include "game/player/Hero.h"
 
 class TargetSight : public rt::Component {
 public:
     static void describe(rt::ClassInfo<TargetSight>& c) {
-        c.setting("enmy", &TargetSight::enmy).describe("the soldier watched");
+        c.setting("enmy", &TargetSight::watchedSoldier).describe("the soldier watched");
         c.setting("player", &TargetSight::player);
     }
 
     void onSensorEnter(rt::Collider&) {
-        if (enmy->fRight == player->facingRight) log().write("all of them are Right");
+        if (watchedSoldier->fRight == player->facingRight) log().write("all of them are Right");
     }
 
-    rt::Ref<SdrScript> enmy;
-    rt::Ref<PlayerScript> player;
+    rt::Ref<Soldier> watchedSoldier;
+    rt::Ref<Hero> player;
 };

@@ -12,15 +12,15 @@ constexpr float kFallLimit = -10.0f;
 
 void Walker::onBegin() {
     fRight = false;
-    myRigidbody = getComponent<rt::RigidBody>();
-    myAnimator = object().getComponentInChildren<rt::Animator>();
+    rigidBody = getComponent<rt::RigidBody>();
+    animator = object().getComponentInChildren<rt::Animator>();
 }
 
 void Walker::onPhysicsStep() {
     if (health <= 0) {
         deadTimer += kDeadStep;
         if (deadTimer > kDeadEnd) destroy(object());
-        myAnimator->setTrigger(param::dead);
+        animator->setTrigger(param::dead);
     } else {
         Patrol();
     }
@@ -29,8 +29,8 @@ void Walker::onPhysicsStep() {
 
 void Walker::Patrol() {
     // The setting is scaled by the step: movementSpeed x step length units a second.
-    rt::Vec2 v = myRigidbody->velocity();
-    myRigidbody->setVelocity({-GetDirection().x * (movementSpeed * deltaTime()), v.y});
+    rt::Vec2 v = rigidBody->velocity();
+    rigidBody->setVelocity({-GetDirection().x * (movementSpeed * deltaTime()), v.y});
 }
 
 void Walker::ChangeDirection() {
@@ -45,7 +45,7 @@ bool Walker::turnOrTakeHit(rt::Collider& other) {
     if (health <= 0) return false;
     if (const PlayerShot* shot = playerShot(o)) {
         health -= shot->damage;
-        if (shot->rocket) spawn(explPrefb, o.position() + kRocketBlast);
+        if (shot->rocket) spawn(explosionPrefab, o.position() + kRocketBlast);
         destroy(o);
     }
     return true;

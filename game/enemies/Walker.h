@@ -24,13 +24,13 @@ public:
     // (1, 0) while fRight is true, (-1, 0) otherwise; the walk goes the other way.
     rt::Vec2 GetDirection() const { return fRight ? rt::Vec2{1, 0} : rt::Vec2{-1, 0}; }
 
-    rt::Ref<rt::RigidBody> myRigidbody;
-    rt::Ref<rt::Animator> myAnimator;
+    rt::Ref<rt::RigidBody> rigidBody;
+    rt::Ref<rt::Animator> animator;
     float movementSpeed = 0;  // times the step length: units a second
     bool fRight = false;
     float deadTimer = 0;
     float health = 0;  // dead at 0 or less; the player's stomp sets -200
-    rt::Prefab explPrefb;
+    rt::Prefab explosionPrefab;
 
 protected:
     // Markers turn the walker; shots hurt it while it lives. False when it was dead

@@ -8,49 +8,49 @@
 #include "runtime/core/Component.h"
 #include "runtime/ui/Widgets.h"
 
-class Armcontroller : public rt::Component {
+class LegacyArmController : public rt::Component {
 public:
-    static void describe(rt::ClassInfo<Armcontroller>& c) {
-        c.setting("sortOrder", &Armcontroller::sortOrder);
-        c.setting("ob", &Armcontroller::ob);
+    static void describe(rt::ClassInfo<LegacyArmController>& c) {
+        c.setting("sortOrder", &LegacyArmController::sortOrder);
+        c.setting("ob", &LegacyArmController::arm);
     }
 
     int sortOrder = 0;
-    rt::ObjectRef ob;
+    rt::ObjectRef arm;
 };
 
-class Coin_Controller : public rt::Component {
+class LegacyCoinController : public rt::Component {
 public:
 };
 
-class Savings : public rt::Component {
+class LegacySavings : public rt::Component {
 public:
 };
 
-class Orientation : public rt::Component {
+class LegacyOrientation : public rt::Component {
 public:
 };
 
-class WallsCollider : public rt::Component {
+class LegacyWallsCollider : public rt::Component {
 public:
-    static void describe(rt::ClassInfo<WallsCollider>& c) { c.setting("wall", &WallsCollider::wall); }
+    static void describe(rt::ClassInfo<LegacyWallsCollider>& c) { c.setting("wall", &LegacyWallsCollider::wall); }
 
     rt::ObjectRef wall;
 };
 
-class WinScreen : public rt::Component {
+class LegacyWinScreen : public rt::Component {
 public:
-    static void describe(rt::ClassInfo<WinScreen>& c) {
-        c.setting("butten1", &WinScreen::butten1);
-        c.setting("butten2", &WinScreen::butten2);
-        c.setting("butten3", &WinScreen::butten3);
+    static void describe(rt::ClassInfo<LegacyWinScreen>& c) {
+        c.setting("butten1", &LegacyWinScreen::button1);
+        c.setting("butten2", &LegacyWinScreen::button2);
+        c.setting("butten3", &LegacyWinScreen::button3);
     }
 
-    rt::Ref<rt::Button> butten1;
-    rt::Ref<rt::Button> butten2;
-    rt::Ref<rt::Button> butten3;
+    rt::Ref<rt::Button> button1;
+    rt::Ref<rt::Button> button2;
+    rt::Ref<rt::Button> button3;
 };
 
-class PlayAdd : public rt::Component {
+class LegacyPlayAd : public rt::Component {
 public:
 };

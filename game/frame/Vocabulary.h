@@ -13,10 +13,10 @@
 
 // Tags the code compares or searches for.
 namespace tag {
-inline constexpr std::string_view Player = "Player";  // the player object; carries PlayerScript
+inline constexpr std::string_view Player = "Player";  // the player object; carries Hero
 inline constexpr std::string_view Enemy = "Enemy";    // enemies that pass through the player
-inline constexpr std::string_view gogo = "gogo";      // walkers carrying GogoScripte
-inline constexpr std::string_view soso = "soso";      // walkers carrying SosoScript
+inline constexpr std::string_view gogo = "gogo";      // walkers carrying Scorpion
+inline constexpr std::string_view soso = "soso";      // walkers carrying Beetle
 inline constexpr std::string_view Ground = "Ground";  // walkable ground
 // Turn-around markers; the two sided ones are checkpoints as well.
 inline constexpr std::string_view edge = "edge";
@@ -44,8 +44,8 @@ inline constexpr std::string_view Coin = "Coin";
 inline constexpr std::string_view Diamond = "Diamond";
 inline constexpr std::string_view SHeart = "SHeart";
 // Displays and widgets found by tag.
-inline constexpr std::string_view CoinDisp = "CoinDisp";  // carries Coin_Score
-inline constexpr std::string_view DmndDisp = "DmndDisp";  // carries DiamondScript
+inline constexpr std::string_view CoinDisp = "CoinDisp";  // carries CoinCounter
+inline constexpr std::string_view DmndDisp = "DmndDisp";  // carries DiamondCounter
 inline constexpr std::string_view toggle = "toggle";      // the sound on/off toggle
 }  // namespace tag
 
@@ -57,7 +57,7 @@ inline constexpr std::string_view Flag_2 = "Flag_2";  // missiles launch only wh
 inline constexpr std::string_view Music = "Music";
 inline constexpr std::string_view GameControllerScript = "GameControllerScript";  // carries LevelManager
 inline constexpr std::string_view SoundsPanel = "SoundsPanel";
-inline constexpr std::string_view Wscripts = "Wscripts";  // the result screen, carrying Scoor
+inline constexpr std::string_view Wscripts = "Wscripts";  // the result screen, carrying ResultCountUp
 }  // namespace objname
 
 // Scene names the code loads or records.
@@ -129,6 +129,17 @@ constexpr std::string_view finished(int n) { return kFinishedKeys.at(n - 1); }
 inline constexpr std::string_view levelSeconds = "result.levelSeconds";
 }  // namespace key
 
+// The class names the level select's scene data gives its level buttons, from level 2 on
+// (level 1 has none). Most are spelt like an unlock key, so they are kept here once too.
+namespace sceneclass {
+inline constexpr std::array<std::string_view, scene::kLevels - 1> kLevelButtons = {
+    "Level2_Unlocked", "Level3", "Level4",  "Level5",  "Level6",  "Level7",  "Level8",
+    "Level9",          "Level10", "Level11", "Level12", "Level13", "Level14",
+};
+// The button class of level n, 2 to 14.
+constexpr std::string_view levelButton(int n) { return kLevelButtons.at(n - 2); }
+}  // namespace sceneclass
+
 // Animator parameters.
 namespace param {
 inline constexpr std::string_view speed = "speed";  // float: walking, 0 standing
@@ -149,23 +160,23 @@ inline constexpr std::string_view Level_Range = "Level_Range";  // float: the le
 
 // Sound names, each matched against the table of one sound bank.
 namespace sound {
-// AudioManager
-inline constexpr std::string_view gun_1 = "gun_1";  // also AudioPickUp
-inline constexpr std::string_view gun_2 = "gun_2";  // also AudioPickUp
+// PlayerSoundBank
+inline constexpr std::string_view gun_1 = "gun_1";  // also PickupSoundBank
+inline constexpr std::string_view gun_2 = "gun_2";  // also PickupSoundBank
 inline constexpr std::string_view jump = "jump";
 inline constexpr std::string_view hit = "hit";
 inline constexpr std::string_view death = "death";
-inline constexpr std::string_view SHeart = "SHeart";  // also AudioPickUp
-inline constexpr std::string_view coin = "coin";      // also AudioPickUp
+inline constexpr std::string_view SHeart = "SHeart";  // also PickupSoundBank
+inline constexpr std::string_view coin = "coin";      // also PickupSoundBank
 inline constexpr std::string_view button = "button";
 inline constexpr std::string_view Door = "Door";
-// AudioPickUp
+// PickupSoundBank
 inline constexpr std::string_view rpg = "rpg";
 inline constexpr std::string_view diamond = "diamond";
 inline constexpr std::string_view rpgrelees = "rpgrelees";
 inline constexpr std::string_view LevelWin = "LevelWin";
 inline constexpr std::string_view spring = "spring";
-// EnemySounds
+// EnemySoundBank
 inline constexpr std::string_view mummy = "mummy";
 inline constexpr std::string_view soldier = "soldier";
 inline constexpr std::string_view tb3ij = "tb3ij";

@@ -6,12 +6,12 @@
 
 void LevelManager::describe(rt::ClassInfo<LevelManager>& c) {
     c.method("LoadScene", &LevelManager::LoadScene).takesSceneName();
-    c.method("Loadreplay", &LevelManager::Loadreplay);
+    c.method("Loadreplay", &LevelManager::reloadLevel);
     c.method("QuitGame", &LevelManager::QuitGame);
 }
 
 void LevelManager::LoadScene(const std::string& name) { scenes().load(name); }
 
-void LevelManager::Loadreplay() { scenes().load(store().getString(key::CurLevel)); }
+void LevelManager::reloadLevel() { scenes().load(store().getString(key::CurLevel)); }
 
 void LevelManager::QuitGame() { scenes().quit(); }

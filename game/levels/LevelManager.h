@@ -14,6 +14,6 @@ public:
     // The switch happens at the end of the frame; the caller's hook runs on.
     void LoadScene(const std::string& name);
     // Reloads the level recorded under "CurLevel" by its goal flag.
-    void Loadreplay();
+    void reloadLevel();
     void QuitGame();
 };

@@ -1,6 +1,6 @@
 // The settings screen, over the title menu or the pause screen: it hides the screen it
 // was opened from, shows the stored settings on its widgets, and writes every change to
-// the store at once, where the game reads it (MuteSounds the volumes, PlayerScript the
+// the store at once, where the game reads it (SoundSettings the volumes, Hero the
 // fire control and the hurt blink, TouchControlsLook the on-screen controls, the
 // window's devices the keys and buttons of the controls' screen, ControlBinding rows).
 // Close shows the screen it came from again.

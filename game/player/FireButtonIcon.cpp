@@ -1,7 +1,7 @@
 #include "game/player/FireButtonIcon.h"
 
 #include "game/frame/Vocabulary.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 #include "runtime/ui/Layers.h"
 
 namespace {
@@ -20,7 +20,7 @@ void FireButtonIcon::onBegin() { player = findByName(objname::PlayerObject); }
 
 void FireButtonIcon::onFrame() {
     if (!player) return;
-    const PlayerScript& hero = *player->getComponent<PlayerScript>();
+    const Hero& hero = *player->getComponent<Hero>();
     const int weapon = hero.weaponCode();
     rt::Image& image = *object().getComponent<rt::Image>();
     image.sprite = weapon == 2 ? rifleSprite : weapon == 3 ? launcherSprite : pistolSprite;

@@ -4,15 +4,15 @@
 // hit he is invulnerable and blinks for 2.5 s of physics time.
 #include <algorithm>
 
-#include "game/audio/AudioManager.h"
-#include "game/audio/AudioPickUp.h"
-#include "game/audio/EnemySounds.h"
-#include "game/enemies/GogoScripte.h"
-#include "game/enemies/SosoScript.h"
+#include "game/audio/EnemySoundBank.h"
+#include "game/audio/PickupSoundBank.h"
+#include "game/audio/PlayerSoundBank.h"
+#include "game/enemies/Beetle.h"
+#include "game/enemies/Scorpion.h"
 #include "game/frame/Vocabulary.h"
-#include "game/levels/Coin_Score.h"
-#include "game/levels/DiamondScript.h"
-#include "game/player/PlayerScript.h"
+#include "game/levels/CoinCounter.h"
+#include "game/levels/DiamondCounter.h"
+#include "game/player/Hero.h"
 #include "runtime/store/Store.h"
 #include "runtime/store/Store.h"
 
@@ -21,81 +21,81 @@ namespace {
 constexpr float kStomped = -200.0f;
 }  // namespace
 
-int PlayerScript::weaponCode() const {
-    float l1 = myAnimator->layerWeight(1), l2 = myAnimator->layerWeight(2), l3 = myAnimator->layerWeight(3);
+int Hero::weaponCode() const {
+    float l1 = animator->layerWeight(1), l2 = animator->layerWeight(2), l3 = animator->layerWeight(3);
     if (l1 == 1 && l2 == 0 && l3 == 0) return 1;
     if (l2 == 1 && l3 == 0) return 2;
     if (l3 == 1) return 3;
     return 0;
 }
 
-void PlayerScript::saveCheckpoint(float x) {
+void Hero::saveCheckpoint(float x) {
     store().setFloat(key::xposition, x);
     store().setFloat(key::yposition, object().position().y);
     store().setInt(key::LayerWeight, weaponCode());
 }
 
-void PlayerScript::holdWeapon(int layer) {
-    for (int l = 1; l <= 3; ++l) myAnimator->setLayerWeight(l, l == layer ? 1.0f : 0.0f);
+void Hero::holdWeapon(int layer) {
+    for (int l = 1; l <= 3; ++l) animator->setLayerWeight(l, l == layer ? 1.0f : 0.0f);
 }
 
-void PlayerScript::hurt(float damage) {
-    imortal = true;
-    healt -= damage;
-    if (healt > 0) AudioManager::PlaySoundAt(world(), sound::hit, object());
+void Hero::hurt(float damage) {
+    invulnerable = true;
+    health -= damage;
+    if (health > 0) PlayerSoundBank::PlaySoundAt(world(), sound::hit, object());
 }
 
-void PlayerScript::onSensorEnter(rt::Collider& other) {
+void Hero::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
     const std::string& t = o.tag();
     // Weapons, kill zones and checkpoints work in every state.
     if (t == tag::Gun_00) {
-        AudioPickUp::PlaySoundAt(world(), sound::gun_1, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::gun_1, object());
         holdWeapon(1);
         destroy(o);
     } else if (t == tag::Gun_11) {
-        AudioPickUp::PlaySoundAt(world(), sound::gun_2, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::gun_2, object());
         holdWeapon(2);
         destroy(o);
     } else if (t == tag::Gun_22) {
-        AudioPickUp::PlaySoundAt(world(), sound::rpg, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::rpg, object());
         holdWeapon(3);
         rpgNumber += 4;
         destroy(o);
     }
-    if (t == tag::death) healt = 0;
-    if (t == tag::edgeR) saveCheckpoint(object().position().x - addToxposition);
-    if (t == tag::edgeL) saveCheckpoint(object().position().x + addToxposition);
+    if (t == tag::death) health = 0;
+    if (t == tag::edgeR) saveCheckpoint(object().position().x - addToXPosition);
+    if (t == tag::edgeL) saveCheckpoint(object().position().x + addToXPosition);
 
     // Nothing else lands while he blinks or is dead, pickups included.
-    if (imortal || healt <= 0) return;
+    if (invulnerable || health <= 0) return;
     if (t == tag::EBullet1 || t == tag::EBullet2 || t == tag::ERPG) {
         float damage = t == tag::ERPG ? 10.0f : 7.0f;
-        healt -= damage;
+        health -= damage;
         destroy(o);
-        imortal = true;
-        if (healt > 0) AudioManager::PlaySoundAt(world(), sound::hit, object());
+        invulnerable = true;
+        if (health > 0) PlayerSoundBank::PlaySoundAt(world(), sound::hit, object());
     } else if (t == tag::Smock) {
         hurt(7);
     } else if (t == tag::Coin) {
-        AudioPickUp::PlaySoundAt(world(), sound::coin, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::coin, object());
         destroy(o);
-        findWithTag(tag::CoinDisp)->getComponent<Coin_Score>()->coinScore += 1;
+        findWithTag(tag::CoinDisp)->getComponent<CoinCounter>()->coinScore += 1;
     } else if (t == tag::Diamond) {
-        AudioPickUp::PlaySoundAt(world(), sound::diamond, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::diamond, object());
         destroy(o);
-        findWithTag(tag::DmndDisp)->getComponent<DiamondScript>()->diamondScore += 1;
+        findWithTag(tag::DmndDisp)->getComponent<DiamondCounter>()->diamondScore += 1;
     } else if (t == tag::SHeart) {
-        AudioPickUp::PlaySoundAt(world(), sound::SHeart, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::SHeart, object());
         destroy(o);
-        if (healt <= 100) healt = std::min(healt + 10, 100.0f);
-        if (healt > 100) healt = 100;
+        if (health <= 100) health = std::min(health + 10, 100.0f);
+        if (health > 100) health = 100;
     } else if (t == tag::fire || t == tag::Erpg) {
         hurt(10);
     }
 }
 
-void PlayerScript::onContactEnter(const rt::Contact& contact) {
+void Hero::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& o = contact.other();
     // Landing on a walker's top stomps it; touching it any other way hurts, once per
     // contact since the first hurt makes him invulnerable.
@@ -103,48 +103,48 @@ void PlayerScript::onContactEnter(const rt::Contact& contact) {
         for (int i = 0; i < contact.pointCount; ++i) {
             if (contact.points[i].normal.y >= 0.9f) {
                 enemyHealth = kStomped;
-                EnemySounds::PlaySoundAt(world(), sound::tb3ij, object());
-            } else if (!imortal && healt > 0) {
-                AudioManager::PlaySoundAt(world(), sound::hit, object());
-                imortal = true;
-                healt -= 5;
+                EnemySoundBank::PlaySoundAt(world(), sound::tb3ij, object());
+            } else if (!invulnerable && health > 0) {
+                PlayerSoundBank::PlaySoundAt(world(), sound::hit, object());
+                invulnerable = true;
+                health -= 5;
             }
         }
     };
-    if (o.compareTag(tag::soso)) stompOrBump(o.getComponent<SosoScript>()->health);
-    if (o.compareTag(tag::gogo)) stompOrBump(o.getComponent<GogoScripte>()->health);
+    if (o.compareTag(tag::soso)) stompOrBump(o.getComponent<Beetle>()->health);
+    if (o.compareTag(tag::gogo)) stompOrBump(o.getComponent<Scorpion>()->health);
 }
 
 // --- invulnerability ---
 
-void PlayerScript::showSprites(bool shown) {
-    for (auto& r : sptRder) r->setVisible(shown);
+void Hero::showSprites(bool shown) {
+    for (auto& r : spritePieces) r->setVisible(shown);
 }
 
 // Half transparent keeps him in sight for players whom a vanishing hero troubles; his
 // sprites are opaque, so shown again means alpha 1.
-void PlayerScript::blinkOff(bool off) {
+void Hero::blinkOff(bool off) {
     if (store().getFloat(key::reducedFlashing) != 1) {
-        for (auto& r : sptRder) r->color.a = 1;
+        for (auto& r : spritePieces) r->color.a = 1;
         return showSprites(!off);
     }
     showSprites(true);
-    for (auto& r : sptRder) r->color.a = off ? 0.5f : 1.0f;
+    for (auto& r : spritePieces) r->color.a = off ? 0.5f : 1.0f;
 }
 
-void PlayerScript::Imortal() {
-    if (!imortal) return;
-    imortaTime += deltaTime();
+void Hero::stepInvulnerability() {
+    if (!invulnerable) return;
+    invulnerableTime += deltaTime();
     blinkTime += deltaTime();
-    myAnimator->setLayerWeight(4, 1);
+    animator->setLayerWeight(4, 1);
     // Blink: about 0.07 s hidden, 0.07 s shown.
     if (blinkTime < 0.07f) blinkOff(true);
     else if (blinkTime < 0.14f) blinkOff(false);
     else blinkTime = 0;
-    if (imortaTime > 0.55f) myAnimator->setLayerWeight(4, 0);
-    if (imortaTime > 2.5f) {
-        imortal = false;
-        imortaTime = 0;
+    if (invulnerableTime > 0.55f) animator->setLayerWeight(4, 0);
+    if (invulnerableTime > 2.5f) {
+        invulnerable = false;
+        invulnerableTime = 0;
         blinkTime = 0;
         blinkOff(false);
     }

@@ -13,19 +13,19 @@ public:
     // Called by the shooter right after spawning, before the shot's first step.
     void Initialize(rt::Vec2 dir) { direction = dir; }
 
-    void onBegin() { myRigidbody = getComponent<rt::RigidBody>(); }
-    void onPhysicsStep() { myRigidbody->setVelocity({speed * direction.x, speed * direction.y}); }
+    void onBegin() { rigidBody = getComponent<rt::RigidBody>(); }
+    void onPhysicsStep() { rigidBody->setVelocity({speed * direction.x, speed * direction.y}); }
     void onLeftView() { destroy(object()); }
 
     float speed = 0;  // world units per second
-    rt::Ref<rt::RigidBody> myRigidbody;
+    rt::Ref<rt::RigidBody> rigidBody;
     rt::Vec2 direction;
 
 protected:
     template <class T>
     static void describeFlight(rt::ClassInfo<T>& c) {
         c.setting("speed", &T::speed).describe("world units per second");
-        c.field("myRigidbody", &T::myRigidbody);
+        c.field("myRigidbody", &T::rigidBody);
         c.field("direction", &T::direction);
     }
 };
@@ -33,16 +33,16 @@ protected:
 // The rockets also carry an explosion template and a timer of their own.
 class RocketProjectile : public Projectile {
 public:
-    rt::Prefab explPrefb;
+    rt::Prefab explosionPrefab;
     float timer = 0;
 
 protected:
     template <class T>
     static void describeRocket(rt::ClassInfo<T>& c) {
         c.setting("speed", &T::speed).describe("world units per second");
-        c.setting("explPrefb", &T::explPrefb);
+        c.setting("explPrefb", &T::explosionPrefab);
         c.field("timer", &T::timer);
-        c.field("myRigidbody", &T::myRigidbody);
+        c.field("myRigidbody", &T::rigidBody);
         c.field("direction", &T::direction);
     }
 };

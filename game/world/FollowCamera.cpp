@@ -1,7 +1,7 @@
 #include "game/world/FollowCamera.h"
 
 #include "game/frame/Vocabulary.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 #include "runtime/core/Smoothing.h"
 #include "runtime/store/Store.h"
 
@@ -12,31 +12,31 @@ float clampTo(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : 
 void FollowCamera::begin(rt::ObjectRef player) {
     target = player;
     setTimeScale(1);
-    rtime = 0;
-    ltime = 0;
+    rightTurnTime = 0;
+    leftTurnTime = 0;
 }
 
-void FollowCamera::follow(PlayerScript& player, float yOffset, float smoothTime) {
+void FollowCamera::follow(Hero& player, float yOffset, float smoothTime) {
     float step = deltaTime();
-    fright = player.facingRight;
-    if (ads_time < 1) ads_time += step;
+    playerFacesRight = player.facingRight;
+    if (settleTime < 1) settleTime += step;
     rt::Vec3 p = player.object().position();
-    if (ads_time > 0.5f && p.x < 10) store().setFloat(key::ads_nmb, 0);
+    if (settleTime > 0.5f && p.x < 10) store().setFloat(key::ads_nmb, 0);
 
     rt::Vec3 cam = object().position();
     float x;
-    if (fright && ltime > -duration) {
+    if (playerFacesRight && leftTurnTime > -duration) {
         x = clampTo(p.x + duration, xMin, xMax);
-        ltime += player.direction * 0.15f;
-    } else if (fright) {
+        leftTurnTime += player.direction * 0.15f;
+    } else if (playerFacesRight) {
         x = clampTo(p.x - duration, xMin, xMax);
     } else {
         x = clampTo(p.x - duration, xMin, xMax);
-        if (rtime < duration) rtime += player.direction * -0.15f;
+        if (rightTurnTime < duration) rightTurnTime += player.direction * -0.15f;
     }
-    distination = {x, clampTo(p.y, yMin, yMax) + yOffset, cam.z};
-    object().setPosition(rt::smoothDamp(cam, distination, velocity, smoothTime, step));
+    destination = {x, clampTo(p.y, yMin, yMax) + yOffset, cam.z};
+    object().setPosition(rt::smoothDamp(cam, destination, velocity, smoothTime, step));
 
-    if (fright && rtime > duration) ltime = 0;
-    if (!fright && ltime < -duration) rtime = 0;
+    if (playerFacesRight && rightTurnTime > duration) leftTurnTime = 0;
+    if (!playerFacesRight && leftTurnTime < -duration) rightTurnTime = 0;
 }

@@ -8,7 +8,7 @@
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/World.h"
 
-class PlayerScript;
+class Hero;
 
 class FollowCamera : public rt::Component {
 public:
@@ -17,19 +17,19 @@ public:
     float xMin = 0;
     float yMin = 0;
     rt::ObjectRef target;
-    rt::Vec3 distination;
+    rt::Vec3 destination;
     rt::Vec3 velocity;
     float duration = 4;  // look-ahead, world units
-    float rtime = 0;
-    float ltime = 0;
-    float ads_time = 0;  // physics seconds since the camera began, up to 1
-    bool fright = false;
+    float rightTurnTime = 0;
+    float leftTurnTime = 0;
+    float settleTime = 0;  // physics seconds since the camera began, up to 1
+    bool playerFacesRight = false;
 
 protected:
     // The first part of onBegin once the player is found.
     void begin(rt::ObjectRef player);
     // One physics step toward the player, whose y is raised by yOffset.
-    void follow(PlayerScript& player, float yOffset, float smoothTime);
+    void follow(Hero& player, float yOffset, float smoothTime);
 
     template <class T>
     static void describeBounds(rt::ClassInfo<T>& c) {
@@ -41,12 +41,12 @@ protected:
     template <class T>
     static void describeState(rt::ClassInfo<T>& c) {
         c.field("target", &T::target);
-        c.field("distination", &T::distination);
+        c.field("distination", &T::destination);
         c.field("velocity", &T::velocity);
         c.setting("duration", &T::duration).describe("look-ahead, world units");
-        c.field("rtime", &T::rtime);
-        c.field("ltime", &T::ltime);
-        c.field("ads_time", &T::ads_time);
-        c.field("fright", &T::fright);
+        c.field("rtime", &T::rightTurnTime);
+        c.field("ltime", &T::leftTurnTime);
+        c.field("ads_time", &T::settleTime);
+        c.field("fright", &T::playerFacesRight);
     }
 };

@@ -1,18 +1,18 @@
 #include "game/world/Spring.h"
 
-#include "game/audio/AudioPickUp.h"
+#include "game/audio/PickupSoundBank.h"
 #include "game/frame/Vocabulary.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
 
 void Spring::describe(rt::ClassInfo<Spring>& c) {
-    c.field("myAnimator", &Spring::myAnimator);
-    c.setting("yforce", &Spring::yforce).describe("upward force of the push, applied for one physics step");
+    c.field("myAnimator", &Spring::animator);
+    c.setting("yforce", &Spring::yForce).describe("upward force of the push, applied for one physics step");
     c.setting("acceleration", &Spring::acceleration).describe("replaced by (0, yforce) when the spring begins");
 }
 
 void Spring::onBegin() {
-    myAnimator = object().getComponentInChildren<rt::Animator>();
-    acceleration = {0, yforce};
+    animator = object().getComponentInChildren<rt::Animator>();
+    acceleration = {0, yForce};
 }
 
 void Spring::onContactEnter(const rt::Contact& contact) {
@@ -21,14 +21,14 @@ void Spring::onContactEnter(const rt::Contact& contact) {
     // Every point of a landing pushes: a flat landing on two points pushes twice.
     for (int i = 0; i < contact.pointCount; ++i) {
         if (contact.points[i].normal.y > -0.9f) continue;  // not from above
-        myAnimator->setTrigger(param::dead);
-        other.getComponent<PlayerScript>()->onplatform = true;
+        animator->setTrigger(param::dead);
+        other.getComponent<Hero>()->onSpring = true;
         other.getComponent<rt::RigidBody>()->addForce(acceleration);
-        AudioPickUp::PlaySoundAt(world(), sound::spring, object());
+        PickupSoundBank::PlaySoundAt(world(), sound::spring, object());
     }
 }
 
 void Spring::onContactExit(const rt::Contact& contact) {
     rt::GameObject& other = contact.other();
-    if (other.compareTag(tag::Player)) other.getComponent<PlayerScript>()->onplatform = false;
+    if (other.compareTag(tag::Player)) other.getComponent<Hero>()->onSpring = false;
 }

@@ -14,7 +14,7 @@ public:
     void onContactEnter(const rt::Contact& contact);
     void onContactExit(const rt::Contact& contact);
 
-    rt::Ref<rt::Animator> myAnimator;
-    float yforce = 0;
-    rt::Vec2 acceleration;  // the push, (0, yforce) from onBegin on
+    rt::Ref<rt::Animator> animator;
+    float yForce = 0;
+    rt::Vec2 acceleration;  // the push, (0, yForce) from onBegin on
 };

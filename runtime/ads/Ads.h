@@ -58,7 +58,8 @@ public:
     virtual void showRewarded(std::string_view placement, std::function<void(ShowResult)> done) = 0;
 };
 
-// The world's ad network: the built-in test ads (TestAds.h).
+// The world's ad provider. The game ships the test provider (TestAdProvider.h); a real
+// network's provider implements AdNetwork and takes its place in addRuntimeSystems.
 AdNetwork& ads(World& world);
 
 }  // namespace rt

@@ -70,10 +70,10 @@ const MethodInfo* ClassInfoBase::findMethod(std::string_view name) const {
     return nullptr;
 }
 
-void Registry::insert(std::unique_ptr<ClassInfoBase> info) {
+void Registry::insert(std::unique_ptr<ClassInfoBase> info, bool byType) {
     if (byName_.count(info->name())) throw std::logic_error("class registered twice: " + info->name());
     byName_[info->name()] = info.get();
-    byType_[info->type()] = info.get();
+    if (byType) byType_[info->type()] = info.get();
     classes_.push_back(std::move(info));
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -121,7 +122,13 @@ public:
         return learnKinship(i, dynamic_cast<const T*>(&one) != nullptr);
     }
 
+    // The name scene data uses; the class's C++ name; one line saying what it is.
     const std::string& name() const { return name_; }
+    const std::string& cppName() const { return cppName_; }
+    const std::string& summary() const { return summary_; }
+    // For a preset (the class made with some values fixed, under a name of its own):
+    // those values in words; empty for a class registered plainly.
+    const std::string& preset() const { return preset_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const FieldInfo* findField(std::string_view name) const;
     const std::vector<MethodInfo>& methods() const { return methods_; }
@@ -133,11 +140,15 @@ public:
     virtual std::unique_ptr<Component> create() const = 0;
 
 protected:
-    ClassInfoBase(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {
+    ClassInfoBase(std::string name, std::string cppName, std::type_index type)
+        : name_(std::move(name)), cppName_(std::move(cppName)), type_(type) {
         kinship_.reserve(kKnownClasses);  // no allocation while the game runs
     }
 
     std::string name_;
+    std::string cppName_;
+    std::string summary_;
+    std::string preset_;
     std::type_index type_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
@@ -190,12 +201,22 @@ template <> struct ArgTypeOf<std::string> { static constexpr ArgType value = Arg
 template <class T>
 class ClassInfo final : public ClassInfoBase {
 public:
-    explicit ClassInfo(std::string name) : ClassInfoBase(std::move(name), typeid(T)) {
+    ClassInfo(std::string name, std::string cppName) : ClassInfoBase(std::move(name), std::move(cppName), typeid(T)) {
         isInstance_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         detectHooks();
     }
 
-    std::unique_ptr<Component> create() const override { return std::make_unique<T>(); }
+    std::unique_ptr<Component> create() const override {
+        if (make_) return make_();
+        if constexpr (std::is_default_constructible_v<T>) return std::make_unique<T>();
+        throw std::logic_error(name_ + " has no way to be made");
+    }
+
+    using ClassInfoBase::summary;
+    ClassInfo& summary(std::string text) {
+        summary_ = std::move(text);
+        return *this;
+    }
 
     // A field the scene data fills in.
     template <class M, class U>
@@ -271,6 +292,9 @@ public:
     }
 
 private:
+    friend class Registry;
+    std::function<std::unique_ptr<T>()> make_;
+
     template <class M, class U>
     FieldInfo& add(const char* name, M U::*member, bool isSetting) {
         static_assert(std::is_base_of_v<U, T>, "field of another class");
@@ -321,13 +345,29 @@ const T* componentCast(const Component* c) {
 // Every component class the game can put into scene data, by name.
 class Registry {
 public:
-    // Under the name scene data uses; RT_REGISTER(registry, T) passes the class's own name.
+    // Under the name scene data uses, which need not be the C++ name: RT_REGISTER passes
+    // the class's own name for both, RT_REGISTER_AS a data name and the C++ name.
     template <class T>
-    ClassInfo<T>& add(const char* name) {
-        auto info = std::make_unique<ClassInfo<T>>(name);
+    ClassInfo<T>& add(const char* name, const char* cppName = nullptr) {
+        auto info = std::make_unique<ClassInfo<T>>(name, cppName ? cppName : name);
         if constexpr (requires(ClassInfo<T>& c) { T::describe(c); }) T::describe(*info);
         ClassInfo<T>& ref = *info;
-        insert(std::move(info));
+        insert(std::move(info), true);
+        return ref;
+    }
+
+    // T made by `make`, with the values `preset` says in words, under a data name of its
+    // own. The caller describes it (what a preset's scene data gives may depend on its
+    // values). Several presets of one class share its C++ type, so find<T>() finds none
+    // of them: a preset is made by name only.
+    template <class T>
+    ClassInfo<T>& addPreset(const char* name, const char* cppName, std::string preset,
+                            std::function<std::unique_ptr<T>()> make) {
+        auto info = std::make_unique<ClassInfo<T>>(name, cppName);
+        info->preset_ = std::move(preset);
+        info->make_ = std::move(make);
+        ClassInfo<T>& ref = *info;
+        insert(std::move(info), false);
         return ref;
     }
 
@@ -338,7 +378,7 @@ public:
     const std::vector<std::unique_ptr<ClassInfoBase>>& all() const { return classes_; }
 
 private:
-    void insert(std::unique_ptr<ClassInfoBase> info);
+    void insert(std::unique_ptr<ClassInfoBase> info, bool byType);
 
     std::vector<std::unique_ptr<ClassInfoBase>> classes_;
     std::unordered_map<std::string, const ClassInfoBase*> byName_;
@@ -351,3 +391,5 @@ private:
 // data uses is written once. Give the bare name, from inside the class's namespace: a
 // qualified one ("rt::Camera") would not be the name scenes use, and does not compile.
 #define RT_REGISTER(registry, T) (registry).add<T>(::rt::detail::bareClassName(#T))
+// Registers T under the name scene data uses for it, keeping its C++ name beside it.
+#define RT_REGISTER_AS(registry, T, dataName) (registry).add<T>(dataName, ::rt::detail::bareClassName(#T))

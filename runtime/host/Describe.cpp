@@ -35,32 +35,49 @@ std::string describeClasses(const Registry& registry) {
     for (const auto& c : registry.all()) classes.push_back(c.get());
     std::sort(classes.begin(), classes.end(),
               [](const ClassInfoBase* a, const ClassInfoBase* b) { return a->name() < b->name(); });
-    std::string s = "# Component classes\n\nMade by `mirage --classes`; do not edit by hand.\n";
+    std::string s = "# Component classes\n\nMade by `mirage --classes`; do not edit by hand. Each class is listed by the "
+                    "name scene data gives it, with its C++ class where that is named otherwise.\n";
+    // The settings table of each preset already shown, by C++ class: presets that give
+    // the same table point to the first one instead of repeating it.
+    struct Shown {
+        std::string cppName, table, name;
+    };
+    std::vector<Shown> presetTables;
     for (const ClassInfoBase* c : classes) {
         s += "\n## " + c->name() + "\n\n";
+        if (!c->summary().empty()) s += c->summary() + "\n\n";
+        if (!c->preset().empty())
+            s += "C++ class `" + c->cppName() + "` with " + c->preset() + ".\n\n";
+        else if (c->cppName() != c->name())
+            s += "C++ class `" + c->cppName() + "`.\n\n";
         std::string hooks;
         hookNames(c->hooks(), hooks);
         s += "Hooks: " + (hooks.empty() ? std::string("none") : hooks) + ".\n";
-        bool anySetting = false;
-        for (const FieldInfo& f : c->fields())
-            if (f.setting) anySetting = true;
-        if (anySetting) {
-            s += "\n| setting | type | notes |\n|---|---|---|\n";
-            for (const FieldInfo& f : c->fields()) {
-                if (!f.setting) continue;
-                std::string type = fieldTypeName(f.type);
-                if (f.type == FieldType::Component)
-                    if (const ClassInfoBase* t = registry.find(f.componentType)) type += " (" + t->name() + ")";
-                std::string notes = f.doc;
-                if (!f.choices.empty()) {
-                    std::string words;
-                    for (const auto& w : f.choices) words += (words.empty() ? "" : ", ") + w;
-                    notes += (notes.empty() ? "" : "; ") + std::string("one of ") + words;
-                }
-                if (f.mustBeGiven) notes += (notes.empty() ? "" : "; ") + std::string("required in every scene");
-                s += "| `" + f.name + "` | " + type + " | " + notes + " |\n";
+        std::string table;
+        for (const FieldInfo& f : c->fields()) {
+            if (!f.setting) continue;
+            std::string type = fieldTypeName(f.type);
+            if (f.type == FieldType::Component)
+                if (const ClassInfoBase* t = registry.find(f.componentType)) type += " (" + t->name() + ")";
+            std::string notes = f.doc;
+            if (!f.choices.empty()) {
+                std::string words;
+                for (const auto& w : f.choices) words += (words.empty() ? "" : ", ") + w;
+                notes += (notes.empty() ? "" : "; ") + std::string("one of ") + words;
             }
+            if (f.mustBeGiven) notes += (notes.empty() ? "" : "; ") + std::string("required in every scene");
+            table += "| `" + f.name + "` | " + type + " | " + notes + " |\n";
         }
+        std::string sameAs;
+        if (!c->preset().empty() && !table.empty()) {
+            for (const Shown& shown : presetTables)
+                if (sameAs.empty() && shown.cppName == c->cppName() && shown.table == table) sameAs = shown.name;
+            if (sameAs.empty()) presetTables.push_back({c->cppName(), table, c->name()});
+        }
+        if (!sameAs.empty())
+            s += "\nSettings as `" + sameAs + "`.\n";
+        else if (!table.empty())
+            s += "\n| setting | type | notes |\n|---|---|---|\n" + table;
         if (!c->methods().empty()) {
             s += "\nMethods controls and animation events may call:";
             for (const MethodInfo& m : c->methods()) {

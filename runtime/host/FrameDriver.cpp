@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/Devices.h"
@@ -70,7 +70,7 @@ void FrameDriver::handle(const SDL_Event& ev) {
         }
     }
     // A full-screen ad takes every press (its close and skip buttons).
-    TestAds& ads = world.system<TestAds>();
+    TestAdProvider& ads = world.system<TestAdProvider>();
     if (ev.type == SDL_FINGERDOWN && ads.handlePointer(ev.tfinger.x * static_cast<float>(world.screen().width),
                                                        ev.tfinger.y * static_cast<float>(world.screen().height)))
         return;

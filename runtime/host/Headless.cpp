@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/host/Dump.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
@@ -42,7 +42,7 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
         return fail(all);
     }
     // Test ads count the run's own frame time, so a run with ads is the same every time.
-    engine.world().system<TestAds>().setFrameTime(options.dt);
+    engine.world().system<TestAdProvider>().setFrameTime(options.dt);
     if (options.screenWidth > 0 && options.screenHeight > 0)
         engine.world().setScreen(options.screenWidth, options.screenHeight);
     engine.world().setSafeArea(options.safeArea);

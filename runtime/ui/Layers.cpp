@@ -63,16 +63,20 @@ void UiRect::describe(ClassInfo<UiRect>& c) {
     c.setting("size", &UiRect::size).describe("reference pixels; on a stretched axis added to the stretch");
     c.setting("touchPadding", &UiRect::touchPadding).describe("reference pixels around the rectangle that touches hit");
     c.setting("narrowBelow", &UiRect::narrowBelow)
-        .describe("screen width over height below which the narrow* placement holds; 0: never");
+        .describe("safe area width over height below which the narrow* placement holds; 0: never");
     c.setting("narrowAnchor", &UiRect::narrowAnchor).describe("on narrow screens: the anchor point");
     c.setting("narrowPivot", &UiRect::narrowPivot).describe("on narrow screens: the pivot");
     c.setting("narrowPosition", &UiRect::narrowPosition).describe("on narrow screens: the position");
 }
 
+// The shape that counts is the safe area's: a wide screen with a notch at each side has
+// no more room across for the interface than a narrower one without.
 bool UiRect::narrow() const {
     const World::Screen& screen = world().screen();
-    return narrowBelow > 0 && screen.height > 0 &&
-           static_cast<float>(screen.width) / static_cast<float>(screen.height) < narrowBelow;
+    const World::Insets& inset = world().safeArea();
+    float width = static_cast<float>(screen.width) - inset.left - inset.right;
+    float height = static_cast<float>(screen.height) - inset.top - inset.bottom;
+    return narrowBelow > 0 && height > 0 && width / height < narrowBelow;
 }
 
 RectF UiRect::place(RectF parent, RectF safe, float scale) const {

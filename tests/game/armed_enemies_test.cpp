@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/enemies/ArmedEnemy.h"
-#include "game/enemies/SdrScript.h"
-#include "game/player/PlayerScript.h"
+#include "game/enemies/Soldier.h"
+#include "game/player/Hero.h"
 #include "game/projectiles/Projectile.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/store/Store.h"
@@ -49,7 +49,7 @@ struct Scene {
     rt::GameObject& body() { return w.named(name); }
     rt::Animator& anim() { return *body().getComponent<rt::Animator>(); }
     rt::RigidBody& rigidbody() { return *body().getComponent<rt::RigidBody>(); }
-    PlayerScript& player() { return w.the<PlayerScript>("PlayerObject"); }
+    Hero& player() { return w.the<Hero>("PlayerObject"); }
     float& value(const char* f) { return field<float>(enemy(), f); }
     void face(Heading h) {
         if (enemy().heading() != h) enemy().ChangeDirection();
@@ -251,7 +251,7 @@ TEST(ArmedEnemies, NoneFiresAtADeadPlayerWhileTheirClocksRunOn) {
     const Case cases[] = {{"Soldier", {5, 0}, "EnemyShot"}, {"Mummy", {5, 0}, "Smoke"}, {"Vehicle", {-6, 0}, "EnemyRocket"}};
     for (const Case& c : cases) {
         Scene s(c.prefab, c.player);
-        s.player().healt = 0;
+        s.player().health = 0;
         Spawns shots(s.w, c.shot);
         int restarts = 0;
         for (int i = 0; i < 300; ++i) {
@@ -289,10 +289,10 @@ TEST(ArmedEnemies, ShotsLeaveFromTheMuzzleInTheHeading) {
         s.w.steps(1);
         s.face(c.heading);
         Spawns shots(s.w, c.shot);
-        s.enemy().FireBullet(0);
+        s.enemy().fireRifle(0);
         auto made = shots.fresh();
         ASSERT_EQ(made.size(), 1u) << c.prefab;
-        rt::Vec3 expected = s.enemy().Nozel->position() + c.offset;
+        rt::Vec3 expected = s.enemy().muzzlePoint->position() + c.offset;
         EXPECT_NEAR(made[0]->position().x, expected.x, 1e-5) << c.prefab;
         EXPECT_NEAR(made[0]->position().y, expected.y, 1e-5) << c.prefab;
         EXPECT_EQ(made[0]->rotation(), c.rotation) << c.prefab;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/world/ScreenRatio.h"
+#include "game/world/ScreenFit.h"
 #include "runtime/physics/Body.h"
 #include "support/GameWorld.h"
 
@@ -115,7 +115,7 @@ TEST(ScreenFit, ScalesByTheScreensWidthOverHeight) {
         EXPECT_FLOAT_EQ(s.x, c.scale.x) << what;
         EXPECT_FLOAT_EQ(s.y, c.scale.y) << what;
         EXPECT_FLOAT_EQ(s.z, 1.0f) << what;
-        EXPECT_FLOAT_EQ(w.the<ScreenRatio>("Fit").widthHightRatio, static_cast<float>(c.width) / c.height) << what;
+        EXPECT_FLOAT_EQ(w.the<ScreenFit>("Fit").widthHeightRatio, static_cast<float>(c.width) / c.height) << what;
     }
 }
 
@@ -131,7 +131,7 @@ TEST(ScreenFit, FollowsAScreenChangeOnTheNextFrameAndKeepsItsScaleWithNoHeight) 
     w.world().setScreen(1000, 0);  // a minimised window
     w.frames(1);
     EXPECT_FLOAT_EQ(w.named("Fit").localScale().x, 0.05f);
-    EXPECT_FLOAT_EQ(w.the<ScreenRatio>("Fit").widthHightRatio, 0.5f);
+    EXPECT_FLOAT_EQ(w.the<ScreenFit>("Fit").widthHeightRatio, 0.5f);
 }
 
 TEST(Backdrops, EveryThemesLayersFollowTheCameraAndTheSkyFillsTheScreen) {

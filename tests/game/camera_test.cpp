@@ -2,9 +2,9 @@
 // start of a level, and time restarting when a level begins.
 #include <gtest/gtest.h>
 
-#include "game/player/PlayerScript.h"
-#include "game/world/CameraFollow.h"
-#include "game/world/SeconCameraFollow.h"
+#include "game/player/Hero.h"
+#include "game/world/NamedFollowCamera.h"
+#include "game/world/TaggedFollowCamera.h"
 #include "runtime/store/Store.h"
 #include "support/GameWorld.h"
 
@@ -50,7 +50,7 @@ TEST(FollowCamera, AimsAheadOnTheFacedSideInsideItsBounds) {
             w.named("PlayerObject").setPosition({c.playerX, 0.05f, 0});
         }
         w.steps(1);
-        EXPECT_FLOAT_EQ(w.the<CameraFollow>("Main Camera").distination.x, c.aimX) << c.bounds << " " << c.playerX;
+        EXPECT_FLOAT_EQ(w.the<TaggedFollowCamera>("Main Camera").destination.x, c.aimX) << c.bounds << " " << c.playerX;
     }
 }
 
@@ -60,7 +60,7 @@ TEST(FollowCamera, TheSecondCameraLooksThreeHigherAndFindsThePlayerByName) {
     w.frames(1);
     w.named("PlayerObject").setPosition({0, 9, 0});  // above yMax
     w.steps(1);
-    EXPECT_FLOAT_EQ(w.the<SeconCameraFollow>("Main Camera").distination.y, 2 + 3);
+    EXPECT_FLOAT_EQ(w.the<NamedFollowCamera>("Main Camera").destination.y, 2 + 3);
 }
 
 TEST(FollowCamera, SmoothingMovesGraduallyAndSettles) {
@@ -80,21 +80,21 @@ TEST(FollowCamera, TurnTimersClimbByStepsAndReset) {
     GameWorld w;
     w.build(scene("CameraFollow", kWide));
     w.frames(1);
-    auto& cam = w.the<CameraFollow>("Main Camera");
-    auto& player = w.the<PlayerScript>("PlayerObject");
+    auto& cam = w.the<TaggedFollowCamera>("Main Camera");
+    auto& player = w.the<Hero>("PlayerObject");
     // Axes only: direction stays 0 and so do both timers.
     w.world().input().setAxis("Horizontal", 1);
     w.steps(20);
-    EXPECT_EQ(cam.rtime, 0.0f);
-    EXPECT_EQ(cam.ltime, 0.0f);
+    EXPECT_EQ(cam.rightTurnTime, 0.0f);
+    EXPECT_EQ(cam.leftTurnTime, 0.0f);
     w.world().input().setAxis("Horizontal", 0);
-    // Facing left on the control: rtime climbs 0.15 a step and stops once past 4.
+    // Facing left on the control: rightTurnTime climbs 0.15 a step and stops once past 4.
     player.BMovement(-1);
     w.steps(40);
-    EXPECT_NEAR(cam.rtime, 4.05f, 1e-4);
+    EXPECT_NEAR(cam.rightTurnTime, 4.05f, 1e-4);
     player.BMovement(1);
     w.steps(1);
-    EXPECT_EQ(cam.ltime, 0.0f) << "facing right with rtime past duration resets ltime";
+    EXPECT_EQ(cam.leftTurnTime, 0.0f) << "facing right with rightTurnTime past duration resets ltime";
 }
 
 TEST(FollowCamera, ClearsTheVideoCountNearTheStartOnly) {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "game/ads/Ads_Intersitial.h"
-#include "game/pause/GameOver.h"
-#include "game/pause/PauseGame.h"
-#include "game/player/PlayerScript.h"
-#include "runtime/ads/TestAds.h"
+#include "game/ads/InterstitialAds.h"
+#include "game/pause/DeathScreen.h"
+#include "game/pause/PauseScreen.h"
+#include "game/player/Hero.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/content/SceneManager.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
@@ -45,9 +45,9 @@ protected:
         w->frames(1);  // everything begun
         ads().setFrameTime(0.1);
     }
-    GameOver& over() { return w->the<GameOver>("Screens"); }
-    PauseGame& pause() { return w->the<PauseGame>("Screens"); }
-    rt::TestAds& ads() { return w->world().system<rt::TestAds>(); }
+    DeathScreen& over() { return w->the<DeathScreen>("Screens"); }
+    PauseScreen& pause() { return w->the<PauseScreen>("Screens"); }
+    rt::TestAdProvider& ads() { return w->world().system<rt::TestAdProvider>(); }
     // Any object by name, hidden ones too (lookups find active objects only).
     rt::GameObject& obj(const char* name) {
         for (rt::GameObject* o : w->world().objects())
@@ -55,7 +55,7 @@ protected:
         throw std::logic_error(std::string("no object ") + name);
     }
     bool shown(const char* name) { return obj(name).activeSelf(); }
-    void kill() { w->the<PlayerScript>("PlayerObject").healt = 0; }
+    void kill() { w->the<Hero>("PlayerObject").health = 0; }
     int deathSounds() {
         const auto s = w->sounds();
         return static_cast<int>(std::count_if(s.begin(), s.end(), [](const std::string& x) {
@@ -192,7 +192,7 @@ TEST_F(DeathPauseTest, ContinueByRewardedVideo) {
     };
     for (const Case& c : cases) {
         SetUp();
-        rt::TestAdsSettings s;
+        rt::TestAdProviderSettings s;
         s.rewardedLoadSeconds = c.end == End::NoneReady ? 1000 : 0.25;
         s.rewardedSeconds = 0.45;
         s.rewardedFails = c.end == End::Failed;
@@ -221,18 +221,18 @@ TEST_F(DeathPauseTest, ContinueByRewardedVideo) {
 
 TEST_F(DeathPauseTest, AnInterstitialShowsOnlyOnceLoaded) {
     w->build(R"({"objects": [{"name": "Interstitial", "components": [{"class": "Ads_Intersitial"}]}]})");
-    rt::TestAdsSettings s;
+    rt::TestAdProviderSettings s;
     s.interstitialLoadSeconds = 0.45;
     ads().setSettings(s);
     w->frames(1);  // begun: loading
-    call(w->the<Ads_Intersitial>("Interstitial"), "GameOver");
+    call(w->the<InterstitialAds>("Interstitial"), "GameOver");
     EXPECT_FALSE(ads().interstitialShown()) << "not loaded yet";
     w->frames(5);
-    call(w->the<Ads_Intersitial>("Interstitial"), "GameOver");
+    call(w->the<InterstitialAds>("Interstitial"), "GameOver");
     EXPECT_TRUE(ads().interstitialShown());
     const rt::RectF close = ads().closeButton();
     ads().handlePointer(close.x + 1, close.y + 1);
-    call(w->the<Ads_Intersitial>("Interstitial"), "GameOver");
+    call(w->the<InterstitialAds>("Interstitial"), "GameOver");
     EXPECT_FALSE(ads().interstitialShown()) << "nothing loads another";
 }
 
@@ -261,7 +261,7 @@ TEST(BannerTest, StaysInTheFirstFourScenesAndGoesOnTheFirstStepOfTheFifth) {
         rt::Problems p;
         ASSERT_TRUE(engine.boot(p));
         rt::World& world = engine.world();
-        rt::TestAds& ads = world.system<rt::TestAds>();
+        rt::TestAdProvider& ads = world.system<rt::TestAdProvider>();
         ads.setFrameTime(0.1);
         ASSERT_TRUE(engine.scenes().loadNow(world, "S0"));
         engine.frame(0.02);

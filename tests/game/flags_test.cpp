@@ -1,5 +1,5 @@
 // The goal flags: the level record at the start, the touch, the win-sound countdown, the
-// level sections and the goal line, over all fourteen level classes.
+// level sections and the goal line, over the flags of all fourteen levels.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/GameClasses.h"
-#include "game/levels/flags/Flag13.h"
 #include "game/levels/flags/GoalFlag.h"
 #include "runtime/physics/Body.h"
 #include "runtime/store/Store.h"
@@ -158,12 +157,12 @@ TEST(GoalFlags, Level13EndsOnlyAbove900) {
 
 TEST(GoalFlags, Level13TellsWhetherTheWinSoundIsStillToCome) {
     FlagLevel l("Flag13", kNoGoalLine);
-    auto& flag = static_cast<Flag13&>(l.flag());
-    EXPECT_FALSE(flag.GetifEnds());
+    GoalFlag& flag = l.flag();
+    EXPECT_FALSE(flag.isWinSoundDue());
     l.touchBy("Runner");
-    EXPECT_TRUE(flag.GetifEnds());
+    EXPECT_TRUE(flag.isWinSoundDue());
     l.w.frames(21);
-    EXPECT_FALSE(flag.GetifEnds());
+    EXPECT_FALSE(flag.isWinSoundDue());
     EXPECT_EQ(l.winSounds(), 1);
 }
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "game/enemies/Attack.h"
-#include "game/enemies/Bmp5Script.h"
-#include "game/enemies/EnemyAtak.h"
-#include "game/enemies/Explosy.h"
-#include "game/enemies/SdrScript.h"
-#include "game/enemies/SosoScript.h"
-#include "game/player/PlayerScript.h"
-#include "game/projectiles/BulletScript.h"
-#include "game/projectiles/CameraMissile.h"
-#include "game/projectiles/MissileScripte.h"
+#include "game/enemies/ArmouredVehicle.h"
+#include "game/enemies/Beetle.h"
+#include "game/enemies/PlayerFacingGun.h"
+#include "game/enemies/Soldier.h"
+#include "game/enemies/SoldierGun.h"
+#include "game/enemies/WalkingBombFuse.h"
+#include "game/player/Hero.h"
+#include "game/projectiles/GunBullet.h"
+#include "game/projectiles/Missile.h"
+#include "game/projectiles/MissileLauncher.h"
 #include "runtime/anim/Animator.h"
 #include "support/GameWorld.h"
 
@@ -61,7 +61,7 @@ public:
 
     rt::GameObject& named(const std::string& name) { return w.named(name); }
     bool exists(const std::string& name) { return static_cast<bool>(w.world().findByName(name)); }
-    PlayerScript& hero() { return w.the<PlayerScript>("PlayerObject"); }
+    Hero& hero() { return w.the<Hero>("PlayerObject"); }
     // Live objects of one name.
     std::vector<rt::GameObject*> all(const std::string& name) {
         std::vector<rt::GameObject*> out;
@@ -125,7 +125,7 @@ void expectBullet(Scene& s, Spawns& bullets, const std::string& gun, bool toward
     rt::GameObject& b = *made[0];
     EXPECT_EQ(b.position(), s.named(gun).children()[0]->position()) << what;
     EXPECT_EQ(b.rotation(), (rt::Vec3{0, 0, towardMinusX ? 180.0f : 0.0f})) << what;
-    EXPECT_EQ(b.getComponent<BulletScript>()->direction, (rt::Vec2{towardMinusX ? -1.0f : 1.0f, 0})) << what;
+    EXPECT_EQ(b.getComponent<GunBullet>()->direction, (rt::Vec2{towardMinusX ? -1.0f : 1.0f, 0})) << what;
 }
 
 TEST(GunEmitters, TheSoldierGunFiresAlongTheHeadingOfTheSoldierItFinds) {
@@ -140,8 +140,8 @@ TEST(GunEmitters, TheSoldierGunFiresAlongTheHeadingOfTheSoldierItFinds) {
         bool towardMinusX;
     };
     for (Case c : {Case{true, 0, true}, Case{false, 0, false}, Case{true, 7, true}, Case{false, -3, false}}) {
-        s.w.the<SdrScript>("Soldier").fRight = c.fRight;
-        fire<EnemyAtak>(s, "Gun", c.arg);
+        s.w.the<Soldier>("Soldier").fRight = c.fRight;
+        fire<SoldierGun>(s, "Gun", c.arg);
         expectBullet(s, bullets, "Gun", c.towardMinusX,
                      "fRight " + std::to_string(c.fRight) + ", argument " + std::to_string(c.arg));
     }
@@ -166,7 +166,7 @@ TEST(GunEmitters, TheSoldierGunSpawnsNothingWithoutASoldierTaggedEnemy) {
         Scene s(placed("SoldierTurret", "Gun", 0, 2) + c.objects);
         s.w.steps(1);
         Spawns bullets(s, "EnemyShot");
-        fire<EnemyAtak>(s, "Gun", 0);
+        fire<SoldierGun>(s, "Gun", 0);
         EXPECT_TRUE(bullets.fresh().empty()) << c.what;
     }
 }
@@ -179,11 +179,11 @@ TEST(GunEmitters, TheMirrorGunFiresTheWayThePlayerFacesWhereverItPoints) {
     for (const char* gun : {"Gun", "Mirrored gun"})
         for (bool facingRight : {false, true}) {
             s.hero().facingRight = facingRight;
-            fire<Attack>(s, gun, facingRight ? 1 : 0);
+            fire<PlayerFacingGun>(s, gun, facingRight ? 1 : 0);
             expectBullet(s, bullets, gun, !facingRight, std::string(gun) + (facingRight ? " facing right" : " facing left"));
         }
     s.w.world().destroy(s.named("PlayerObject"));
-    fire<Attack>(s, "Gun", 0);
+    fire<PlayerFacingGun>(s, "Gun", 0);
     EXPECT_TRUE(bullets.fresh().empty()) << "no player";
 }
 
@@ -215,9 +215,9 @@ struct MissileScene : Scene {
         : Scene(player(0, 0) + "," +
                 placed("Missile", "Missile", x, 0.5f,
                        R"(, "rotation": 180, "set": {"MissileScripte": {"speed": 0}, "BoxCollider": {"size": [6, 0.45]}})")) {
-        hero().imortal = invulnerable;
+        hero().invulnerable = invulnerable;
     }
-    MissileScripte& missile() { return w.the<MissileScripte>("Missile"); }
+    Missile& missile() { return w.the<Missile>("Missile"); }
 };
 
 TEST(Missile, BurstsOnAPlayerMetNoseFirstInsideTheWindowAndDropsOtherwise) {
@@ -234,8 +234,8 @@ TEST(Missile, BurstsOnAPlayerMetNoseFirstInsideTheWindowAndDropsOtherwise) {
         s.w.steps(1);
         if (c.strikes) {
             EXPECT_FALSE(s.exists("Missile")) << what;
-            EXPECT_EQ(s.hero().healt, 70) << what;
-            EXPECT_TRUE(s.hero().imortal) << what;
+            EXPECT_EQ(s.hero().health, 70) << what;
+            EXPECT_TRUE(s.hero().invulnerable) << what;
             std::vector<rt::GameObject*> blasts = s.all("Explosion");
             ASSERT_EQ(blasts.size(), 1u) << what;
             expectNear(blasts[0]->position(), {c.xdir - 0.7f, 0.7f, 0}, what);
@@ -243,8 +243,8 @@ TEST(Missile, BurstsOnAPlayerMetNoseFirstInsideTheWindowAndDropsOtherwise) {
         } else {
             ASSERT_TRUE(s.exists("Missile")) << what;
             EXPECT_EQ(s.missile().xdir, c.xdir) << what;
-            EXPECT_EQ(s.hero().healt, 100) << what;
-            EXPECT_FALSE(s.hero().imortal) << what;
+            EXPECT_EQ(s.hero().health, 100) << what;
+            EXPECT_FALSE(s.hero().invulnerable) << what;
             EXPECT_TRUE(s.all("Explosion").empty()) << what;
             EXPECT_EQ(s.missile().speed, 5) << what;
             EXPECT_FALSE(s.exists("Flame")) << what;
@@ -263,7 +263,7 @@ TEST(Missile, TheTemplateFlownIntoThePlayerNoseFirstStrikesWhetherHeStandsOrRuns
         if (runs) s.hero().BMovement(1);
         for (int i = 0; i < 200 && s.exists("Missile"); ++i) s.w.frames(1);
         EXPECT_FALSE(s.exists("Missile")) << (runs ? "running" : "standing");
-        EXPECT_EQ(s.hero().healt, 70) << (runs ? "running" : "standing");
+        EXPECT_EQ(s.hero().health, 70) << (runs ? "running" : "standing");
         EXPECT_EQ(s.played("EnemySounds.missile@0.80"), 0) << (runs ? "running" : "standing") << ": no drop";
     }
 }
@@ -284,7 +284,7 @@ TEST(Missile, ADroppedMissileFliesOnAtFiveSinkingOneStepsFallAStepAndCanDropAgai
     s.w.steps(1);
     EXPECT_FLOAT_EQ(s.named("Missile").rotation().z, 220);
     EXPECT_EQ(s.played("EnemySounds.missile@0.80"), 2);
-    EXPECT_EQ(s.hero().healt, 100);
+    EXPECT_EQ(s.hero().health, 100);
 }
 
 TEST(Missile, OneShotOfThePlayersBringsItDownAtTheNextStepWithTheBurstAtItsNose) {
@@ -321,7 +321,7 @@ struct LauncherScene : Scene {
                 {"name": "Launcher", "position": [0, 3, -10], "components": [
                     {"class": "CameraMissile", "missilePrefab": "Missile"}]})"),
           missiles(*this, "Missile") {}
-    CameraMissile& launcher() { return w.the<CameraMissile>("Launcher"); }
+    MissileLauncher& launcher() { return w.the<MissileLauncher>("Launcher"); }
     size_t frame() {
         w.frames(1, 0.25);
         return missiles.fresh().size();
@@ -391,8 +391,8 @@ struct BombScene : Scene {
     explicit BombScene(const std::string& playerObjects, const std::string& bombSettings = R"("movementSpeed": 0)")
         : Scene(std::string(kGround) + "," + playerObjects + "," +
                 placed("WalkingBomb", "Bomb", 0, 0, R"(, "set": {"SosoScript": {)" + bombSettings + "}}")) {}
-    SosoScript& walker() { return w.the<SosoScript>("Bomb"); }
-    Explosy& fuse() { return w.the<Explosy>("Bomb"); }
+    Beetle& walker() { return w.the<Beetle>("Bomb"); }
+    WalkingBombFuse& fuse() { return w.the<WalkingBombFuse>("Bomb"); }
     void headMinusX() {
         if (!walker().fRight) walker().ChangeDirection();
     }
@@ -454,12 +454,12 @@ TEST(WalkingBomb, ASideTouchCostsFifteenEvenThroughInvulnerabilityAndBlowsItUpAt
         // The bomb heads +x, away from the player, who walks into its back.
         BombScene s(player(-2, 0.05f, false));
         s.w.frames(20);
-        s.hero().imortal = c.invulnerable;
+        s.hero().invulnerable = c.invulnerable;
         s.hero().BMovement(1);
-        for (int i = 0; i < 100 && !s.fuse().once2; ++i) s.w.steps(1);
-        ASSERT_TRUE(s.fuse().once2) << c.what << ": never touched";
-        EXPECT_EQ(s.hero().healt, 100 - c.cost) << c.what;
-        EXPECT_TRUE(s.fuse().myAnimator->getBool("kill")) << c.what;
+        for (int i = 0; i < 100 && !s.fuse().touchedPlayer; ++i) s.w.steps(1);
+        ASSERT_TRUE(s.fuse().touchedPlayer) << c.what << ": never touched";
+        EXPECT_EQ(s.hero().health, 100 - c.cost) << c.what;
+        EXPECT_TRUE(s.fuse().animator->getBool("kill")) << c.what;
         EXPECT_FALSE(s.named("Bomb").getComponent<rt::Collider>()->enabled()) << c.what;
         EXPECT_FALSE(s.named("Bomb").getComponent<rt::RigidBody>()) << c.what;
         EXPECT_TRUE(s.all("Explosion").empty()) << c.what;
@@ -473,7 +473,7 @@ TEST(WalkingBomb, ASideTouchCostsFifteenEvenThroughInvulnerabilityAndBlowsItUpAt
         std::vector<rt::GameObject*> blasts = s.all("Explosion");
         ASSERT_EQ(blasts.size(), 1u) << c.what;
         EXPECT_EQ(blasts[0]->position(), at) << c.what;
-        EXPECT_EQ(s.hero().healt, 100 - c.cost) << c.what << ": the blast itself costs nothing";
+        EXPECT_EQ(s.hero().health, 100 - c.cost) << c.what << ": the blast itself costs nothing";
     }
 }
 
@@ -511,8 +511,8 @@ TEST(WalkingBomb, APlayerLandingOnItStompsItWithoutSettingItOff) {
     BombScene s(player(0, 3, false));
     s.w.steps(60);
     EXPECT_EQ(s.walker().health, -200) << "stomped";
-    EXPECT_FALSE(s.fuse().once2);
-    EXPECT_EQ(s.hero().healt, 100);
+    EXPECT_FALSE(s.fuse().touchedPlayer);
+    EXPECT_EQ(s.hero().health, 100);
     for (int i = 0; i < 300 && s.exists("Bomb"); ++i) s.w.steps(1);
     EXPECT_FALSE(s.exists("Bomb")) << "removed by the walker's countdown";
     EXPECT_TRUE(s.all("Explosion").empty());
@@ -607,7 +607,7 @@ TEST(VehicleBarrier, HoldsAWalkingPlayerAtItsXWhileTheVehicleLives) {
         rt::Vec3 p = s.named("PlayerObject").position();
         EXPECT_EQ(p.x, 3) << end;
         EXPECT_EQ(p.z, 0) << end;
-        if (std::string(end) == "dead") s.w.the<Bmp5Script>("Vehicle").health = 0;
+        if (std::string(end) == "dead") s.w.the<ArmouredVehicle>("Vehicle").health = 0;
         else s.w.world().destroy(s.named("Vehicle"));
         s.w.frames(60);
         EXPECT_GT(s.named("PlayerObject").position().x, 6) << end << ": the way is open";

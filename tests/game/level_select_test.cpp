@@ -1,11 +1,11 @@
 // The level select screen: the level buttons' open and locked pictures, the strip's
-// start position, its half-second move lock and its bounds, and the testers' LevelsTest.
+// start position, its half-second move lock and its bounds, and the testers' LockLevelsForTesting.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "game/levels/select/All_LevelsSelector.h"
+#include "game/levels/select/LevelStrip.h"
 #include "support/GameWorld.h"
 
 using testing_support::field;
@@ -109,7 +109,7 @@ public:
         frames(1);
     }
     void frames(int n) { w.frames(n, 0.125); }
-    All_LevelsSelector& selector() { return w.the<All_LevelsSelector>("Selector"); }
+    LevelStrip& selector() { return w.the<LevelStrip>("Selector"); }
     float range() { return field<float>(selector(), "Level_Range"); }
     bool leftShown() { return anyNamed(w, "Left").activeSelf(); }
     bool rightShown() { return anyNamed(w, "Right").activeSelf(); }

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(LoadingTest, ARequestStartsInTheFirstFrameAfterMoreThanAFifthOfASecond) {
-    loader().LoadScreenSimpl("Game3");
+    loader().loadBehindLoadingScreen("Game3");
     w.frames(2, 0.1);
     EXPECT_TRUE(menu->activeSelf()) << "0.2 s is not more than 0.2 s";
     EXPECT_FALSE(screen->activeSelf());
@@ -58,7 +58,7 @@ TEST_F(LoadingTest, ARequestStartsInTheFirstFrameAfterMoreThanAFifthOfASecond) {
 }
 
 TEST_F(LoadingTest, TheBarFollowsTheLoadAndFillsWhenTheSceneMayTakeOver) {
-    loader().LoadScreenSimpl("Game3");
+    loader().loadBehindLoadingScreen("Game3");
     w.frames(3, 0.1);
     struct Frame {
         const char* text;
@@ -86,7 +86,7 @@ TEST_F(LoadingTest, APercentIsCutTowardsZero) {
 }
 
 TEST_F(LoadingTest, AnUnknownSceneLeavesTheLoadingScreenUp) {
-    loader().LoadScreenSimpl("Nowhere");
+    loader().loadBehindLoadingScreen("Nowhere");
     w.frames(10, 0.1);
     EXPECT_TRUE(screen->activeSelf());
     EXPECT_EQ(scene(), "Game1");
@@ -104,11 +104,11 @@ TEST_F(LoadingTest, TheRewardedVideoCountRestartsFromThree) {
 }
 
 TEST_F(LoadingTest, ReplayLoadsTheRecordedLevelAndRefusesAnEmptyName) {
-    levels().Loadreplay();
+    levels().reloadLevel();
     w.frames(1);
     EXPECT_EQ(scene(), "Game1") << "no level recorded yet";
     w.store().setString("CurLevel", "Game2");
-    levels().Loadreplay();
+    levels().reloadLevel();
     w.frames(1);
     EXPECT_EQ(scene(), "Game2");
 }

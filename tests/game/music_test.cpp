@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/AudioScript.h"
-#include "game/audio/Audio_01.h"
-#include "game/audio/AudioManager.h"
-#include "game/audio/EnemySounds.h"
-#include "game/audio/SoundButton.h"
+#include "game/audio/EnemySoundBank.h"
+#include "game/audio/LevelMusic.h"
+#include "game/audio/MenuMusic.h"
+#include "game/audio/PlayerSoundBank.h"
+#include "game/audio/SoundControls.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/ui/Widgets.h"
 #include "support/GameWorld.h"
@@ -44,7 +44,7 @@ TEST(SoundSetting, AFirstRunShowsTheSwitchOnAndSilencesEveryPlayer) {
     w.frames(1);
     EXPECT_TRUE(w.the<rt::Toggle>("Switch").isOn());
     EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, false));
-    w.the<SoundButton>("Settings").PButton();
+    w.the<SoundControls>("Settings").playButtonSound();
     EXPECT_TRUE(w.sounds().empty()) << "the bank's player is disabled";
 }
 
@@ -57,8 +57,8 @@ TEST(SoundSetting, SwitchingOffStoresOneAndRestoresEveryPlayerFromTheNextFrame) 
     EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, false)) << "not before the next frame";
     w.frames(1);
     EXPECT_EQ(playersEnabled(w), std::vector<bool>(3, true));
-    w.the<SoundButton>("Settings").PButton();
-    w.the<SoundButton>("Settings").PDoor();
+    w.the<SoundControls>("Settings").playButtonSound();
+    w.the<SoundControls>("Settings").playDoorSound();
     EXPECT_EQ(w.sounds(), (std::vector<std::string>{"AudioManager.button@1.00", "AudioManager.Door@1.00"}));
     w.the<rt::Toggle>("Switch").flip();
     EXPECT_EQ(w.store().getFloat("Mute"), 0.0f);
@@ -102,10 +102,10 @@ TEST(SoundsPanel, SlidesOutAndBackAndNeedsThePanel) {
         GameWorld w;
         w.build(settingsScene(true, withPanel));
         w.frames(1);
-        SoundButton& settings = w.the<SoundButton>("Settings");
-        settings.SDB();
+        SoundControls& settings = w.the<SoundControls>("Settings");
+        settings.toggleSoundPanel();
         EXPECT_EQ(field<bool>(settings, "active"), withPanel);
-        settings.SDB();
+        settings.toggleSoundPanel();
         EXPECT_FALSE(field<bool>(settings, "active"));
     }
 }
@@ -149,7 +149,7 @@ void expectIntervals(const std::vector<int>& restarts, const std::vector<double>
 }
 
 TEST(Music, AudioScriptStartsOnItsFirstFrameAndEvery77Seconds) {
-    MusicRun run = runMusic<AudioScript>("AudioScript", true, 1560);  // 78 s
+    MusicRun run = runMusic<MenuMusic>("AudioScript", true, 1560);  // 78 s
     ASSERT_FALSE(run.restarts.empty());
     EXPECT_EQ(run.restarts[0], 1);
     expectIntervals(run.restarts, {0, 77}, "AudioScript");
@@ -158,14 +158,14 @@ TEST(Music, AudioScriptStartsOnItsFirstFrameAndEvery77Seconds) {
 
 TEST(Music, AudioScriptWaitsForItsPlayerAndThenRestartsItsTimer) {
     // Disabled from the start, past the 77 s mark, enabled after 80 s.
-    MusicRun run = runMusic<AudioScript>("AudioScript", false, 1700, 1600);
+    MusicRun run = runMusic<MenuMusic>("AudioScript", false, 1700, 1600);
     EXPECT_EQ(run.restarts, std::vector<int>{1601}) << "the first frame after it is enabled";
     EXPECT_EQ(run.played, 1u);
 }
 
 TEST(Music, Audio01RestartsOnTimeWhateverItsPlayersState) {
     for (bool enabled : {true, false}) {
-        MusicRun run = runMusic<Audio_01>("Audio_01", enabled, 1240);  // 62 s
+        MusicRun run = runMusic<LevelMusic>("Audio_01", enabled, 1240);  // 62 s
         expectIntervals(run.restarts, {0.6, 30.6, 30.6}, enabled ? "enabled" : "disabled");
         EXPECT_EQ(run.played, enabled ? 3u : 0u);
     }
@@ -188,8 +188,8 @@ TEST(SoundPanning, EffectsPanByTheirSourceOnTheScreen) {
     w.frames(1);
     auto panOf = [&](const char* source) {
         w.world().audio().clearRecord();
-        if (source) EnemySounds::PlaySoundAt(w.world(), "soso", w.named(source));
-        else AudioManager::PlaySound(w.world(), "button");
+        if (source) EnemySoundBank::PlaySoundAt(w.world(), "soso", w.named(source));
+        else PlayerSoundBank::PlaySound(w.world(), "button");
         return w.world().audio().played().at(0).pan;
     };
     EXPECT_NEAR(panOf("At Left Edge"), -1, 1e-4);

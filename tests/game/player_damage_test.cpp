@@ -2,12 +2,12 @@
 // pickups, hearts, kill zones, checkpoints and stomping, and the health bar.
 #include <gtest/gtest.h>
 
-#include "game/enemies/GogoScripte.h"
+#include "game/enemies/Beetle.h"
+#include "game/enemies/Scorpion.h"
 #include "game/frame/Vocabulary.h"
-#include "game/enemies/SosoScript.h"
-#include "game/levels/Coin_Score.h"
-#include "game/player/HealthBare.h"
-#include "game/player/PlayerScript.h"
+#include "game/levels/CoinCounter.h"
+#include "game/player/HealthBar.h"
+#include "game/player/Hero.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/store/Store.h"
 #include "support/GameWorld.h"
@@ -29,7 +29,7 @@ protected:
         w.frames(20);
         w.world().audio().clearRecord();
     }
-    PlayerScript& player() { return w.the<PlayerScript>("PlayerObject"); }
+    Hero& player() { return w.the<Hero>("PlayerObject"); }
     // Something with the tag touching the player as a trigger, by the next physics step.
     rt::ObjectRef touch(const std::string& tag, const std::string& name = "Thing") {
         rt::Vec3 p = w.named("PlayerObject").position();
@@ -58,13 +58,13 @@ TEST_F(DamageTest, EachTagDoesWhatTheDamageTableSays) {
         {"death", 0, false, false, false},  {"SHeart", 60, true, false, false}, {"ERPg", 50, false, false, false},
     };
     for (const Hit& h : hits) {
-        player().healt = 50;
-        player().imortal = false;
+        player().health = 50;
+        player().invulnerable = false;
         w.world().audio().clearRecord();
         rt::ObjectRef thing = touch(h.tag);
-        EXPECT_FLOAT_EQ(player().healt, h.health) << h.tag;
+        EXPECT_FLOAT_EQ(player().health, h.health) << h.tag;
         EXPECT_EQ(!thing, h.destroyed) << h.tag;
-        EXPECT_EQ(player().imortal, h.invulnerable) << h.tag;
+        EXPECT_EQ(player().invulnerable, h.invulnerable) << h.tag;
         bool hit = false;
         for (const auto& s : w.sounds()) hit = hit || s == "AudioManager.hit@1.00";
         EXPECT_EQ(hit, h.hitSound) << h.tag;
@@ -74,33 +74,33 @@ TEST_F(DamageTest, EachTagDoesWhatTheDamageTableSays) {
 }
 
 TEST_F(DamageTest, AKillingShotPlaysNoHitButStillStartsTheBlink) {
-    player().healt = 5;
+    player().health = 5;
     rt::ObjectRef shot = touch("EBullet1");
-    EXPECT_FLOAT_EQ(player().healt, -2);
+    EXPECT_FLOAT_EQ(player().health, -2);
     EXPECT_FALSE(shot);
-    EXPECT_TRUE(player().imortal);
+    EXPECT_TRUE(player().invulnerable);
     EXPECT_TRUE(w.sounds().empty());
 }
 
 TEST_F(DamageTest, WhileBlinkingShotsPassAndPickupsStayButKillZonesStillKill) {
     touch("EBullet1", "First");
-    ASSERT_TRUE(player().imortal);
+    ASSERT_TRUE(player().invulnerable);
     w.frames(50);  // one second later
     rt::ObjectRef second = touch("EBullet1", "Second");
     EXPECT_TRUE(second) << "passes through and flies on";
-    EXPECT_FLOAT_EQ(player().healt, 93);
+    EXPECT_FLOAT_EQ(player().health, 93);
     rt::ObjectRef coin = touch("Coin", "Coin");
     EXPECT_TRUE(coin) << "a coin touched while blinking stays";
-    EXPECT_EQ(w.the<Coin_Score>("Coins").coinScore, 0.0f);
+    EXPECT_EQ(w.the<CoinCounter>("Coins").coinScore, 0.0f);
     touch("death", "Pit");
-    EXPECT_EQ(player().healt, 0.0f);
+    EXPECT_EQ(player().health, 0.0f);
 }
 
 TEST_F(DamageTest, TheBlinkLastsTwoAndAHalfSecondsWithTheHurtLookFirst) {
     touch("Smock");
     w.steps(1);  // the blink runs in the player's physics step
-    rt::Animator& anim = *player().myAnimator;
-    auto shown = [&] { return player().sptRder[0]->visible(); };
+    rt::Animator& anim = *player().animator;
+    auto shown = [&] { return player().spritePieces[0]->visible(); };
     EXPECT_EQ(anim.layerWeight(4), 1.0f);
     EXPECT_FALSE(shown()) << "hidden in the first 0.07 s";
     w.steps(4);  // 0.1 s
@@ -108,7 +108,7 @@ TEST_F(DamageTest, TheBlinkLastsTwoAndAHalfSecondsWithTheHurtLookFirst) {
     w.steps(23);  // 0.56 s
     EXPECT_EQ(anim.layerWeight(4), 0.0f) << "the hurt look ends after 0.55 s";
     w.steps(100);
-    EXPECT_FALSE(player().imortal);
+    EXPECT_FALSE(player().invulnerable);
     EXPECT_TRUE(shown());
 }
 
@@ -129,7 +129,7 @@ TEST_F(DamageTest, WithReducedFlashingTheBlinkIsHalfTransparent) {
     w.store().setFloat(key::reducedFlashing, 1);
     touch("Smock");
     w.steps(1);
-    sprite = player().sptRder[0].get();
+    sprite = player().spritePieces[0].get();
     EXPECT_TRUE(sprite->visible());
     EXPECT_FLOAT_EQ(sprite->color.a, 0.5f) << "the first 0.07 s";
     int hidden, half, opaque;
@@ -144,28 +144,28 @@ TEST_F(DamageTest, WithReducedFlashingTheBlinkIsHalfTransparent) {
     EXPECT_EQ(half, 0) << "shown again means opaque";
     EXPECT_GE(opaque, 3);
     w.steps(130);
-    EXPECT_FALSE(player().imortal);
+    EXPECT_FALSE(player().invulnerable);
     EXPECT_TRUE(sprite->visible());
     EXPECT_FLOAT_EQ(sprite->color.a, 1);
 }
 
 TEST_F(DamageTest, HeartsHealByTenUpToAHundred) {
     for (auto [before, after] : {std::pair{95.0f, 100.0f}, {100.0f, 100.0f}, {150.0f, 100.0f}, {40.0f, 50.0f}}) {
-        player().healt = before;
+        player().health = before;
         touch("SHeart");
-        EXPECT_FLOAT_EQ(player().healt, after) << before;
+        EXPECT_FLOAT_EQ(player().health, after) << before;
     }
 }
 
 TEST_F(DamageTest, CoinsAreCountedOnTheDisplay) {
     touch("Coin", "C1");
     touch("Coin", "C2");
-    EXPECT_EQ(w.the<Coin_Score>("Coins").coinScore, 2.0f);
+    EXPECT_EQ(w.the<CoinCounter>("Coins").coinScore, 2.0f);
     EXPECT_FALSE(w.world().findByName("C1"));
 }
 
 TEST_F(DamageTest, WeaponPickupsSwitchLayersAndRocketsAddUp) {
-    rt::Animator& anim = *player().myAnimator;
+    rt::Animator& anim = *player().animator;
     player().rpgNumber = 3;
     touch("Gun_22");
     EXPECT_EQ(player().rpgNumber, 7);
@@ -175,13 +175,13 @@ TEST_F(DamageTest, WeaponPickupsSwitchLayersAndRocketsAddUp) {
     EXPECT_EQ(anim.layerWeight(3), 0.0f);
     EXPECT_EQ(anim.layerWeight(2), 1.0f);
     EXPECT_EQ(anim.layerWeight(1), 0.0f);
-    player().imortal = true;
+    player().invulnerable = true;
     touch("Gun_00");
     EXPECT_EQ(anim.layerWeight(1), 1.0f) << "weapons are picked up while blinking too";
 }
 
 TEST_F(DamageTest, CheckpointsStoreTheReturnPointAndTheWeapon) {
-    rt::Animator& anim = *player().myAnimator;
+    rt::Animator& anim = *player().animator;
     struct Case {
         const char* tag;
         float l1, l2, l3;
@@ -215,7 +215,7 @@ TEST_F(DamageTest, AContinueDropsHimAboveTheCheckpointWithItsWeapon) {
     rt::Vec3 p = again.named("PlayerObject").position();
     EXPECT_NEAR(p.x, 96, 0.01);
     EXPECT_NEAR(p.y, 7, 0.05);
-    EXPECT_EQ(again.the<PlayerScript>("PlayerObject").myAnimator->layerWeight(2), 1.0f);
+    EXPECT_EQ(again.the<Hero>("PlayerObject").animator->layerWeight(2), 1.0f);
     EXPECT_EQ(again.store().getFloat("adson"), 0.0f);
     EXPECT_EQ(again.store().getFloat("SolderDied"), 0.0f);
 }
@@ -227,7 +227,7 @@ TEST(HealthBar, SlidesAlongItsAnchorWithHealth) {
         {"id": "anchor", "name": "Anchor", "position": [200, 30]},
         {"name": "Bar", "components": [{"class": "HealthBare", "image": "anchor"}]}]})");
     for (auto [health, factor] : {std::pair{50.0f, 0.555f}, {100.0f, 1.25f}, {0.0f, -0.14f}}) {
-        w.the<PlayerScript>("PlayerObject").healt = health;
+        w.the<Hero>("PlayerObject").health = health;
         w.frames(1);
         EXPECT_NEAR(w.named("Bar").position().x, 200 * factor, 1e-3) << health;
         EXPECT_EQ(w.named("Bar").position().y, 30.0f);
@@ -244,8 +244,8 @@ TEST_F(DamageTest, LandingOnAWalkerStompsItAndASideTouchHurts) {
     w.named("PlayerObject").setPosition({6.4f, 3, 0});
     w.world().audio().clearRecord();
     w.steps(40);
-    EXPECT_EQ(w.the<SosoScript>("Below").health, -200.0f);
-    EXPECT_FLOAT_EQ(player().healt, 100);
+    EXPECT_EQ(w.the<Beetle>("Below").health, -200.0f);
+    EXPECT_FLOAT_EQ(player().health, 100);
     bool stomp = false;
     for (const auto& s : w.sounds()) stomp = stomp || s == "EnemySounds.tb3ij@0.80";
     EXPECT_TRUE(stomp);
@@ -254,8 +254,8 @@ TEST_F(DamageTest, LandingOnAWalkerStompsItAndASideTouchHurts) {
     w.named("PlayerObject").setPosition({-1.5f, 0.05f, 0});
     w.world().audio().clearRecord();
     w.steps(120);
-    EXPECT_FLOAT_EQ(player().healt, 95) << "one bump costs 5; the blink keeps off the rest";
-    EXPECT_GT(w.the<GogoScripte>("Side").health, 0.0f);
+    EXPECT_FLOAT_EQ(player().health, 95) << "one bump costs 5; the blink keeps off the rest";
+    EXPECT_GT(w.the<Scorpion>("Side").health, 0.0f);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "game/audio/AudioManager.h"
+#include "game/audio/PlayerSoundBank.h"
 #include "game/frame/Vocabulary.h"
-#include "game/projectiles/Bullet.h"
-#include "game/projectiles/BulletScript.h"
-#include "game/projectiles/RPGGranaid.h"
-#include "game/player/PlayerScript.h"
+#include "game/player/Hero.h"
+#include "game/projectiles/GunBullet.h"
+#include "game/projectiles/PlayerRocket.h"
+#include "game/projectiles/RifleBullet.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/store/Store.h"
 #include "support/GameWorld.h"
@@ -29,9 +29,9 @@ protected:
                 testing_support::kBanks + "]}");
         w.frames(30);  // settle on the ground
     }
-    PlayerScript& player() { return w.the<PlayerScript>("PlayerObject"); }
-    rt::RigidBody& body() { return *player().myRigidbody; }
-    rt::Animator& anim() { return *player().myAnimator; }
+    Hero& player() { return w.the<Hero>("PlayerObject"); }
+    rt::RigidBody& body() { return *player().rigidBody; }
+    rt::Animator& anim() { return *player().animator; }
     rt::Vec3 pos() { return w.named("PlayerObject").position(); }
     bool grounded() { return testing_support::field<bool>(player(), "isGrounded"); }
 
@@ -86,7 +86,7 @@ TEST_F(PlayerTest, TheControlDoesNothingInTheAirOrWhenDead) {
     w.steps(1);
     EXPECT_LT(body().velocity().y, vy);
     w.frames(120);
-    player().healt = 0;
+    player().health = 0;
     w.world().audio().clearRecord();
     player().BJump();
     player().BMovement(1);
@@ -161,7 +161,7 @@ TEST_F(PlayerTest, EachWeaponFiresItsShotFromTheMuzzleInTheFacedDirection) {
             }
             w.frames(60);  // past the fire gap, for the launcher
             w.world().audio().clearRecord();
-            rt::Vec3 muzzle = player().RPGNozel->position();
+            rt::Vec3 muzzle = player().muzzle->position();
             size_t before = w.world().objects().size();
             player().BAttack();
             ASSERT_EQ(w.world().objects().size(), before + 1) << "layer " << c.layer;
@@ -173,9 +173,9 @@ TEST_F(PlayerTest, EachWeaponFiresItsShotFromTheMuzzleInTheFacedDirection) {
             auto* p = shot.getComponent<Projectile>().get();
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->direction, (right ? rt::Vec2{1, 0} : rt::Vec2{-1, 0}));
-            bool rightClass = c.layer == 1   ? dynamic_cast<BulletScript*>(p) != nullptr
-                              : c.layer == 2 ? dynamic_cast<Bullet*>(p) != nullptr
-                                             : dynamic_cast<RPGGranaid*>(p) != nullptr;
+            bool rightClass = c.layer == 1   ? dynamic_cast<GunBullet*>(p) != nullptr
+                              : c.layer == 2 ? dynamic_cast<RifleBullet*>(p) != nullptr
+                                             : dynamic_cast<PlayerRocket*>(p) != nullptr;
             EXPECT_TRUE(rightClass) << "layer " << c.layer;
             EXPECT_EQ(w.sounds(), std::vector<std::string>{c.sound});
         }
@@ -210,7 +210,7 @@ TEST_F(PlayerTest, RocketsWaitForTheGapAndAreCounted) {
     size_t none = w.world().objects().size();
     player().BAttack();
     EXPECT_EQ(w.world().objects().size(), none);
-    player().healt = 0;
+    player().health = 0;
     w.frames(60);
     anim().setLayerWeight(1, 1);
     player().BAttack();
@@ -257,30 +257,30 @@ TEST_F(PlayerTest, AHeldFireControlRepeatsOnlyWithHoldToFire) {
 TEST_F(PlayerTest, TheRocketShowsInTheLauncherFromJustBeforeTheGap) {
     anim().setLayerWeight(3, 1);
     player().rpgNumber = 1;
-    player().fireGape = 1.0f;
+    player().fireInterval = 1.0f;
     w.frames(1);
     player().BAttack();  // fireTimer back to 0 once the gap had passed: not yet, so nothing
     w.frames(60);
     player().BAttack();  // fires; timer 0
     w.frames(1);
-    EXPECT_FALSE(player().RpgInHand->activeSelf()) << "no rocket left";
+    EXPECT_FALSE(player().rocketInHand->activeSelf()) << "no rocket left";
     player().rpgNumber = 1;
     w.frames(38);  // 0.78 s
-    EXPECT_FALSE(player().RpgInHand->activeSelf());
+    EXPECT_FALSE(player().rocketInHand->activeSelf());
     w.frames(2);  // 0.82 s: within 0.2 s of the gap
-    EXPECT_TRUE(player().RpgInHand->activeSelf());
+    EXPECT_TRUE(player().rocketInHand->activeSelf());
 }
 
 TEST(SoundBanks, NamesMatchExactlyAndEachPlaySetsItsVolume) {
     GameWorld w;
     w.build(std::string(R"({"objects": [)") + testing_support::kBanks + "]}");
     w.frames(1);
-    AudioManager::PlaySound(w.world(), "gun_1");
-    AudioManager::PlaySound(w.world(), "hit");
-    AudioManager::PlaySound(w.world(), "Jump");
-    AudioManager::PlaySound(w.world(), "rpg");
-    AudioManager::PlaySound(w.world(), "");
-    AudioManager::PlaySound(w.world(), "jump");
+    PlayerSoundBank::PlaySound(w.world(), "gun_1");
+    PlayerSoundBank::PlaySound(w.world(), "hit");
+    PlayerSoundBank::PlaySound(w.world(), "Jump");
+    PlayerSoundBank::PlaySound(w.world(), "rpg");
+    PlayerSoundBank::PlaySound(w.world(), "");
+    PlayerSoundBank::PlaySound(w.world(), "jump");
     EXPECT_EQ(w.sounds(), (std::vector<std::string>{"AudioManager.gun_1@0.60", "AudioManager.hit@1.00",
                                                     "AudioManager.jump@1.00"}));
     const auto& played = w.world().audio().played();
@@ -288,7 +288,7 @@ TEST(SoundBanks, NamesMatchExactlyAndEachPlaySetsItsVolume) {
     EXPECT_EQ(played[2].clip, "A_12");
     // Sound off: the bank's player is disabled and everything falls silent.
     w.named("Player Sounds").getComponent<rt::SoundPlayer>()->setEnabled(false);
-    AudioManager::PlaySound(w.world(), "jump");
+    PlayerSoundBank::PlaySound(w.world(), "jump");
     EXPECT_EQ(played.size(), 3u);
 }
 

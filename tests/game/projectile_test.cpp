@@ -1,10 +1,10 @@
 // Shots in flight and explosion effects.
 #include <gtest/gtest.h>
 
-#include "game/player/PlayerScript.h"
-#include "game/projectiles/BulletScript.h"
-#include "game/projectiles/ErpgScript.h"
+#include "game/player/Hero.h"
 #include "game/projectiles/Explosion.h"
+#include "game/projectiles/GunBullet.h"
+#include "game/projectiles/VehicleRocket.h"
 #include "support/GameWorld.h"
 
 using testing_support::GameWorld;
@@ -15,7 +15,7 @@ TEST(Projectiles, KeepTheirExactVelocityAfterAKnock) {
     GameWorld w;
     w.build(R"({"objects": [{"prefab": "PistolShot", "position": [0, 5]}]})");
     rt::ObjectRef shot = w.world().findByName("PistolShot");
-    shot->getComponent<BulletScript>()->Initialize({-1, 0});
+    shot->getComponent<GunBullet>()->Initialize({-1, 0});
     w.steps(2);
     auto body = shot->getComponent<rt::RigidBody>();
     EXPECT_EQ(body->velocity(), (rt::Vec2{-18, 0}));
@@ -28,7 +28,7 @@ TEST(Projectiles, KeepTheirExactVelocityAfterAKnock) {
     w.steps(1);
     EXPECT_EQ(body->velocity(), (rt::Vec2{-18, 0}));
     // A vector longer than one scales the speed.
-    shot->getComponent<BulletScript>()->Initialize({2, 0});
+    shot->getComponent<GunBullet>()->Initialize({2, 0});
     w.steps(1);
     EXPECT_EQ(body->velocity(), (rt::Vec2{36, 0}));
 }
@@ -65,8 +65,8 @@ TEST(Projectiles, TheVehiclesRocketBurstsOnAVulnerablePlayerOnly) {
           {"prefab": "Player", "position": [0, 0.05], "set": {"PlayerScript": {"EndFlag": "flag"}}},
           {"prefab": "EnemyRocket", "name": "Rocket", "position": [4, 1]}
         ]})");
-        w.the<PlayerScript>("PlayerObject").imortal = invulnerable;
-        w.the<ErpgScript>("Rocket").Initialize({-1, 0});
+        w.the<Hero>("PlayerObject").invulnerable = invulnerable;
+        w.the<VehicleRocket>("Rocket").Initialize({-1, 0});
         rt::ObjectRef rocket = w.world().findByName("Rocket");
         bool exploded = false;
         for (int i = 0; i < 100 && !exploded; ++i) {
@@ -78,7 +78,7 @@ TEST(Projectiles, TheVehiclesRocketBurstsOnAVulnerablePlayerOnly) {
         if (exploded) {
             EXPECT_FALSE(w.world().findByName("Rocket"));
             // Both sides hear the touch: the rocket bursts first, then the player is hurt.
-            EXPECT_FLOAT_EQ(w.the<PlayerScript>("PlayerObject").healt, 90);
+            EXPECT_FLOAT_EQ(w.the<Hero>("PlayerObject").health, 90);
         }
     }
 }
@@ -94,8 +94,8 @@ TEST(Projectiles, AShotThatLeavesTheViewIsRemovedAndOneNeverSeenFliesOn) {
       {"prefab": "PistolShot", "name": "Seen", "position": [0, 0]},
       {"prefab": "PistolShot", "name": "Unseen", "position": [0, 40]}
     ]})");
-    w.the<BulletScript>("Seen").Initialize({1, 0});
-    w.the<BulletScript>("Unseen").Initialize({1, 0});
+    w.the<GunBullet>("Seen").Initialize({1, 0});
+    w.the<GunBullet>("Unseen").Initialize({1, 0});
     rt::ObjectRef seen = w.world().findByName("Seen"), unseen = w.world().findByName("Unseen");
     w.frames(20);  // 0.4 s at 18 units a second: 7.2 units, inside the view (8.9 units either side)
     EXPECT_TRUE(seen);

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/Coin_Script.h"
-#include "game/levels/D_Scoor.h"
-#include "game/levels/DiamondScript.h"
-#include "game/levels/Scoor.h"
-#include "game/levels/ScorsScript.h"
-#include "game/levels/Time_Script.h"
-#include "game/player/PlayerScript.h"
+#include "game/levels/DiamondCounter.h"
+#include "game/levels/LevelClock.h"
+#include "game/levels/ResultCountUp.h"
+#include "game/levels/SecondDiamondCounter.h"
+#include "game/levels/SlideInPanel.h"
+#include "game/levels/SpinningCoin.h"
+#include "game/player/Hero.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/content/SceneManager.h"
 #include "runtime/physics/Body.h"
@@ -98,9 +98,9 @@ TEST(CountDisplay, TheSecondDiamondDisplayFollowsTheFirst) {
       {"name": "Diamond Display", "tag": "DmndDisp", "components": [{"class": "DiamondScript", "dText": "t1"}]},
       {"name": "Second Display", "components": [{"class": "D_Scoor", "dText": "t2"}]}]})");
     w.frames(1);
-    w.the<DiamondScript>("Diamond Display").diamondScore += 1;  // as a pickup does
+    w.the<DiamondCounter>("Diamond Display").diamondScore += 1;  // as a pickup does
     w.frames(2);
-    EXPECT_EQ(w.the<D_Scoor>("Second Display").dScore, 1.0f);
+    EXPECT_EQ(w.the<SecondDiamondCounter>("Second Display").diamondCount, 1.0f);
     EXPECT_EQ(textOf(w, "Main Count"), "1");
     EXPECT_EQ(textOf(w, "Second Count"), "1");
 }
@@ -123,8 +123,8 @@ protected:
                                             "timedesplay": "clock_text"}]}]})");
     }
     std::string clock() { return textOf(w, "Clock Text"); }
-    float& health() { return w.the<PlayerScript>("PlayerObject").healt; }
-    float& clockField(const char* name) { return field<float>(w.the<Time_Script>("Clock"), name); }
+    float& health() { return w.the<Hero>("PlayerObject").health; }
+    float& clockField(const char* name) { return field<float>(w.the<LevelClock>("Clock"), name); }
     // Runs quarter-second frames until the clock shows `text`; false if it never does.
     bool runUntil(const std::string& text, int maxFrames = 1000) {
         for (int i = 0; i < maxFrames && clock() != text; ++i) w.frames(1, kQuarter);
@@ -217,7 +217,7 @@ TEST_F(ClockTest, StopsWhenThePlayerIsDeadAndDoesNothingWithoutHim) {
       {"name": "Clock", "components": [{"class": "Time_Script", "maxmin": 0, "timedesplay": "clock_text"}]}]})");
     empty.frames(20 * 4, kQuarter);
     EXPECT_EQ(textOf(empty, "Clock Text"), "--") << "no \"PlayerObject\": the clock does not run";
-    EXPECT_EQ(field<float>(empty.the<Time_Script>("Clock"), "sec2"), 0.0f);
+    EXPECT_EQ(field<float>(empty.the<LevelClock>("Clock"), "sec2"), 0.0f);
 }
 
 TEST_F(ClockTest, APlayerWhoIsGoneForAWhileIsNotDrainedMeanwhile) {
@@ -246,7 +246,7 @@ TEST(CoinSpin, SpinsFirstAfterFourSecondsThenEveryTwoToFourAndRestsOnFrameZero) 
         w.frames(1, kQuarter);
         if (anim.stateName(0) == "spin" && before != "spin") {
             spins.push_back(frame);
-            waits.push_back(field<float>(w.the<Coin_Script>("Coin"), "rotationTime"));
+            waits.push_back(field<float>(w.the<SpinningCoin>("Coin"), "rotationTime"));
         }
         if (anim.stateName(0) == "idle") {
             ASSERT_EQ(w.the<rt::SpriteRenderer>("Coin").sprite(), "pickups/coin#0") << "frame " << frame;
@@ -302,7 +302,7 @@ struct ResultScreen {
         w.store().setFloat("bestScoor1", best);
         w.build(kResultScene + more + testing_support::kBanks + "]}");
     }
-    Scoor& scoor() { return w.the<Scoor>("Wscripts"); }
+    ResultCountUp& countUp() { return w.the<ResultCountUp>("Wscripts"); }
     int score() { return std::stoi(textOf(w, "Score")); }
     long played(const std::string& sound) {
         auto s = w.sounds();
@@ -311,7 +311,7 @@ struct ResultScreen {
     // Runs until the end phase; the frames it took.
     int runToEnd() {
         int frames = 0;
-        while (!scoor().end && frames < 2000) {
+        while (!countUp().end && frames < 2000) {
             w.frames(1, kFrame);
             ++frames;
         }
@@ -378,7 +378,7 @@ TEST(ResultScreen, TheBestScoreRisesWithTheRunningScoreOnly) {
 TEST(ResultScreen, TheSignBlinksOnForPointThreeAndOffForPointTwoSeconds) {
     ResultScreen t(0, 0);
     t.runToEnd();
-    rt::GameObject& sign = *field<rt::ObjectRef>(t.scoor(), "levelUnlock");
+    rt::GameObject& sign = *field<rt::ObjectRef>(t.countUp(), "levelUnlock");
     std::vector<std::pair<bool, int>> runs;  // (shown, frames)
     bool shown = sign.activeSelf();
     EXPECT_TRUE(shown) << "on in the first frame of the end phase";
@@ -401,7 +401,7 @@ TEST(ResultScreen, TheMenuPanelMovesInOnceTheCountHasEnded) {
     auto& anim = *t.w.named("Menu Panel").getComponent<rt::Animator>();
     for (int i = 0; i < 1000; ++i) {
         t.w.frames(1, kFrame);
-        if (t.scoor().end) break;
+        if (t.countUp().end) break;
         ASSERT_FALSE(anim.getBool("move")) << "before the end, frame " << i;
     }
     t.w.frames(1, kFrame);  // the two may run in either order within a frame
@@ -423,7 +423,7 @@ TEST(ScorePanel, MovesInFromTheFirstFramePastOneSecond) {
     EXPECT_FALSE(anim.getBool("move")) << "exactly 1 s";
     w.frames(1, kFrame);
     EXPECT_TRUE(anim.getBool("move"));
-    EXPECT_EQ(field<float>(w.the<ScorsScript>("Score Panel"), "time"), 12.0f);
+    EXPECT_EQ(field<float>(w.the<SlideInPanel>("Score Panel"), "time"), 12.0f);
     anim.setBool("move", false);
     w.frames(1, kFrame);
     EXPECT_TRUE(anim.getBool("move")) << "set again in every frame";
@@ -478,7 +478,7 @@ TEST(GameWinScene, CountsBlinksAndSlidesItsPanelsIn) {
     rt::GameObject& menu = *w.named("Menu Panel").children().at(0);
     EXPECT_GT(scores.localPosition().y, 1000) << "the score panel waits above the screen";
     EXPECT_LT(menu.localPosition().y, -300) << "the menu waits below it";
-    EXPECT_FALSE(w.named("Wscripts").getComponent<Scoor>()->end);
+    EXPECT_FALSE(w.named("Wscripts").getComponent<ResultCountUp>()->end);
 
     w.frames(10 * 64, kFrame);
     EXPECT_EQ(textOf(w, "Score Points"), "90");

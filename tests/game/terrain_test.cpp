@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/player/PlayerScript.h"
-#include "game/world/BMoving.h"
-#include "game/world/Platform.h"
+#include "game/player/Hero.h"
+#include "game/world/MovingPlatform.h"
+#include "game/world/PassThroughLedge.h"
 #include "game/world/Spring.h"
-#include "game/world/UpperGroundScript.h"
+#include "game/world/StickyPlatform.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/physics/Body.h"
 #include "runtime/physics/Physics.h"
@@ -59,15 +59,15 @@ protected:
         w.frames(20);  // the player settles on the ground
     }
     Spring& spring() { return w.the<Spring>("Spring"); }
-    PlayerScript& player() { return w.the<PlayerScript>("PlayerObject"); }
+    Hero& player() { return w.the<Hero>("PlayerObject"); }
     rt::GameObject& playerObject() { return w.named("PlayerObject"); }
 
     GameWorld w;
 };
 
 TEST_F(SpringTest, BeginsWithItsAnimatorAndAnUpwardPush) {
-    EXPECT_TRUE(spring().myAnimator);
-    EXPECT_EQ(spring().acceleration, rt::Vec2(0, 900)) << "(0, yforce), whatever the template says";
+    EXPECT_TRUE(spring().animator);
+    EXPECT_EQ(spring().acceleration, rt::Vec2(0, 900)) << "(0, yForce), whatever the template says";
 }
 
 TEST(Springs, PushOncePerPointThatCameDownOnThem) {
@@ -88,16 +88,16 @@ TEST(Springs, PushOncePerPointThatCameDownOnThem) {
         GameWorld w;
         w.build(scene(R"({"prefab": "SpringDesert", "position": [6, 0]})"));
         w.frames(20);
-        PlayerScript& p = w.the<PlayerScript>("PlayerObject");
+        Hero& p = w.the<Hero>("PlayerObject");
         rt::GameObject& spring = w.named("Spring");
-        float vy = p.myRigidbody->velocity().y;
+        float vy = p.rigidBody->velocity().y;
         w.the<Spring>("Spring").onContactEnter(contactFrom(spring, w.named("PlayerObject"), c.normals));
-        EXPECT_EQ(p.onplatform, c.pushes > 0) << c.pushes;
+        EXPECT_EQ(p.onSpring, c.pushes > 0) << c.pushes;
         EXPECT_EQ(count(w.sounds(), "AudioPickUp.spring@1.00"), c.pushes);
         w.steps(1);
         // Each push is a force of 900 on 1 kg for one 0.02 s step; gravity takes 2.6 g.
         float expected = c.pushes ? vy + 18.0f * static_cast<float>(c.pushes) - 2.6f * 9.81f * 0.02f : 0.0f;
-        EXPECT_NEAR(p.myRigidbody->velocity().y, expected, 0.05) << c.pushes << " pushes";
+        EXPECT_NEAR(p.rigidBody->velocity().y, expected, 0.05) << c.pushes << " pushes";
         w.frames(1);
         EXPECT_EQ(w.named("Spring").getComponent<rt::Animator>()->stateName(0), c.pushes ? "bounce" : "rest");
     }
@@ -108,11 +108,11 @@ TEST_F(SpringTest, AnEnemyGetsNothingAndLeavingClearsTheFlagWhateverTheSide) {
     EXPECT_TRUE(w.sounds().empty());
     EXPECT_EQ(w.named("Walker").getComponent<rt::RigidBody>()->velocity().y, 0.0f);
 
-    player().onplatform = true;
+    player().onSpring = true;
     spring().onContactExit(contactFrom(w.named("Spring"), w.named("Walker"), {}));
-    EXPECT_TRUE(player().onplatform) << "an enemy leaving changes nothing";
+    EXPECT_TRUE(player().onSpring) << "an enemy leaving changes nothing";
     spring().onContactExit(contactFrom(w.named("Spring"), playerObject(), {}));
-    EXPECT_FALSE(player().onplatform) << "a side touch ending clears it too";
+    EXPECT_FALSE(player().onSpring) << "a side touch ending clears it too";
 }
 
 TEST_F(SpringTest, APlayerLandingOnItIsThrownUpAndItsFlagLastsAsLongAsTheTouch) {
@@ -123,8 +123,8 @@ TEST_F(SpringTest, APlayerLandingOnItIsThrownUpAndItsFlagLastsAsLongAsTheTouch) 
         w.frames(1);
         float y = playerObject().position().y;
         if (y > highest) highest = y;
-        sawFlag = sawFlag || player().onplatform;
-        if (y > 1.5f && player().onplatform) flagInTheAir = true;
+        sawFlag = sawFlag || player().onSpring;
+        if (y > 1.5f && player().onSpring) flagInTheAir = true;
     }
     EXPECT_GE(count(w.sounds(), "AudioPickUp.spring@1.00"), 1);
     EXPECT_TRUE(sawFlag);
@@ -134,8 +134,8 @@ TEST_F(SpringTest, APlayerLandingOnItIsThrownUpAndItsFlagLastsAsLongAsTheTouch) 
 
 // --- moving platforms ---
 
-// The shipped lift (Platform on its car, origin 2.35 under the deck) and moving
-// platform (BMoving on its deck), both at rest where placed, and bodies to touch them.
+// The shipped lift (MovingPlatform on its car, origin 2.35 under the deck) and moving
+// platform (StickyPlatform on its deck), both at rest where placed, and bodies to touch them.
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,9 +173,9 @@ TEST_F(PlatformTest, PickUpOnlyBodiesPastTheirHeightBound) {
         body.setPosition({platform.position().x + 1.5f, platform.position().y + c.above, 0});
         rt::Contact contact = touch(platform, "Crate");
         if (std::string(c.platform) == "Car")
-            w.the<Platform>("Car").onContactEnter(contact);
+            w.the<MovingPlatform>("Car").onContactEnter(contact);
         else
-            w.the<BMoving>("Deck").onContactEnter(contact);
+            w.the<StickyPlatform>("Deck").onContactEnter(contact);
         EXPECT_EQ(body.parent() == &platform, c.picked) << c.platform << " " << c.above;
         if (c.picked) {
             EXPECT_NEAR(body.position().y, platform.position().y + c.above, 1e-5) << "kept where it was";
@@ -200,9 +200,9 @@ TEST_F(PlatformTest, LeavingReleasesOnlyWhomEachPlatformReleases) {
         rt::Vec3 at = rider.position();
         rt::Contact contact = touch(platform, c.rider);
         if (std::string(c.platform) == "Car")
-            w.the<Platform>("Car").onContactExit(contact);
+            w.the<MovingPlatform>("Car").onContactExit(contact);
         else
-            w.the<BMoving>("Deck").onContactExit(contact);
+            w.the<StickyPlatform>("Deck").onContactExit(contact);
         EXPECT_EQ(rider.parent() == nullptr, c.released) << c.platform << " " << c.rider;
         EXPECT_NEAR(rider.position().x, at.x, 1e-5) << "released where it is";
         rider.setParent(nullptr);
@@ -214,7 +214,7 @@ TEST_F(PlatformTest, StepsAcrossToTheNextPlatformWithoutBeingDropped) {
     player.setParent(&deck());
     // He stands on the lift's car before his touch with the deck ends.
     player.setParent(&car());
-    w.the<BMoving>("Deck").onContactExit(touch(deck(), "PlayerObject"));
+    w.the<StickyPlatform>("Deck").onContactExit(touch(deck(), "PlayerObject"));
     EXPECT_EQ(player.parent(), &car()) << "leaving one platform does not take him off the next";
 }
 
@@ -245,10 +245,10 @@ TEST(MovingPlatforms, CarryThePlayerAlongAndLetHimWalkOff) {
         EXPECT_NEAR(moved.x + moved.y, 4.0f, 0.01) << c.prefab << ": the platform went along its path";
         EXPECT_NEAR(player.position().x - start.x, moved.x, 0.05) << c.prefab;
         EXPECT_NEAR(player.position().y - start.y, moved.y, 0.05) << c.prefab;
-        EXPECT_TRUE(testing_support::field<bool>(w.the<PlayerScript>("PlayerObject"), "isGrounded"))
+        EXPECT_TRUE(testing_support::field<bool>(w.the<Hero>("PlayerObject"), "isGrounded"))
             << c.prefab << ": he stands on it all the way";
         // Walk off the end: released where he is, and he falls to the ground.
-        w.the<PlayerScript>("PlayerObject").BMovement(1);
+        w.the<Hero>("PlayerObject").BMovement(1);
         w.frames(60);
         EXPECT_EQ(player.parent(), nullptr) << c.prefab;
         EXPECT_LT(player.position().y, platform.position().y) << c.prefab << ": off it and falling";
@@ -263,18 +263,18 @@ protected:
         // The plank's top is at 2.5 + 0.156.
         w.build(scene(R"({"prefab": "LedgeOasis", "id": "ledge", "position": [4, 2.5]})"));
         w.frames(20);
-        ledge = &w.the<UpperGroundScript>("Pass Zone");
+        ledge = &w.the<PassThroughLedge>("Pass Zone");
     }
-    bool passable() { return w.world().physics().ignored(*ledge->UpperGroundCollider, *ledge->playerCollider); }
+    bool passable() { return w.world().physics().ignored(*ledge->solid, *ledge->playerCollider); }
     rt::GameObject& player() { return w.named("PlayerObject"); }
 
     GameWorld w;
-    UpperGroundScript* ledge = nullptr;
+    PassThroughLedge* ledge = nullptr;
 };
 
 TEST_F(LedgeTest, BeginsWithThePlayersColliderAndItsOwnPairIgnored) {
     EXPECT_EQ(ledge->playerCollider.get(), player().getComponent<rt::Collider>().get());
-    EXPECT_TRUE(w.world().physics().ignored(*ledge->UpperGroundCollider, *ledge->UpperGroundTrigger));
+    EXPECT_TRUE(w.world().physics().ignored(*ledge->solid, *ledge->passArea));
     EXPECT_FALSE(passable());
 }
 
@@ -282,15 +282,15 @@ TEST_F(LedgeTest, TheJumpGoesUpThroughItAndLandsOnIt) {
     player().setPosition({4, 0.05f, 0});  // under the ledge, inside its zone
     w.frames(3);
     EXPECT_TRUE(passable()) << "inside the zone";
-    w.the<PlayerScript>("PlayerObject").BJump();
+    w.the<Hero>("PlayerObject").BJump();
     w.frames(80);
     EXPECT_FALSE(passable()) << "solid again once he left the zone";
     EXPECT_NEAR(player().position().y, 2.5f + 0.156f, 0.05) << "standing on the ledge";
     // He walks off its end and drops to the ground; walking back under it is passing again.
-    w.the<PlayerScript>("PlayerObject").BMovement(1);
+    w.the<Hero>("PlayerObject").BMovement(1);
     w.frames(40);
     EXPECT_LT(player().position().y, 0.1f);
-    w.the<PlayerScript>("PlayerObject").BMovement(-1);
+    w.the<Hero>("PlayerObject").BMovement(-1);
     while (player().position().x > 4.5f && w.world().frameCount() < 2000) w.frames(1);
     EXPECT_TRUE(passable());
 }

@@ -1,16 +1,16 @@
 // The walking enemies with their shipped templates: walking and turning at markers and on
 // bumping, hits and the beetle's death hop, the death countdown and the fall rule, the
 // scorpion lying still once dead on the ground, the beetle's reaction to the player
-// landing on it, and IgnoreColiders.
+// landing on it, and EnemyPassThrough.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "game/enemies/GogoScripte.h"
-#include "game/enemies/SosoScript.h"
-#include "game/player/PlayerScript.h"
+#include "game/enemies/Beetle.h"
+#include "game/enemies/Scorpion.h"
+#include "game/player/Hero.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/physics/Physics.h"
 #include "support/GameWorld.h"
@@ -59,14 +59,14 @@ public:
     // The walker script of either class.
     rt::Component& script(const std::string& name) {
         rt::GameObject& o = named(name);
-        if (auto g = o.getComponent<GogoScripte>()) return *g;
-        return *o.getComponent<SosoScript>();
+        if (auto g = o.getComponent<Scorpion>()) return *g;
+        return *o.getComponent<Beetle>();
     }
     bool& fRight(const std::string& name) { return field<bool>(script(name), "fRight"); }
     float& health(const std::string& name) { return field<float>(script(name), "health"); }
     void turn(const std::string& name) {
-        if (auto g = named(name).getComponent<GogoScripte>()) g->ChangeDirection();
-        else named(name).getComponent<SosoScript>()->ChangeDirection();
+        if (auto g = named(name).getComponent<Scorpion>()) g->ChangeDirection();
+        else named(name).getComponent<Beetle>()->ChangeDirection();
     }
     rt::RigidBody& body(const std::string& name) { return *named(name).getComponent<rt::RigidBody>(); }
     rt::Collider& collider(const std::string& name) { return *named(name).getComponent<rt::Collider>(); }
@@ -268,11 +268,11 @@ TEST(Walkers, ABeetleThatBeganWithTwentyHopsWhenShotDead) {
         rt::RigidBody& b = l.body(c.name);
         float hop = (320 / b.mass() - 9.81f) * 0.02f;
         EXPECT_NEAR(b.velocity().y, c.hops ? hop : 0.0f, 0.02f) << c.name;
-        EXPECT_EQ(l.w.the<SosoScript>(c.name).myAnimator->getBool("jumpdead"), c.hops) << c.name;
+        EXPECT_EQ(l.w.the<Beetle>(c.name).animator->getBool("jumpdead"), c.hops) << c.name;
     }
     l.w.frames(2);
     for (const HopCase& c : cases)
-        EXPECT_EQ(l.w.the<SosoScript>(c.name).myAnimator->stateName(0), c.hops ? "jumpdead" : "dead") << c.name;
+        EXPECT_EQ(l.w.the<Beetle>(c.name).animator->stateName(0), c.hops ? "jumpdead" : "dead") << c.name;
     // Shots fired at the dead pass through them and sound nothing more.
     for (const HopCase& c : cases)
         l.add(placed("RifleShot", std::string(c.name) + "/late", l.named(c.name).position().x, 0.3f));
@@ -358,7 +358,7 @@ TEST(Walkers, ADeadScorpionThatLandsLiesStillWithoutBodyOrCollider) {
 // player's stomp has its own sounds and tests).
 void playerWithoutScript(Level& l, float x, float y) {
     l.add(R"({"prefab": "Player", "position": )" + vec(x, y) + "}");
-    l.w.world().destroyComponent(*l.named("PlayerObject").getComponent<PlayerScript>());
+    l.w.world().destroyComponent(*l.named("PlayerObject").getComponent<Hero>());
 }
 
 TEST(Walkers, APlayerLandingOnABeetleSinksThroughAndItsFirstTouchSounds) {
@@ -380,8 +380,8 @@ TEST(Walkers, ABeetleSoundsOnlyAtItsFirstTouchOfThePlayer) {
     l.w.steps(80);  // walks into the standing player
     EXPECT_TRUE(l.collider("B").enabled()) << "a touch from the side";
     EXPECT_EQ(l.played("tb3ij"), 1);
-    EXPECT_FALSE(l.w.the<SosoScript>("B").sound);
-    l.w.the<SosoScript>("B").movementSpeed = 0;
+    EXPECT_FALSE(l.w.the<Beetle>("B").sound);
+    l.w.the<Beetle>("B").movementSpeed = 0;
     l.w.steps(10);
     l.named("PlayerObject").setPosition({l.named("B").position().x, 2, 0});
     l.w.steps(60);
@@ -389,7 +389,7 @@ TEST(Walkers, ABeetleSoundsOnlyAtItsFirstTouchOfThePlayer) {
     EXPECT_EQ(l.played("tb3ij"), 1) << "no second sound";
 }
 
-// A small box on the enemies' layer, carrying IgnoreColiders or not, falling or fixed.
+// A small box on the enemies' layer, carrying EnemyPassThrough or not, falling or fixed.
 std::string box(const std::string& name, const std::string& tag, float x, float y, bool carrier, bool falls) {
     return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "layer": "Enemy", "position": )" + vec(x, y) +
            R"(, "components": [)" + (falls ? R"({"class": "RigidBody", "fixedRotation": true}, )" : "") +
@@ -397,7 +397,7 @@ std::string box(const std::string& name, const std::string& tag, float x, float 
            (carrier ? R"(, {"class": "IgnoreColiders"})" : "") + "]}";
 }
 
-TEST(IgnoreColiders, AnEnemyCarrierFallsThroughThePlayerAndAnyOtherLandsOnHim) {
+TEST(EnemyPassThrough, AnEnemyCarrierFallsThroughThePlayerAndAnyOtherLandsOnHim) {
     Level l;
     l.add(R"({"id": "flag", "name": "Goal Flag", "position": [30, 0]},
              {"prefab": "Player", "position": [0, 0], "set": {"PlayerScript": {"EndFlag": "flag"}}})");
@@ -410,7 +410,7 @@ TEST(IgnoreColiders, AnEnemyCarrierFallsThroughThePlayerAndAnyOtherLandsOnHim) {
     EXPECT_GT(l.named("Plain carrier").position().y, 1.5f) << "on his head";
 }
 
-TEST(IgnoreColiders, EveryEnemyPassesThroughTheCarrierAlsoOneThatCameLater) {
+TEST(EnemyPassThrough, EveryEnemyPassesThroughTheCarrierAlsoOneThatCameLater) {
     // No player here: only an "Enemy" carrier needs him.
     Level l;
     l.add(box("Carrier", "Untagged", 0, 0, true, false) + "," + box("Enemy", "Enemy", 5, 0, false, false) + "," +

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/render/RecordingPainter.h"
 #include "support/TestWorld.h"
 
@@ -18,17 +18,17 @@ class AdsTest : public ::testing::Test {
 protected:
     // Call before the first use of the ads: they read their settings once, as the world starts.
     void writeSettings(const std::string& json) { testing_support::writeFile(w.dir() / "ads.json", json); }
-    rt::TestAds& ads() {
+    rt::TestAdProvider& ads() {
         w.world().setContent(&w.content());
         w.world().start();
-        rt::TestAds& a = w.world().system<rt::TestAds>();
+        rt::TestAdProvider& a = w.world().system<rt::TestAdProvider>();
         a.setFrameTime(0.1);
         return a;
     }
     // Quick loads: banner 0.5 s, interstitial 1 s, video ready after 0.3 s, playing 0.5 s.
-    rt::TestAds& quickAds() {
-        rt::TestAds& a = ads();
-        rt::TestAdsSettings s;
+    rt::TestAdProvider& quickAds() {
+        rt::TestAdProvider& a = ads();
+        rt::TestAdProviderSettings s;
         s.bannerLoadSeconds = 0.45;
         s.interstitialLoadSeconds = 0.95;
         s.rewardedLoadSeconds = 0.25;
@@ -36,7 +36,7 @@ protected:
         a.setSettings(s);
         return a;
     }
-    std::vector<std::string> texts(const rt::TestAds& a) {
+    std::vector<std::string> texts(const rt::TestAdProvider& a) {
         rt::RecordingPainter p(w.world().screen().width, w.world().screen().height);
         a.draw(p);
         std::vector<std::string> out;
@@ -51,13 +51,13 @@ protected:
 TEST_F(AdsTest, SettingsComeFromTheContentFolder) {
     writeSettings(R"({"bannerUnit": "unit-b", "interstitialUnit": "unit-i", "bannerLoadSeconds": 0.25,
                       "rewardedSeconds": 7, "fill": false})");
-    const rt::TestAdsSettings& s = ads().settings();
+    const rt::TestAdProviderSettings& s = ads().settings();
     EXPECT_EQ(s.units.banner, "unit-b");
     EXPECT_EQ(s.units.interstitial, "unit-i");
     EXPECT_EQ(s.bannerLoadSeconds, 0.25);
     EXPECT_EQ(s.rewardedSeconds, 7);
     EXPECT_FALSE(s.fill);
-    EXPECT_EQ(s.interstitialLoadSeconds, rt::TestAdsSettings{}.interstitialLoadSeconds) << "left out: the default";
+    EXPECT_EQ(s.interstitialLoadSeconds, rt::TestAdProviderSettings{}.interstitialLoadSeconds) << "left out: the default";
     EXPECT_TRUE(w.world().log().lines().empty());
 }
 
@@ -67,16 +67,16 @@ TEST_F(AdsTest, AMissingOrBrokenSettingsFileMeansDefaultsAndAWarning) {
         if (*file) testing_support::writeFile(fresh.dir() / "ads.json", file);
         fresh.world().setContent(&fresh.content());
         fresh.world().start();
-        const rt::TestAdsSettings& s = fresh.world().system<rt::TestAds>().settings();
+        const rt::TestAdProviderSettings& s = fresh.world().system<rt::TestAdProvider>().settings();
         EXPECT_EQ(s.units.banner, "") << file;
-        EXPECT_EQ(s.bannerLoadSeconds, rt::TestAdsSettings{}.bannerLoadSeconds) << file;
+        EXPECT_EQ(s.bannerLoadSeconds, rt::TestAdProviderSettings{}.bannerLoadSeconds) << file;
         ASSERT_EQ(fresh.world().log().lines().size(), 1u) << file;
         EXPECT_EQ(fresh.world().log().lines()[0].level, rt::Log::Level::Warning) << file;
     }
 }
 
 TEST_F(AdsTest, InitialisationCompletesInAFramePassAfterItsDelay) {
-    rt::TestAds& a = ads();
+    rt::TestAdProvider& a = ads();
     int done = 0;
     a.initialize([&] { ++done; });
     EXPECT_EQ(done, 0) << "never inside the call";
@@ -88,7 +88,7 @@ TEST_F(AdsTest, InitialisationCompletesInAFramePassAfterItsDelay) {
 
 TEST_F(AdsTest, ABannerShowsAtTheBottomOnceLoadedUntilHidden) {
     w.world().setScreen(1280, 720);
-    rt::TestAds& a = quickAds();
+    rt::TestAdProvider& a = quickAds();
     auto banner = a.createBanner("unit", {360, 60}, rt::AdPosition::Bottom);
     banner->load({});
     w.world().setTimeScale(0);
@@ -112,8 +112,8 @@ TEST_F(AdsTest, ABannerShowsAtTheBottomOnceLoadedUntilHidden) {
 }
 
 TEST_F(AdsTest, WithoutFillNothingEverLoads) {
-    rt::TestAds& a = quickAds();
-    rt::TestAdsSettings s = a.settings();
+    rt::TestAdProvider& a = quickAds();
+    rt::TestAdProviderSettings s = a.settings();
     s.fill = false;
     a.setSettings(s);
     auto banner = a.createBanner("unit", {360, 60}, rt::AdPosition::Bottom);
@@ -127,7 +127,7 @@ TEST_F(AdsTest, WithoutFillNothingEverLoads) {
 }
 
 TEST_F(AdsTest, AnInterstitialShowsOnceLoadedAndClosesWithItsButton) {
-    rt::TestAds& a = quickAds();
+    rt::TestAdProvider& a = quickAds();
     auto interstitial = a.createInterstitial("unit");
     interstitial->load({});
     w.frames(9);
@@ -171,9 +171,9 @@ TEST_F(AdsTest, RewardedVideoOutcomes) {
         TestWorld fresh{[](rt::Registry&) {}, "ads-rewarded"};
         fresh.world().setContent(&fresh.content());
         fresh.world().start();
-        rt::TestAds& a = fresh.world().system<rt::TestAds>();
+        rt::TestAdProvider& a = fresh.world().system<rt::TestAdProvider>();
         a.setFrameTime(0.1);
-        rt::TestAdsSettings s;
+        rt::TestAdProviderSettings s;
         s.rewardedLoadSeconds = 0.25;
         s.rewardedSeconds = 0.45;
         s.rewardedFails = c.action == Do::Fail;

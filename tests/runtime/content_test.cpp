@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/content/ContentJson.h"
+#include "runtime/host/Describe.h"
 #include "runtime/host/Validate.h"
 #include "runtime/ui/Widgets.h"
 #include "support/TestWorld.h"
@@ -341,3 +342,48 @@ TEST(ContentValidation, RequiredReferencesLeftEmptyAreReported) {
 }
 
 }  // namespace
+
+namespace {
+// One class made under two data names, each with its own level.
+class Gate : public rt::Component {
+public:
+    explicit Gate(int level) : level(level) {}
+    static void describe(rt::ClassInfo<Gate>& c) { c.setting("open", &Gate::open); }
+    int level;
+    bool open = false;
+};
+
+void addGates(rt::Registry& r) {
+    RT_REGISTER_AS(r, Mover, "Mvr").summary("Moves.");
+    for (int n : {1, 2})
+        Gate::describe(r.addPreset<Gate>(n == 1 ? "GateOne" : "GateTwo", "Gate", "level " + std::to_string(n),
+                                         [n] { return std::make_unique<Gate>(n); }));
+}
+}  // namespace
+
+TEST(Registry, PresetsMakeOneClassWithTheirOwnValuesUnderTheirOwnNames) {
+    TestWorld w{addGates};
+    w.build(R"({"objects": [{"name": "A", "components": [{"class": "GateOne"}]},
+                            {"name": "B", "components": [{"class": "GateTwo", "open": true}]}]})");
+    Gate& one = *w.named("A").getComponent<Gate>();
+    Gate& two = *w.named("B").getComponent<Gate>();
+    EXPECT_EQ(one.level, 1);
+    EXPECT_FALSE(one.open);
+    EXPECT_EQ(two.level, 2);
+    EXPECT_TRUE(two.open);
+    EXPECT_EQ(two.classInfo().name(), "GateTwo") << "a preset's components report its own name";
+    EXPECT_EQ(w.world().registry().find<Gate>(), nullptr) << "two presets share the type: none is found by it";
+    EXPECT_EQ(w.world().registry().find<Mover>()->name(), "Mvr");
+}
+
+TEST(Registry, TheClassListShowsDataNameCppNameSummaryAndPresetValuesOnce) {
+    rt::Registry r;
+    addGates(r);
+    const std::string text = rt::describeClasses(r);
+    EXPECT_NE(text.find("## Mvr\n\nMoves.\n\nC++ class `Mover`.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("## GateOne\n\nC++ class `Gate` with level 1.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("| `open` | bool |"), std::string::npos) << text;
+    EXPECT_NE(text.find("## GateTwo\n\nC++ class `Gate` with level 2.\n\nHooks: none.\n\nSettings as `GateOne`.\n"),
+              std::string::npos)
+        << text;
+}

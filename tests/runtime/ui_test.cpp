@@ -142,8 +142,8 @@ TEST_F(Ui, AnchoredWidgetsKeepTheirPlaceOnEveryScreenShape) {
     }
 }
 
-// A piece made for 16:9 at the top right moves to the top left, under another, on
-// screens narrower than its narrowBelow; at the ratio itself and wider it stays.
+// A piece made for 16:9 at the top right moves to the top left, under another, where the
+// safe area is narrower than its narrowBelow; at the ratio itself and wider it stays.
 TEST_F(Ui, ANarrowPlacementHoldsBelowItsScreenRatio) {
     build(R"({"id": "hud", "components": [{"class": "Canvas"}], "children": [
       {"id": "counters", "components": [{"class": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
@@ -156,15 +156,20 @@ TEST_F(Ui, ANarrowPlacementHoldsBelowItsScreenRatio) {
         const char* screen;
         int width, height;
         rt::RectF counters;
+        rt::World::Insets safe = {};
     } cases[] = {
         {"16:9", 1920, 1080, {1500, 20, 400, 60}},
         {"1.7 itself", 1836, 1080, {1416, 20, 400, 60}},
         {"16:10", 1728, 1080, {20, 100, 400, 60}},
         {"4:3 at half size", 720, 540, {10, 50, 200, 30}},
+        // 1280 x 720 is 16:9, but notches of 90 pixels at both sides leave 1100 x 720 (1.53).
+        {"16:9 with notches at the sides", 1280, 720, {90 + 20 * 720 / 1080.0f, 100 * 720 / 1080.0f, 400 * 720 / 1080.0f,
+                                                        60 * 720 / 1080.0f}, {90, 0, 90, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         w.world().setScreen(c.width, c.height);
+        w.world().setSafeArea(c.safe);
         EXPECT_TRUE(near(rect("counters"), c.counters));
         rt::RectF icon = rect("icon");
         EXPECT_TRUE(near(icon, {c.counters.x, icon.y, icon.w, icon.h})) << "children go with it";

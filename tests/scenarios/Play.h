@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
-#include "game/player/PlayerScript.h"
-#include "runtime/ads/TestAds.h"
+#include "game/player/Hero.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/ui/Widgets.h"
 #include "support/GameWorld.h"
@@ -22,7 +22,7 @@ class Play {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    Play() { world().system<rt::TestAds>().setFrameTime(kFrame); }
+    Play() { world().system<rt::TestAdProvider>().setFrameTime(kFrame); }
 
     void start(const std::string& scene) { ASSERT_TRUE(world().scenes().loadNow(world(), scene)) << scene; }
     void frames(int n) { game_.frames(n, kFrame); }
@@ -57,8 +57,8 @@ public:
         for (; f < limit && !done(); ++f) {
             rt::ObjectRef hero = world().findByName("PlayerObject");
             if (!hero) break;
-            PlayerScript& p = *hero->getComponent<PlayerScript>();
-            if (p.healt <= 0) break;
+            Hero& p = *hero->getComponent<Hero>();
+            if (p.health <= 0) break;
             const float x = hero->position().x;
             // Guarded like the on-screen controls' own calls.
             world().guarded(p, [&] {
@@ -92,13 +92,13 @@ public:
     rt::World& world() { return game_.world(); }
     rt::Store& store() { return game_.store(); }
     rt::GameObject* named(const std::string& name) { return world().findByName(name).get(); }
-    PlayerScript* hero() {
+    Hero* hero() {
         rt::GameObject* o = named("PlayerObject");
-        return o ? o->getComponent<PlayerScript>().get() : nullptr;
+        return o ? o->getComponent<Hero>().get() : nullptr;
     }
 
 private:
-    static bool grounded(PlayerScript& p) {
+    static bool grounded(Hero& p) {
         return *static_cast<bool*>(p.classInfo().findField("isGrounded")->address(p));
     }
 

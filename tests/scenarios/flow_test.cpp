@@ -13,7 +13,7 @@ namespace {
 // first, the hero dies in the second.
 const std::vector<float> kGame2BeforeTheSecondPit{18.5, 35.5};
 
-int banners(Play& play) { return play.world().system<rt::TestAds>().shownBanners(); }
+int banners(Play& play) { return play.world().system<rt::TestAdProvider>().shownBanners(); }
 
 // Menu, level select, level 1 to its flag, the result screen, back to the level select
 // with level 2 open, level 2, a fall, the continue through a test video and the
@@ -59,8 +59,8 @@ TEST(GameFlow, FromTheMenuThroughTwoLevelsAndAContinue) {
     play.click("Continue Button");
     EXPECT_EQ(play.store().getFloat("adson"), 1.0f);
     EXPECT_EQ(play.store().getFloat("ads_nmb"), 1.0f) << "a video started";
-    EXPECT_TRUE(play.world().system<rt::TestAds>().videoPlaying());
-    for (int i = 0; i < 60 * 8 && play.world().system<rt::TestAds>().videoPlaying(); ++i) play.frames(1);
+    EXPECT_TRUE(play.world().system<rt::TestAdProvider>().videoPlaying());
+    for (int i = 0; i < 60 * 8 && play.world().system<rt::TestAdProvider>().videoPlaying(); ++i) play.frames(1);
     play.frames(3);
     ASSERT_EQ(play.scene(), "Game2");
     ASSERT_TRUE(play.hero());

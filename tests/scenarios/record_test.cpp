@@ -12,7 +12,7 @@
 
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
-#include "runtime/ads/TestAds.h"
+#include "runtime/ads/TestAdProvider.h"
 #include "runtime/host/Dump.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
@@ -63,7 +63,7 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
     rt::Problems problems;
     ASSERT_TRUE(engine.boot(problems));
     rt::World& world = engine.world();
-    world.system<rt::TestAds>().setFrameTime(kFrame);
+    world.system<rt::TestAdProvider>().setFrameTime(kFrame);
     world.setScreen(1280, 720);
     ASSERT_TRUE(engine.scenes().loadNow(world, "Game1"));
 

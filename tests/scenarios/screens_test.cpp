@@ -10,6 +10,8 @@
 #include <string>
 
 #include "game/GameClasses.h"
+#include "game/levels/LevelClock.h"
+#include "game/pause/PauseScreen.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/host/Headless.h"
@@ -19,6 +21,7 @@
 #include "scenarios/Play.h"
 
 using testing_support::Play;
+using testing_support::field;
 using Call = rt::RecordingPainter::Call;
 
 namespace {
@@ -111,7 +114,7 @@ TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
     Play play;
     play.start("Game1");
     play.frames(2);
-    PlayerScript& hero = *play.hero();
+    Hero& hero = *play.hero();
     struct Case {
         const char* what;
         int layer;  // held weapon layer, 0 for none
@@ -128,7 +131,7 @@ TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int l = 1; l <= 3; ++l) hero.myAnimator->setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
+        for (int l = 1; l <= 3; ++l) hero.animator->setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
         hero.rpgNumber = c.rockets;
         play.frames(1);
         rt::RectF button = play.world().system<rt::UiSystem>().rectOf(*play.named("Attack Button"));
@@ -355,6 +358,42 @@ TEST(TurnPhoneHint, PausesAnUprightTouchScreenOnly) {
         play.click("Resume Button");
         EXPECT_EQ(play.world().timeScale(), 1);
     }
+}
+
+// Past the time limit the clock drains the hero's health every frame it runs. The pause
+// and death screens hide the HUD that holds the clock, so a paused or dead hero loses
+// nothing meanwhile, although the drain itself counts frames and not game time.
+TEST(LevelClock, DrainsWhilePlayingAndNotBehindThePauseOrDeathScreen) {
+    Play play;
+    play.start("Game1");
+    play.frames(2);
+    rt::GameObject* clock = play.named("Clock");
+    ASSERT_TRUE(clock);
+    rt::Component& levelClock = *clock->getComponent<LevelClock>();
+    field<float>(levelClock, "min1") = field<float>(levelClock, "maxmin");
+    Hero& hero = *play.hero();
+    const float start = hero.health;
+    play.frames(4);
+    EXPECT_EQ(hero.health, start - 2.0f) << "half a health a frame past the limit";
+
+    rt::GameObject* controller = play.named("GameControllerScript");
+    ASSERT_TRUE(controller);
+    PauseScreen& pause = *controller->getComponent<PauseScreen>();
+    play.world().guarded(pause, [&] { pause.Pause(); });
+    play.frames(1);
+    const float paused = hero.health;
+    play.frames(30);
+    EXPECT_EQ(hero.health, paused) << "nothing drains behind the pause screen";
+    play.world().guarded(pause, [&] { pause.unpause(); });
+    play.frames(4);
+    EXPECT_LT(hero.health, paused) << "the drain goes on after the pause";
+
+    hero.health = 0.25f;
+    for (int i = 0; i < 200 && !play.named("Continue Button"); ++i) play.frames(1);
+    ASSERT_TRUE(play.named("Continue Button")) << "the drain killed him and the death screen shows";
+    const float dead = hero.health;
+    play.frames(30);
+    EXPECT_EQ(hero.health, dead) << "nor behind the death screen";
 }
 
 }  // namespace

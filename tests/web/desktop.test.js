@@ -6,7 +6,7 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const S = require('./support');
 
-describe('in a desktop window', { timeout: 300000 }, () => {
+describe('in a desktop window', { timeout: 600000 }, () => {
   let server, profile, browser, page, errors;
 
   before(async () => {
@@ -36,30 +36,30 @@ describe('in a desktop window', { timeout: 300000 }, () => {
       await page.setViewport({ ...S.DESKTOP, deviceScaleFactor: ratio });
       const want = `${S.DESKTOP.width * ratio}x${S.DESKTOP.height * ratio}`;
       await page.waitForFunction((w) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === w; },
-        { timeout: 5000 }, want).catch(async () => assert.fail(`at ${ratio}: ${await size()}, not ${want}`));
+        {}, want).catch(async () => assert.fail(`at ${ratio}: ${await size()}, not ${want}`));
     }
   });
 
   it('a click on PLAY starts level 1; the right arrow key runs; Escape pauses', async () => {
     const play = S.widgetCentre('scenes/Menu.json', 'btn_play', S.DESKTOP);
     await page.mouse.click(play.x, play.y);
-    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
-    await S.waitForState(page, (s) => s.audio === 'running', 'the audio context running', 5000);
+    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
+    await S.waitForState(page, (s) => s.audio === 'running', 'the audio context running');
     await S.waitFrames(page, 30);
     const start = await S.state(page);
+    // Let go as soon as he runs: a slow machine's frames are longer in game time.
     await page.keyboard.down('ArrowRight');
-    const later = await S.waitFrames(page, 45);
+    await S.waitForState(page, (s) => s.x > start.x + 1, 'x growing while the key is held', { frames: 45 });
     await page.keyboard.up('ArrowRight');
-    assert.ok(later.x > start.x + 1, `x grows while the key is held: ${start.x} -> ${later.x}`);
     await page.keyboard.press('Escape');
-    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by Escape', 5000);
+    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by Escape');
     assert.deepEqual(errors, []);
   });
 
   it('shows how far the download has come while it loads', async () => {
     // A context of its own: nothing cached, no offline worker from the other tests.
     const context = await browser.createBrowserContext();
-    const tab = await context.newPage();
+    const tab = S.patient(await context.newPage());
     const tabErrors = S.collectErrors(tab);
     await tab.setCacheEnabled(false);
     // About 3 MB/s: the game's data then takes a couple of seconds to arrive.
@@ -73,7 +73,7 @@ describe('in a desktop window', { timeout: 300000 }, () => {
       });
     });
     await tab.goto(server.url);
-    await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu', 60000);
+    await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
     const seen = await tab.evaluate(() => window.__progress);
     assert.ok(seen.some((v) => v > 0 && v < 100), `the bar stood part way: ${seen.join(' ')}`);
     assert.deepEqual([...seen].sort((a, b) => a - b), seen, 'and only ever grew');
@@ -83,13 +83,13 @@ describe('in a desktop window', { timeout: 300000 }, () => {
   });
 
   it('on the menu, going back leaves the page', async () => {
-    const tab = await browser.newPage();
+    const tab = S.patient(await browser.newPage());
     await tab.goto('about:blank');
     await tab.goto(server.url);
     await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
     await tab.mouse.click(5, 5);  // a click on nothing: the page may now catch the back gesture
     await tab.goBack().catch(() => {});
-    await tab.waitForFunction(() => location.href === 'about:blank', { timeout: 5000 });
+    await tab.waitForFunction(() => location.href === 'about:blank');
     await tab.close();
   });
 
@@ -111,10 +111,10 @@ describe('in a desktop window', { timeout: 300000 }, () => {
     ];
     for (const c of cases) {
       await page.setViewport(c.viewport);
-      await S.waitForState(page, (st) => st.frames > 0, `${c.what}: the game running`, 60000);
+      await S.waitForState(page, (st) => st.frames > 0, `${c.what}: the game running`);
       const canvas = `${c.viewport.width * c.viewport.deviceScaleFactor}x${c.viewport.height * c.viewport.deviceScaleFactor}`;
       await page.waitForFunction((want) => { const e = document.getElementById('canvas'); return `${e.width}x${e.height}` === want; },
-        { timeout: 5000 }, canvas);
+        {}, canvas);
       await S.waitFrames(page, 3);
       // The top left corner: no button there on the menu nor on the pause screen.
       if (c.input === 'key') await page.keyboard.press('Shift');

@@ -6,7 +6,7 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const S = require('./support');
 
-describe('served from a folder', { timeout: 300000 }, () => {
+describe('served from a folder', { timeout: 600000 }, () => {
   let server, profile, browser;
 
   before(async () => {
@@ -25,13 +25,13 @@ describe('served from a folder', { timeout: 300000 }, () => {
     await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
     const scope = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
     assert.equal(scope, server.url, "the offline worker's scope is the game's folder");
-    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 10000 });
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller);
     assert.deepEqual(errors, []);
 
     await server.stop();
     await page.setOfflineMode(true);
     await page.reload();
-    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu while offline', 60000);
+    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu while offline');
     assert.ok(S.colourCount(await S.gameShot(page)) > 40, 'the menu is drawn offline');
   });
 });

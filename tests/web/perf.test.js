@@ -31,7 +31,7 @@ function intervals(times) {
   return out.sort((a, b) => a - b);
 }
 
-describe('figures on a phone', { timeout: 300000 }, () => {
+describe('figures on a phone', { timeout: 600000 }, () => {
   let server, profile, browser, page;
   const lines = [];
   const say = (s) => { lines.push(s); console.log(s); };
@@ -57,7 +57,7 @@ describe('figures on a phone', { timeout: 300000 }, () => {
 
     await page.goto(server.url);
     // Polled every 50 ms: the figure is at most that late.
-    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu', 60000);
+    await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
     const firstFrameAt = Date.now();
     const loadMs = await page.evaluate(() => performance.now());
     say(`load to first menu frame: ${Math.round(loadMs)} ms from the start of navigation`);
@@ -118,7 +118,7 @@ describe('figures on a phone', { timeout: 300000 }, () => {
       const playButton = at('scenes/Menu.json', 'btn_play');
       await page.touchscreen.tap(playButton.x, playButton.y);
       const loadStart = await page.evaluate(() => performance.now());
-      await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+      await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
       const loadEnd = await page.evaluate(() => performance.now());
       const loading = intervals(await page.evaluate((a, b) => window.__frameTimes.filter((t) => t >= a && t <= b), loadStart, loadEnd));
       say(`loading level 1 at ${deviceScaleFactor} device pixels per CSS pixel: ${Math.round(loadEnd - loadStart)} ms, ` +

@@ -12,8 +12,12 @@ const S = require('./support');
 const LEVEL = 'frames/Level.json';
 const screen = { width: S.PHONE.width, height: S.PHONE.height };
 const at = (file, id) => S.widgetCentre(file, id, screen);
+// Level 1 has begun: its player is there and it counts coins from nothing. (The player
+// can be there before the count is reset; read then, the count kept from the last visit
+// sends him looking for more coins than lie before the first pit.)
+const inLevel1 = (st) => st.scene === 'Game1' && typeof st.x === 'number' && st.store.Coines === 0;
 
-describe('on a phone', { timeout: 600000 }, () => {
+describe('on a phone', { timeout: 1200000 }, () => {
   let server, profile, browser, page, errors, cdp, fingers;
 
   async function openPage() {
@@ -81,40 +85,35 @@ describe('on a phone', { timeout: 600000 }, () => {
       ['', [0, 0, 0, 0]],                                                          // none again
     ]) {
       await give(css);
-      await S.waitForState(page, (st) => JSON.stringify(st.safeArea) === JSON.stringify(want), `safe area ${want}`, 5000);
+      await S.waitForState(page, (st) => JSON.stringify(st.safeArea) === JSON.stringify(want), `safe area ${want}`);
     }
   });
 
   it('a touch on PLAY starts level 1 and the sound', async () => {
     await tap(at('scenes/Menu.json', 'btn_play'));
-    const s = await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 with a player', 60000);
+    const s = await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 with a player');
     assert.equal(s.timeScale, 1);
-    await S.waitForState(page, (st) => st.audio === 'running', 'the audio context running', 5000);
+    await S.waitForState(page, (st) => st.audio === 'running', 'the audio context running');
   });
 
+  // Each step waits for what it shows and lets go at once: a slow machine's frames are
+  // longer in game time, and a player held running for a fixed count of them runs into
+  // the first pit.
   it('holding the right arrow runs right, and a second finger on jump jumps while running', async () => {
     await S.waitFrames(page, 30);  // the player lands at the level start
     const start = await S.state(page);
     await fingers.press(1, at(LEVEL, 'btn_right'));
-    await S.waitFrames(page, 45);
-    const running = await S.state(page);
-    assert.ok(running.x > start.x + 1, `x grows while the arrow is held: ${start.x} -> ${running.x}`);
+    const running = await S.waitForState(page, (st) => st.x > start.x + 1, 'x growing while the arrow is held',
+      { frames: 45 });
 
     await fingers.press(2, at(LEVEL, 'btn_jump'));
-    // The highest point over the next 60 game frames (counted in frames, not time, so a
-    // slow machine's slower game still gets there).
-    let top = running;
-    for (let s = running; s.frames < running.frames + 60; s = await S.state(page)) {
-      if (s.y > top.y) top = s;
-      await new Promise((r) => setTimeout(r, 10));
-    }
+    const top = await S.waitForState(page, (st) => st.y > running.y + 0.5 && st.x > running.x,
+      'y rising with the second finger while still running', { frames: 60 });
     await fingers.release(2);
-    assert.ok(top.y > running.y + 0.5, `y rises with the second finger: ${running.y} -> ${top.y}`);
-    assert.ok(top.x > running.x, `still running during the jump: ${running.x} -> ${top.x}`);
     // The first finger still holds the arrow after the second lifts.
-    const later = await S.waitFrames(page, 20);
-    assert.ok(later.x > top.x, `still running after the jump: ${top.x} -> ${later.x}`);
+    await S.waitForState(page, (st) => st.x > top.x, 'x growing after the jump', { frames: 20 });
     await fingers.releaseAll();
+    assert.equal((await S.state(page)).timeScale, 1, 'the level plays on');
   });
 
   it('leaving fullscreen (Escape) pauses the level; the next tap goes fullscreen again', async () => {
@@ -124,21 +123,21 @@ describe('on a phone', { timeout: 600000 }, () => {
     await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by leaving fullscreen');
     await tap(at(LEVEL, 'btn_resume'));
     await S.waitForState(page, (s) => s.timeScale === 1, 'the level resumed');
-    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+    await page.waitForFunction(() => !!document.fullscreenElement);
   });
 
   it('an upright phone shows the overlay over the paused level; turning back removes it', async () => {
     assert.equal((await S.state(page)).timeScale, 1);
     await page.setViewport({ ...S.PHONE, width: S.PHONE.height, height: S.PHONE.width, isLandscape: false });
-    await page.waitForSelector('#turn:not([hidden])', { timeout: 5000 });
+    await page.waitForSelector('#turn:not([hidden])');
     await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused');
     // The canvas follows the rotation, at the device's pixels both ways.
     const canvasSize = () => page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
     const dpr = S.PHONE.deviceScaleFactor;
     await page.waitForFunction((want) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === want; },
-      { timeout: 5000 }, `${S.PHONE.height * dpr}x${S.PHONE.width * dpr}`).catch(async () => assert.fail(`upright canvas ${await canvasSize()}`));
+      {}, `${S.PHONE.height * dpr}x${S.PHONE.width * dpr}`).catch(async () => assert.fail(`upright canvas ${await canvasSize()}`));
     await page.setViewport(S.PHONE);
-    await page.waitForSelector('#turn[hidden]', { timeout: 5000 });
+    await page.waitForSelector('#turn[hidden]');
     const s = await S.waitFrames(page, 5);
     assert.equal(await canvasSize(), `${S.PHONE.width * dpr}x${S.PHONE.height * dpr}`);
     assert.equal(s.timeScale, 0, 'the level waits for the player to resume');
@@ -160,7 +159,7 @@ describe('on a phone', { timeout: 600000 }, () => {
   async function runForACoin() {
     const before = Number((await S.state(page)).store.Coines) || 0;
     await fingers.press(1, at(LEVEL, 'btn_right'));
-    await S.waitForState(page, (st) => Number(st.store.Coines) > before, 'a coin picked up', 15000);
+    await S.waitForState(page, (st) => Number(st.store.Coines) > before, 'a coin picked up', { frames: 600 });
     await fingers.releaseAll();
     // He slides a little after the arrow is let go, and may pick up one more.
     let last = await S.waitFrames(page, 10);
@@ -174,43 +173,44 @@ describe('on a phone', { timeout: 600000 }, () => {
   it('progress survives a hidden and closed tab, a reload, a reload at once and a browser restart', async () => {
     // From the pause, the level again from its start, where coins lie on flat sand.
     await tap(at(LEVEL, 'btn_restart2'));
-    await S.waitForState(page, (st) => st.timeScale === 1 && st.x < 0 && st.store.Coines === 0, 'level 1 restarted', 60000);
+    await S.waitForState(page, (st) => st.timeScale === 1 && st.x < 0 && st.store.Coines === 0, 'level 1 restarted');
     kept = await runForACoin();
     // The player switches away (the page is hidden and saves at once), then closes the tab.
     const other = await browser.newPage();
     await other.bringToFront();
-    await page.waitForFunction(() => document.hidden, { timeout: 5000 });
+    await page.waitForFunction(() => document.hidden);
     await page.close();
     await other.close();
     await openPage();
     let s = await S.state(page);
     assert.deepEqual(s.store, kept, 'in a new tab');
 
-    // Playing on, then a reload once the game's save delay (1.5 s) has passed.
+    // Playing on, then a reload once the game has written the progress out (its save
+    // delay has passed).
     await tap(at('scenes/Menu.json', 'btn_play'));
-    await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 again', 60000);
+    await S.waitForState(page, inLevel1, 'level 1 again');
     kept = await runForACoin();
-    await new Promise((r) => setTimeout(r, 2500));
+    await S.waitForState(page, (st) => !st.unsaved, 'the progress written out');
     await page.reload();
     s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload');
     assert.deepEqual(s.store, kept, 'after a reload');
 
     // Playing on, then a reload at once, well inside the save delay.
     await tap(at('scenes/Menu.json', 'btn_play'));
-    await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 once more', 60000);
+    await S.waitForState(page, inLevel1, 'level 1 once more');
     kept = await runForACoin();
     await page.reload();
     s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu after a reload at once');
     assert.deepEqual(s.store, kept, 'after a reload at once');
     // Once IndexedDB has it, the copy held for the reload is gone: none left to go stale.
-    await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
+    await page.waitForFunction(() => localStorage.length === 0);
     // A held copy that fails its checksum is dropped and never written over the progress.
     await page.evaluate(() => localStorage.setItem('mirage-held-progress',
       JSON.stringify({ generation: 99, bytes: 'MIRAGE-STORE 1 00000000 3\n{}\n' })));
     await page.reload();
     s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu past a damaged held copy');
     assert.deepEqual(s.store, kept, 'a damaged held copy changes nothing');
-    await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
+    await page.waitForFunction(() => localStorage.length === 0);
 
     await browser.close();
     browser = await S.launch(profile);
@@ -256,7 +256,7 @@ describe('on a phone', { timeout: 600000 }, () => {
     server = { url: server.url, stop: async () => {} };
     await page.setOfflineMode(true);
     await page.reload();
-    const s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu while offline', 60000);
+    const s = await S.waitForState(page, (st) => st.scene === 'Menu' && st.frames > 0, 'the menu while offline');
     await S.waitFrames(page, 10);
     assert.ok(S.colourCount(await S.gameShot(page)) > 40, 'the menu is drawn offline');
     assert.deepEqual(s.store, kept, 'progress is there offline too');

@@ -42,7 +42,7 @@ async function main() {
       const screen = { width: phone.viewport.width, height: phone.viewport.height };
       const play = S.widgetCentre('scenes/Menu.json', 'btn_play', screen);
       await page.touchscreen.tap(play.x, play.y);
-      await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+      await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
       const fingers = new S.Fingers(await page.createCDPSession());
       await fingers.press(1, S.widgetCentre('frames/Level.json', 'btn_right', screen));
       await S.waitFrames(page, 90);

@@ -9,7 +9,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const S = require('./support');
 
-describe('without storage', { timeout: 300000 }, () => {
+describe('without storage', { timeout: 600000 }, () => {
   let server, profile, browser;
 
   before(async () => {
@@ -31,15 +31,15 @@ describe('without storage', { timeout: 300000 }, () => {
     await S.emulate(page, S.PHONE);
     await page.goto(server.url);
     await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
-    await page.waitForSelector('#toast:not([hidden])', { timeout: 5000 });
+    await page.waitForSelector('#toast:not([hidden])');
     assert.match(await page.$eval('#toast', (t) => t.textContent), /progress will not be kept/i);
 
     const screen = { width: S.PHONE.width, height: S.PHONE.height };
     const play = S.widgetCentre('scenes/Menu.json', 'btn_play', screen);
     await page.touchscreen.tap(play.x, play.y);
-    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1', 60000);
+    await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
     // Progress changes at the level's start; the game saves and keeps quiet about it.
-    await new Promise((r) => setTimeout(r, 2500));
+    await S.waitForState(page, (st) => st.store.Coines === 0 && !st.unsaved, 'the level start written out');
     await S.waitFrames(page, 10);
     assert.equal(notices.length, 1, `said once: ${JSON.stringify(notices)}`);
     assert.deepEqual(errors, []);
@@ -49,7 +49,7 @@ describe('without storage', { timeout: 300000 }, () => {
 // A copy of the progress held in localStorage when the page last closed goes back into
 // the save folder at the next start only when the game's own store would load it: the
 // page asks the game, so the two cannot come to disagree about the file's format.
-describe('a progress copy held when the page last closed', { timeout: 300000 }, () => {
+describe('a progress copy held when the page last closed', { timeout: 600000 }, () => {
   let server, profile, browser;
 
   before(async () => {
@@ -79,7 +79,7 @@ describe('a progress copy held when the page last closed', { timeout: 300000 }, 
     it(`${c.loads ? 'brings back' : 'drops'} ${c.what}`, async () => {
       // A context of its own: storage as on a first visit.
       const context = await browser.createBrowserContext();
-      const page = await context.newPage();
+      const page = S.patient(await context.newPage());
       const errors = S.collectErrors(page);
       const said = [];
       page.on('console', (m) => said.push(m.text()));
@@ -88,7 +88,7 @@ describe('a progress copy held when the page last closed', { timeout: 300000 }, 
       // Once more, until IndexedDB has all of the first visit's progress and nothing is held.
       await page.reload();
       const first = await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu again');
-      await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
+      await page.waitForFunction(() => localStorage.length === 0);
       // Put in place as the next page starts, after the page going away has held its own.
       await page.evaluateOnNewDocument((bytes) =>
         localStorage.setItem('mirage-held-progress', JSON.stringify({ generation: 99, bytes })), c.bytes);
@@ -102,7 +102,7 @@ describe('a progress copy held when the page last closed', { timeout: 300000 }, 
         assert.deepEqual(said.filter((t) => /damaged|unreadable/.test(t)), []);
       }
       // Brought back and copied to IndexedDB, or dropped: either way no longer held.
-      await page.waitForFunction(() => localStorage.length === 0, { timeout: 10000 });
+      await page.waitForFunction(() => localStorage.length === 0);
       assert.deepEqual(errors, []);
       await context.close();
     });

@@ -29,6 +29,11 @@ const DESKTOP = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: fals
 const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
   'Chrome/124.0.0.0 Mobile Safari/537.36';
 
+// How long any one wait may take before the page counts as hung. Waits end on the
+// game's own state and frame counts or on the page's; this is only a safety net, never a
+// guess at how fast the machine is, so a slow or busy one makes the tests slower, no more.
+const HUNG_MS = 240000;
+
 // ------------------------------------------------------------------ the static server
 
 const TYPES = {
@@ -102,7 +107,37 @@ function collectErrors(page) {
   return errors;
 }
 
+// What the page went through that can pause a level (the page hidden, focus lost,
+// fullscreen left, the back gesture, a rotation), each with the game's frame count then:
+// a wait that fails prints it, so a pause nobody asked for shows where it came from.
+async function traceFocus(page) {
+  await page.evaluateOnNewDocument(() => {
+    const seen = [];
+    window.mirageFocusTrace = seen;
+    const note = (what) => {
+      let frames = null;
+      try { frames = window.mirageState ? window.mirageState().frames : null; } catch (e) { /* not ready */ }
+      seen.push(`${what}@${frames}`);
+      if (seen.length > 40) seen.shift();
+    };
+    document.addEventListener('visibilitychange', () => note(document.hidden ? 'hidden' : 'visible'));
+    document.addEventListener('fullscreenchange', () => note(document.fullscreenElement ? 'fullscreen' : 'fullscreen left'));
+    for (const type of ['focus', 'blur', 'popstate', 'pagehide']) window.addEventListener(type, () => note(type));
+    window.addEventListener('resize', () => note(`resize ${innerWidth}x${innerHeight}`));
+  });
+}
+
+// Puppeteer's own waits (navigation, selectors, functions) get the same safety net.
+function patient(page) {
+  page.setDefaultTimeout(HUNG_MS);
+  page.setDefaultNavigationTimeout(HUNG_MS);
+  return page;
+}
+
+// The page as the device, traced as above, patient as above.
 async function emulate(page, device) {
+  patient(page);
+  await traceFocus(page);
   await page.setViewport(device);
   await page.setUserAgent(device.isMobile ? PHONE_UA : (await page.browser().userAgent()).replace('Headless', ''));
 }
@@ -111,14 +146,23 @@ async function state(page) {
   return page.evaluate(() => (window.mirageState ? window.mirageState() : null));
 }
 
-// Polls the state probe until `pred(state)` holds; fails with the last state seen.
-async function waitForState(page, pred, what, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let last;
+// Polls the state probe until `pred(state)` holds. Given `frames`, it fails once the
+// game has run that many frames without it (its own count: a slower machine's slower
+// game gets as many); in any case after HUNG_MS. The failure gives the last state seen
+// and what the page went through that pauses a level.
+async function waitForState(page, pred, what, { frames } = {}) {
+  const end = Date.now() + HUNG_MS;
+  let first, last;
   for (;;) {
     last = await state(page);
     if (last && pred(last)) return last;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
+    if (first === undefined && last && typeof last.frames === 'number') first = last.frames;
+    const spent = frames !== undefined && first !== undefined && last.frames - first >= frames;
+    if (spent || Date.now() > end) {
+      const trace = await page.evaluate(() => window.mirageFocusTrace || []).catch(() => []);
+      throw new Error(`no ${what} ${spent ? `in ${frames} game frames` : `in ${HUNG_MS / 1000} s (hung?)`}; ` +
+        `last state ${JSON.stringify(last)}; the page went through: ${trace.join(', ') || 'nothing that pauses'}`);
+    }
     await new Promise((r) => setTimeout(r, 50));
   }
 }
@@ -258,7 +302,7 @@ function decodePng(buf) {
 // A screenshot of what the player sees once the loading screen has faded out (its
 // gradient alone would pass for a drawn frame).
 async function gameShot(page) {
-  await page.waitForFunction(() => getComputedStyle(document.getElementById('loader')).opacity === '0', { timeout: 10000 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('loader')).opacity === '0');
   return decodePng(await page.screenshot({ type: 'png' }));
 }
 
@@ -324,7 +368,7 @@ async function closeBrowser({ server, profile, browser }) {
 
 module.exports = {
   REPO, SITE, PHONE, DESKTOP,
-  startServer, launch, freshProfile, openBrowser, closeBrowser, collectErrors, emulate,
+  startServer, launch, freshProfile, openBrowser, closeBrowser, collectErrors, patient, emulate,
   state, waitForState, waitFrames,
   widgetRect, widgetCentre, loadScene,
   Fingers, decodePng, gameShot, colourCount, percentile, gzipSizes, mib,

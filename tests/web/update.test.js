@@ -28,7 +28,7 @@ function versionOf(site) {
   return /const VERSION = "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1];
 }
 
-describe('a new build', { timeout: 300000 }, () => {
+describe('a new build', { timeout: 600000 }, () => {
   let site, server, profile, browser;
 
   before(async () => {
@@ -67,7 +67,7 @@ describe('a new build', { timeout: 300000 }, () => {
     await page.waitForFunction(async (a, b) => {
       const names = await caches.keys();
       return names.some((n) => n.endsWith(':' + b)) && !names.some((n) => n.endsWith(':' + a));
-    }, { timeout: 30000 }, first, second);
+    }, {}, first, second);
     assert.deepEqual(await offlineCopies(page, marker), { [second]: true }, 'only the new build is kept, with its files');
     assert.deepEqual(errors, []);
   });

@@ -1,4 +1,6 @@
-// What every level's goal flag does; each level's class only gives its literals.
+// The goal flag of a level. Each level's flag is this class with the level's number; the
+// scene data names it by a class name of its own per level (`Level1_Flag` ... `Flag14`),
+// registered as a preset that makes the flag of that level.
 //
 // onBegin records the level being played ("CurLevel", "lastLevel"). A touch by the
 // player raises the flag, unlocks the next level, marks this one finished with the game
@@ -8,86 +10,66 @@
 // every frame until the scene changes).
 #pragma once
 
-#include <string_view>
-
 #include "runtime/anim/Animator.h"
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/World.h"
 
 class GoalFlag : public rt::Component {
 public:
-    enum class Sections {
-        Standard,  // thresholds firstposition and secondposition
-        Fixed,     // level 2: thresholds 250, 350 and 650
-        None,
-    };
-    struct Level {
-        std::string_view scene;  // "CurLevel"
-        float stripPosition;     // "lastLevel": level N sits at N - 1.5 on the level select strip
-        std::string_view unlockKey;
-        std::string_view nextScene;  // loaded past the goal line
-        Sections sections;
-    };
+    // The flag of level `level` (1 to 14).
+    explicit GoalFlag(int level);
+
+    // Registers the flag of every level under its scene class name.
+    static void addPresets(rt::Registry& registry);
 
     void onBegin();
     void onSensorEnter(rt::Collider& other);
     void onFrame();
 
-    rt::ObjectRef healthcanvas;
-    rt::ObjectRef canvas;
+    // Whether the flag was touched and the win sound is still to come.
+    bool isWinSoundDue() { return winSoundDue; }
+
+    rt::ObjectRef healthLayer;
+    rt::ObjectRef controlsLayer;
     rt::ObjectRef Player;  // scene data only
-    rt::ObjectRef levelmngr;
-    rt::ObjectRef half_1, half_2, half_3;
+    rt::ObjectRef levelManagerObject;
+    rt::ObjectRef section1, section2, section3;
 
-protected:
-    explicit GoalFlag(const Level& level) : level_(level) {}
-
-    // Which groups of the standard field set a class describes.
+private:
+    enum class Sections {
+        Standard,  // thresholds firstThreshold and secondThreshold
+        Fixed,     // thresholds 250, 350 and 650
+        None,
+    };
+    // Which groups of settings a level's scene data gives.
     enum FieldGroup : unsigned {
         kSectionObjects = 1,  // half_1, half_2, half_3
         kThresholds = 2,      // firstposition, secondposition
         kGoalLine = 4,        // lastposition
         kAllFields = kSectionObjects | kThresholds | kGoalLine,
     };
-    template <class T>
-    static void describeFields(rt::ClassInfo<T>& c, unsigned groups);
+    // What differs from level to level; one row per level in GoalFlag.cpp.
+    struct Level {
+        const char* sceneClass;  // the class name scene data gives this level's flag
+        Sections sections;
+        unsigned fields;         // FieldGroup bits
+        float fixedGoalLine;     // the goal line's x where the data gives none (kGoalLine unset)
+        bool lowersFlag;         // onBegin sets "EndLevel1" false; else the scene's animation stands
+    };
+    static const Level kLevels[];
 
-    // onBegin without its last step: the level is recorded and the animator taken.
-    void recordLevel();
-
-    rt::Ref<rt::Animator> myAnimator;
-    float firstposition = 0;
-    float secondposition = 0;
-    float lastposition = 0;
-    float time = 0;  // frames since the touch
-    bool goToend = false;
-
-private:
+    static void describe(rt::ClassInfo<GoalFlag>& c, unsigned fields);
     void switchStandardSections(float x);
     void switchFixedSections(float x);
 
-    Level level_;
+    rt::Ref<rt::Animator> animator;
+    float firstThreshold = 0;
+    float secondThreshold = 0;
+    float goalLine = 0;
+    float framesSinceTouch = 0;
+    bool winSoundDue = false;
+
+    int level_;
     float startedAt_ = 0;   // game time when the level began
     bool reached_ = false;  // the player has touched the flag
 };
-
-template <class T>
-void GoalFlag::describeFields(rt::ClassInfo<T>& c, unsigned groups) {
-    c.field("myAnimator", &GoalFlag::myAnimator);
-    c.setting("healthcanvas", &GoalFlag::healthcanvas).required();
-    c.setting("canvas", &GoalFlag::canvas).required();
-    c.setting("Player", &GoalFlag::Player);
-    c.setting("levelmngr", &GoalFlag::levelmngr).required();
-    if (groups & kSectionObjects) {
-        c.setting("half_1", &GoalFlag::half_1);
-        c.setting("half_2", &GoalFlag::half_2);
-        c.setting("half_3", &GoalFlag::half_3);
-    }
-    if (groups & kThresholds) {
-        c.setting("firstposition", &GoalFlag::firstposition);
-        c.setting("secondposition", &GoalFlag::secondposition);
-    }
-    if (groups & kGoalLine) c.setting("lastposition", &GoalFlag::lastposition);
-    c.field("time", &GoalFlag::time);
-    c.field("goToend", &GoalFlag::goToend);
-}

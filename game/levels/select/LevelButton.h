@@ -1,30 +1,27 @@
 // A level button of the level select screen: shows its level open or locked from the
-// level's unlock key, decided once when the screen begins. Each level has its own class,
-// which only names the key it reads.
+// level's unlock key, decided once when the screen begins. Each level's button is this
+// class with the level's number; the scene data names it by a class name of its own per
+// level (`Level2_Unlocked`, `Level3` ... `Level14`), registered as a preset.
 #pragma once
-
-#include <string_view>
 
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/World.h"
 
 class LevelButton : public rt::Component {
 public:
+    // The button of level `level` (2 to 14; level 1 is always open and has none).
+    explicit LevelButton(int level) : level_(level) {}
+
+    // Registers the button of every level under its scene class name.
+    static void addPresets(rt::Registry& registry);
+
     void onBegin();
 
-protected:
-    explicit LevelButton(std::string_view unlockKey) : unlockKey_(unlockKey) {}
-
-    template <class T>
-    static void describeButton(rt::ClassInfo<T>& c) {
-        c.setting("LockedSprite", &LevelButton::LockedSprite).describe("shown while the level is locked");
-        c.setting("levelsprite", &LevelButton::levelsprite).describe("shown while the level is open");
-        c.setting("Button", &LevelButton::Button).describe("starts the level; active only while it is open");
-    }
-
 private:
-    std::string_view unlockKey_;
-    rt::ObjectRef LockedSprite;
-    rt::ObjectRef levelsprite;
-    rt::ObjectRef Button;
+    static void describe(rt::ClassInfo<LevelButton>& c);
+
+    int level_;
+    rt::ObjectRef lockedSprite;
+    rt::ObjectRef openSprite;
+    rt::ObjectRef startButton;
 };

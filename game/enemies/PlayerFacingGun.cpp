@@ -1,0 +1,6 @@
+#include "game/enemies/PlayerFacingGun.h"
+
+#include "game/frame/Vocabulary.h"
+#include "game/player/Hero.h"
+
+void PlayerFacingGun::BulletFire(int) { fire(!findWithTag(tag::Player)->getComponent<Hero>()->facingRight); }

@@ -1,9 +1,0 @@
-// The gun shot of the player's first gun and of every enemy gun.
-#pragma once
-
-#include "game/projectiles/Projectile.h"
-
-class BulletScript : public Projectile {
-public:
-    static void describe(rt::ClassInfo<BulletScript>& c) { describeFlight(c); }
-};
