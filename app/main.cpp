@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Play.h"
 #include "game/GameClasses.h"
+#include "game/frame/Vocabulary.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/ClassInfo.h"
 #include "runtime/host/Describe.h"
@@ -64,6 +65,8 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     rt::HeadlessOptions h;
     h.contentDir = line.contentDir;
     h.storeFile = line.storeFile;
+    h.keyBindings = std::string(key::keyBindingPrefix);
+    h.padBindings = std::string(key::padBindingPrefix);
     h.scene = line.scene;
     if (line.framesGiven) h.frames = line.frames;
     h.dt = line.dt;

@@ -30,6 +30,9 @@ struct HeadlessOptions {
     std::string inputFile;  // empty: no input
     std::string inputText;  // used when inputFile is empty (tests)
     std::string storeFile;  // empty: progress in memory only
+    // Where the store keeps the player's own keys and gamepad buttons, as the window
+    // reads them (Devices::bindFromStore); empty: the default bindings.
+    std::string keyBindings, padBindings;
     bool echoLog = true;
     // Stops the run once this scene has had its first frame (empty: run every frame).
     std::string untilScene;

@@ -107,7 +107,7 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
     } while (driver.runOneFrame());
     ASSERT_EQ(driver.frames(), frames);
     nlohmann::json played = rt::dumpState(world, engine.scenes());
-    const std::string script = recorder.text();
+    const std::string script = recorder.recording("");
     for (const char* line : {"5 press \"Right Button\"", "40 click \"Right Button\"", "60 press \"Jump Button\"",
                              "66 release \"Jump Button\"", "80 keydown B", "140 click \"Pause Button\"",
                              "170 keydown Return"})
