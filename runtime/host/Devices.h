@@ -1,4 +1,5 @@
-// Keyboards and gamepads, fed from the window's events into the world's input.
+// Keyboards and gamepads, fed from the window's events into the world's input. An input
+// script's keys come here as the same events (eventOf), so they do what the player's do.
 //
 // Every key and button below is a default of the bindings table (defaultBindings):
 // the player's own keys, kept in the store, take an action's place and leave the other
