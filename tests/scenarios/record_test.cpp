@@ -25,26 +25,10 @@
 namespace {
 
 using testing_support::key;
+using testing_support::mouse;
+using testing_support::stick;
 
 constexpr double kFrame = 1.0 / 60;
-
-SDL_Event mouse(rt::RectF on, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(on.x + on.w / 2);
-    e.button.y = static_cast<int>(on.y + on.h / 2);
-    return e;
-}
-
-SDL_Event stick(Sint16 x) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-    e.caxis.value = x;
-    return e;
-}
 
 const nlohmann::json* hero(const nlohmann::json& dump) {
     for (const nlohmann::json& o : dump["objects"])

@@ -19,7 +19,9 @@
 namespace {
 
 using testing_support::key;
+using testing_support::mouse;
 using testing_support::padButton;
+using testing_support::stick;
 using testing_support::WindowRun;
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -36,16 +38,6 @@ void tap(WindowRun::Events& events, int at, SDL_Event down) {
         up.cbutton.state = SDL_RELEASED;
     }
     events[at + 1].push_back(up);
-}
-
-SDL_Event mouse(rt::RectF on, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(on.x + on.w / 2);
-    e.button.y = static_cast<int>(on.y + on.h / 2);
-    return e;
 }
 
 // The first difference between two dumps, as a JSON patch's first steps.
@@ -165,14 +157,6 @@ TEST(ScriptKeys, ARecordingReplaysTheKeysThatReachedTheGame) {
     WindowRun window("Game1", kWidth, kHeight);
     rt::InputRecorder recorder(window.world(), {"B"});
     window.driver().setRecorder(&recorder);
-    auto stick = [](Sint16 x) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERAXISMOTION;
-        e.caxis.which = 1;
-        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-        e.caxis.value = x;
-        return e;
-    };
     const nlohmann::json played = window.play({{10, {stick(-26000)}}, {60, {stick(0)}}, {80, {key(SDLK_SPACE)}},
                                                {90, {key(SDLK_SPACE, false)}}},
                                               frames);
