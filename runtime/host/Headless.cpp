@@ -70,6 +70,8 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     engine.saveNow();
     if (!options.recordFile.empty()) {
         std::ostringstream record;
+        // A window's recording stays one, so that its keys replay as they reached the game.
+        if (script.keysAsReached()) record << kWindowRecordingLine << "\n";
         for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
         record << driver.botLines();
         if (!writeTextFile(options.recordFile, record.str(), error))

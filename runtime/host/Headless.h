@@ -40,7 +40,7 @@ struct HeadlessOptions {
     // script's words without the frame number ("axis Horizontal 1"). A bot plays this way.
     std::function<std::string(World& world, int frame)> driver;
     // Writes every command applied, script and driver alike, as an input script that
-    // replays the run.
+    // replays the run (a window's recording as one still).
     std::string recordFile;
 };
 

@@ -75,7 +75,7 @@ void InputRecorder::frameStarts() {
 }
 
 std::string InputRecorder::recording(const std::string& comments) const {
-    return std::string(kWindowRecording) + "; its keys are those that reached the game\n" + comments + text();
+    return std::string(kWindowRecordingLine) + "\n" + comments + text();
 }
 
 std::string InputRecorder::text() const {

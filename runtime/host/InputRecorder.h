@@ -41,7 +41,7 @@ public:
     const std::vector<ScriptCommand>& commands() const { return commands_; }
     // The commands, one line each.
     std::string text() const;
-    // The recording as a script: the line that marks it (kWindowRecording), these
+    // The recording as a script: the line that marks it (kWindowRecordingLine), these
     // comment lines, then the commands.
     std::string recording(const std::string& comments) const;
 

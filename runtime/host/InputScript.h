@@ -48,7 +48,9 @@ struct ScriptCommand {
 // under a megabyte.
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
-// How the first line of a recording of play in a window starts.
+// The first line of a recording of play in a window, and the words it starts with, which
+// recordings made before it said what their keys are start with too.
+inline constexpr std::string_view kWindowRecordingLine = "# played in a window; its keys are those that reached the game";
 inline constexpr std::string_view kWindowRecording = "# played in a window";
 
 class InputScript {

@@ -10,6 +10,7 @@
 
 #include "runtime/host/Headless.h"
 #include "runtime/host/InputRecorder.h"
+#include "runtime/host/TextFile.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/UiSystem.h"
 #include "runtime/ui/Widgets.h"
@@ -47,7 +48,8 @@ std::string difference(const nlohmann::json& a, const nlohmann::json& b) {
     return patch.dump(1);
 }
 
-rt::HeadlessResult runScript(const WindowRun& window, const char* scene, int frames, const std::string& script) {
+rt::HeadlessResult runScript(const WindowRun& window, const char* scene, int frames, const std::string& script,
+                             const std::string& recordFile = "") {
     rt::HeadlessOptions h;
     h.contentDir = MIRAGE_TEST_CONTENT_DIR;
     h.scene = scene;
@@ -58,6 +60,7 @@ rt::HeadlessResult runScript(const WindowRun& window, const char* scene, int fra
     h.screenHeight = kHeight;
     h.keyBindings = std::string(key::keyBindingPrefix);
     h.padBindings = std::string(key::padBindingPrefix);
+    h.recordFile = recordFile;
     return rt::runHeadless(window.registry(), h);
 }
 
@@ -164,9 +167,17 @@ TEST(ScriptKeys, ARecordingReplaysTheKeysThatReachedTheGame) {
     for (const std::string& script :
          {recorder.recording(""), "# played in a window; replay: mirage --headless --scene Game1\n" + recorder.text()}) {
         SCOPED_TRACE(script.substr(0, script.find('\n')));
-        rt::HeadlessResult replayed = runScript(window, "Game1", frames, script);
+        const std::string again = testing::TempDir() + "replayed-recording.txt";
+        rt::HeadlessResult replayed = runScript(window, "Game1", frames, script, again);
         ASSERT_EQ(replayed.exitCode, 0) << replayed.error;
         EXPECT_TRUE(played == replayed.dump) << difference(played, replayed.dump);
+
+        // The replay's own record of its input replays the same.
+        std::string recordedAgain, error;
+        ASSERT_TRUE(rt::readTextFile(again, rt::kMaxScriptBytes, recordedAgain, error)) << error;
+        rt::HeadlessResult thirdTime = runScript(window, "Game1", frames, recordedAgain);
+        ASSERT_EQ(thirdTime.exitCode, 0) << thirdTime.error;
+        EXPECT_TRUE(played == thirdTime.dump) << difference(played, thirdTime.dump);
     }
 }
 
