@@ -65,8 +65,6 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     rt::HeadlessOptions h;
     h.contentDir = line.contentDir;
     h.storeFile = line.storeFile;
-    h.keyBindings = std::string(key::keyBindingPrefix);
-    h.padBindings = std::string(key::padBindingPrefix);
     h.scene = line.scene;
     if (line.framesGiven) h.frames = line.frames;
     h.dt = line.dt;
@@ -78,6 +76,9 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     h.recordFile = line.recordFile;
     h.untilScene = line.untilScene;
     if (line.autoplay) h.driver = mirage::autoplay(line.jumps);
+    // The player's own keys, kept in the store, hold for a script's keys as in a window.
+    h.keyBindings = std::string(key::keyBindingPrefix);
+    h.padBindings = std::string(key::padBindingPrefix);
     rt::HeadlessResult r = rt::runHeadless(registry, h);
     if (r.exitCode != 0) {
         std::fprintf(stderr, "%s\n", r.error.c_str());
