@@ -66,7 +66,7 @@ const std::vector<std::string> kGameKeys = {"B"};
 // How to replay the recording, as its first lines.
 std::string recordingHeader(const PlayOptions& o, const std::string& scene, int frames, const rt::World::Screen& screen) {
     std::ostringstream s;
-    s << "# played in a window; replay: mirage --headless --scene " << scene << " --frames " << frames << " --window "
+    s << "# replay: mirage --headless --scene " << scene << " --frames " << frames << " --window "
       << screen.width << "x" << screen.height;
     if (o.dt != 1.0 / 60.0) {
         s.precision(17);
@@ -360,7 +360,7 @@ int WindowGame::close() {
         world.audio().setBackend(nullptr);
         if (s.recorder) {
             const std::string text =
-                recordingHeader(s.options, s.first, s.recorder->frames(), s.startScreen) + s.recorder->text();
+                s.recorder->recording(recordingHeader(s.options, s.first, s.recorder->frames(), s.startScreen));
             if (std::string error; !rt::writeTextFile(s.options.recordFile, text, error)) {
                 std::fprintf(stderr, "mirage: cannot write the recording '%s': %s\n", s.options.recordFile.c_str(),
                              error.c_str());

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Play.h"
 #include "game/GameClasses.h"
+#include "game/frame/Vocabulary.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/ClassInfo.h"
 #include "runtime/host/Describe.h"
@@ -66,6 +67,9 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     if (line.framesGiven) h.frames = line.frames;
     h.untilScene = line.untilScene;
     if (line.autoplay) h.driver = mirage::autoplay(line.jumps);
+    // The player's own keys, kept in the store, hold for a script's keys as in a window.
+    h.keyBindings = std::string(key::keyBindingPrefix);
+    h.padBindings = std::string(key::padBindingPrefix);
     rt::HeadlessResult r = rt::runHeadless(registry, h);
     if (r.exitCode != 0) {
         std::fprintf(stderr, "%s\n", r.error.c_str());

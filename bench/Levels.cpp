@@ -42,6 +42,7 @@ LevelRun::LevelRun(const std::string& contentDir, const std::string& scene) {
         throw std::runtime_error(all);
     }
     engine_->world().system<rt::TestAdProvider>().setFrameTime(kFrameTime);
+    devices_ = std::make_unique<rt::Devices>(engine_->world(), nullptr, false);
     if (!engine_->scenes().loadNow(engine_->world(), scene))
         throw std::runtime_error("the scene '" + scene + "' could not be started");
 }
@@ -55,7 +56,7 @@ void LevelRun::play(const std::string& scriptText, const std::string& name, int 
 }
 
 void LevelRun::step() {
-    script_.apply(world(), frame_ - scriptStart_);
+    script_.apply(world(), frame_ - scriptStart_, [this](const SDL_Event& e) { devices_->handle(e); });
     engine_->frame(kFrameTime);
     ++frame_;
 }

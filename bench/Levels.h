@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/core/ClassInfo.h"
+#include "runtime/host/Devices.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/InputScript.h"
 
@@ -38,11 +39,13 @@ public:
     // Plays `script` (a recorded run) instead of the one before; its frame 0 is this
     // run's frame `start` (-1: the frame about to run).
     void play(const std::string& scriptText, const std::string& name, int start = -1);
-    // One frame: the script's commands for it, then the engine's frame.
+    // One frame: the script's commands for it (its keys through the devices, as the
+    // runner's), then the engine's frame.
     void step();
 
 private:
     std::unique_ptr<rt::Engine> engine_;
+    std::unique_ptr<rt::Devices> devices_;
     rt::InputScript script_;
     int scriptStart_ = 0;
     int frame_ = 0;

@@ -40,6 +40,22 @@ float stickValue(Sint16 raw) {
     return std::copysign(beyond / (1.0f - Devices::kDeadZone), v);
 }
 
+// The gamepad a script's buttons belong to: -1 is no real pad's instance id, so a script
+// played in a window leaves the player's own pads alone.
+constexpr SDL_JoystickID kScriptedPad = -1;
+
+struct NamedButton {
+    std::string_view name;
+    SDL_GameControllerButton button;
+};
+constexpr NamedButton kScriptedButtons[] = {
+    {"Pad A", SDL_CONTROLLER_BUTTON_A},         {"Pad B", SDL_CONTROLLER_BUTTON_B},
+    {"Pad X", SDL_CONTROLLER_BUTTON_X},         {"Pad Y", SDL_CONTROLLER_BUTTON_Y},
+    {"Pad Start", SDL_CONTROLLER_BUTTON_START}, {"Pad Back", SDL_CONTROLLER_BUTTON_BACK},
+    {"Pad Left", SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {"Pad Right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {"Pad Up", SDL_CONTROLLER_BUTTON_DPAD_UP},  {"Pad Down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+};
+
 float buttonAxis(const std::array<bool, SDL_CONTROLLER_BUTTON_MAX>& b, SDL_GameControllerButton negative,
                  SDL_GameControllerButton positive) {
     return static_cast<float>(b[positive]) - static_cast<float>(b[negative]);
@@ -47,8 +63,9 @@ float buttonAxis(const std::array<bool, SDL_CONTROLLER_BUTTON_MAX>& b, SDL_GameC
 
 }  // namespace
 
-Devices::Devices(World& world, std::function<void()> saveProgress)
+Devices::Devices(World& world, std::function<void()> saveProgress, bool openGamepads)
     : world_(world), saveProgress_(std::move(saveProgress)) {
+    if (!openGamepads) return;
     // Pads already plugged in arrive as "added" events once this is started.
     padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!padsStarted_)
@@ -80,6 +97,25 @@ bool Devices::handle(const SDL_Event& event) {
             return true;
         default: return false;
     }
+}
+
+bool Devices::eventOf(std::string_view name, bool down, SDL_Event& event) {
+    event = SDL_Event{};
+    for (const NamedButton& b : kScriptedButtons)
+        if (b.name == name) {
+            event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            event.cbutton.which = kScriptedPad;
+            event.cbutton.button = static_cast<Uint8>(b.button);
+            event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            return true;
+        }
+    SDL_Keycode k = SDL_GetKeyFromName(std::string(name).c_str());
+    if (k == SDLK_UNKNOWN) return false;
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = k;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    return true;
 }
 
 const Devices::Bindings& Devices::defaultBindings() {

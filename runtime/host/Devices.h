@@ -1,4 +1,5 @@
-// Keyboards and gamepads, fed from the window's events into the world's input.
+// Keyboards and gamepads, fed from the window's events into the world's input. An input
+// script's keys come here as the same events (eventOf), so they do what the player's do.
 //
 // Every key and button below is a default of the bindings table (defaultBindings):
 // the player's own keys, kept in the store, take an action's place and leave the other
@@ -75,7 +76,9 @@ public:
     static constexpr float kDeadZone = 0.25f;
 
     // saveProgress is called whenever the game loses focus or goes to the background.
-    Devices(World& world, std::function<void()> saveProgress);
+    // Without openGamepads no gamepad is looked for: only events name them (the headless
+    // runner's scripted pad).
+    Devices(World& world, std::function<void()> saveProgress, bool openGamepads = true);
     ~Devices();
     Devices(const Devices&) = delete;
     Devices& operator=(const Devices&) = delete;
@@ -83,6 +86,13 @@ public:
     // Feeds one event to the world's input. True when it was a device or focus event
     // used here; the window may still look at any event (a window event, F11).
     bool handle(const SDL_Event& event);
+
+    // The event a window gets when the key or gamepad button of this name goes down or
+    // up, for an input script's keys: a key by its SDL name ("Left", "Return", "B"), a
+    // button of one scripted gamepad as "Pad A" (south), "Pad B" (east), "Pad X" (west),
+    // "Pad Y" (north), "Pad Start", "Pad Back" or "Pad Left", "Pad Right", "Pad Up",
+    // "Pad Down" (its d-pad). False when the name is neither.
+    static bool eventOf(std::string_view name, bool down, SDL_Event& event);
 
 private:
     struct Pad {

@@ -28,8 +28,9 @@ bool FrameDriver::runOneFrame() {
         World::Screen s = platform_.screen();
         world.setScreen(s.width, s.height);
     }
-    if (script_) script_->apply(world, frames_);
-    if (bot_ && !applyBot()) {
+    const InputScript::Events events = [this](const SDL_Event& e) { handle(e); };
+    if (script_) script_->apply(world, frames_, events);
+    if (bot_ && !applyBot(events)) {
         stopped_ = true;
         return false;
     }
@@ -42,11 +43,11 @@ bool FrameDriver::runOneFrame() {
     return !stopped_;
 }
 
-bool FrameDriver::applyBot() {
+bool FrameDriver::applyBot(const InputScript::Events& events) {
     World& world = engine_.world();
     std::string lines;
     if (!botScript_.appendFrame(frames_, bot_(world, frames_), "driver", error_, lines)) return false;
-    botScript_.apply(world, frames_);
+    botScript_.apply(world, frames_, events);
     botLines_ += lines;
     return true;
 }

@@ -10,7 +10,8 @@
 //      press), then to the interface, and whatever the interface leaves to the devices;
 //      a quit event lets this frame run and makes it the last;
 //   2. the screen size the platform reports now (the window's drawable pixels);
-//   3. the input script's commands for this frame, then the bot's;
+//   3. the input script's commands for this frame, then the bot's: their keys as the
+//      platform's key events, through the same steps as in 1;
 //   4. the recorder notes the frame's input;
 //   5. the engine's frame of the platform clock's seconds (or the fixed frame time),
 //      which draws through the world's draw stage;
@@ -62,12 +63,13 @@ public:
     // Stops once this scene has had its first whole frame (the frame that switches to it
     // does not count); empty: never.
     void stopAt(std::string scene) { untilScene_ = std::move(scene); }
-    // Commands of this script act before their frames (frames count from 0).
+    // Commands of this script act before their frames (frames count from 0); its keys
+    // reach the devices as the platform's do.
     void setScript(InputScript* script) { script_ = script; }
     // Before each frame the bot returns the commands for it, one a line, in the script's
     // words without the frame number; its keys are let go a frame later.
     void setBot(std::function<std::string(World&, int frame)> bot) { bot_ = std::move(bot); }
-    // The keyboards and gamepads the platform's events feed.
+    // The keyboards and gamepads the platform's events and the scripts' keys feed.
     void setDevices(Devices* devices) { devices_ = devices; }
     // Notes the player's input of every frame.
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
@@ -87,7 +89,7 @@ public:
 private:
     void handleEvents();
     void handle(const SDL_Event& event);
-    bool applyBot();
+    bool applyBot(const InputScript::Events& events);
 
     Engine& engine_;
     Platform platform_;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "runtime/ads/TestAdProvider.h"
+#include "runtime/host/Devices.h"
 #include "runtime/host/Dump.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
@@ -49,7 +50,12 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     if (!engine.scenes().loadNow(engine.world(), options.scene))
         return fail("the scene '" + options.scene + "' could not be started");
 
+    // The script's keys go through the devices as a window's keys do; no real gamepad is
+    // looked for, so the machine's own pads change nothing.
+    Devices devices(engine.world(), [&engine] { engine.saveNow(); }, false);
+    devices.bindFromStore(options.keyBindings, options.padBindings);
     FrameDriver driver(engine, {});
+    driver.setDevices(&devices);
     driver.setFrameTime(options.dt, true);
     driver.stopAfter(options.frames);
     driver.stopAt(options.untilScene);
@@ -64,6 +70,8 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     engine.saveNow();
     if (!options.recordFile.empty()) {
         std::ostringstream record;
+        // A window's recording stays one, so that its keys replay as they reached the game.
+        if (script.keysAsReached()) record << kWindowRecordingLine << "\n";
         for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
         record << driver.botLines();
         if (!writeTextFile(options.recordFile, record.str(), error))

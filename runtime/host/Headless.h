@@ -20,6 +20,9 @@ class World;
 struct HeadlessOptions : RunOptions {
     int frames = 600;
     std::string inputText;  // used when inputFile is empty (tests)
+    // Where the store keeps the player's own keys and gamepad buttons, as the window
+    // reads them (Devices::bindFromStore); empty: the default bindings.
+    std::string keyBindings, padBindings;
     bool echoLog = true;
     // Stops the run once this scene has had its first frame (empty: run every frame).
     std::string untilScene;

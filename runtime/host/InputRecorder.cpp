@@ -74,6 +74,10 @@ void InputRecorder::frameStarts() {
     ++frame_;
 }
 
+std::string InputRecorder::recording(const std::string& comments) const {
+    return std::string(kWindowRecordingLine) + "\n" + comments + text();
+}
+
 std::string InputRecorder::text() const {
     std::string s;
     for (const ScriptCommand& c : commands_) s += InputScript::line(c) + "\n";

@@ -9,6 +9,9 @@
 //     keys work (UiSystem::observeWidgets), by object name, and slide with the value a
 //     finger gave a slider.
 //
+// The keys are those that reached the game, not those pressed: the script's first line
+// says so (kWindowRecording), and its keys replay into the input as they are.
+//
 // The replay matches only when both runs count the same time per frame, start from the
 // same random seed and progress, and load scenes stepped: the window does so while it
 // records.
@@ -38,6 +41,9 @@ public:
     const std::vector<ScriptCommand>& commands() const { return commands_; }
     // The commands, one line each.
     std::string text() const;
+    // The recording as a script: the line that marks it (kWindowRecordingLine), these
+    // comment lines, then the commands.
+    std::string recording(const std::string& comments) const;
 
 private:
     void add(const char* verb, std::vector<std::string> args);

@@ -8,8 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "runtime/content/ContentJson.h"
 #include "runtime/core/World.h"
+#include "runtime/host/Devices.h"
 #include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
 #include "runtime/ui/UiSystem.h"
@@ -63,6 +66,7 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
     commands_.clear();
     next_ = 0;
     file_ = file;
+    keysAsReached_ = text.starts_with(kWindowRecording);
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -102,6 +106,9 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
             return fail("the slider value must be a number, got '" + excerptText(c.args[1]) + "'");
         if (c.verb == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
             return fail("'focus' is 'focus lost' or 'focus gained', got '" + excerptText(c.args[0]) + "'");
+        if (SDL_Event e; c.verb.starts_with("key") && !Devices::eventOf(c.args[0], true, e))
+            return fail("'" + excerptText(c.args[0]) +
+                        "' is no key: a key goes by its SDL name (Left, Return, B), a gamepad button as \"Pad A\"");
         if (c.verb == "call" && c.args[1].find('.') == std::string::npos)
             return fail("'call' names Class.Method, got '" + excerptText(c.args[1]) + "'");
         commands_.push_back(std::move(c));
@@ -130,8 +137,18 @@ bool InputScript::appendFrame(int frame, const std::string& commands, const std:
     return true;
 }
 
-void InputScript::apply(World& world, int frame) {
-    for (const std::string& k : releaseNext_) world.input().keyUp(k);
+void InputScript::apply(World& world, int frame, const Events& events) {
+    auto key = [&](const std::string& name, bool down) {
+        if (keysAsReached_) {
+            if (down) world.input().keyDown(name);
+            else world.input().keyUp(name);
+            return;
+        }
+        SDL_Event e;
+        Devices::eventOf(name, down, e);  // the name was checked when the script was read
+        events(e);
+    };
+    for (const std::string& k : releaseNext_) key(k, false);
     releaseNext_.clear();
     while (next_ < commands_.size() && commands_[next_].frame <= frame) {
         const ScriptCommand& c = commands_[next_++];
@@ -141,12 +158,12 @@ void InputScript::apply(World& world, int frame) {
             number(c.args[1], v);  // checked when the script was read
             world.input().setAxis(c.args[0], v, Input::Source::Script);
         } else if (c.verb == "key") {
-            world.input().keyDown(c.args[0]);
+            key(c.args[0], true);
             releaseNext_.push_back(c.args[0]);
         } else if (c.verb == "keydown") {
-            world.input().keyDown(c.args[0]);
+            key(c.args[0], true);
         } else if (c.verb == "keyup") {
-            world.input().keyUp(c.args[0]);
+            key(c.args[0], false);
         } else if (c.verb == "focus") {
             // As the window's focus events: a loss also writes the progress out.
             if (c.args[0] == "lost") {

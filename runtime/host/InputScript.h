@@ -4,6 +4,8 @@
 //   <frame> axis <Name> <value>          set an axis (stays until changed)
 //   <frame> key <Key>                    press a key in this frame, release it next
 //   <frame> keydown <Key> / keyup <Key>  hold and let go
+//                                        (a key by its SDL name, or a gamepad button
+//                                        by its "Pad" name: Devices::eventOf)
 //   <frame> call <Object> <Class>.<Method> [arg]
 //   <frame> press <Object> / release <Object> / click <Object>   a button, by object name
 //   <frame> toggle <Object>              flip a toggle
@@ -14,11 +16,21 @@
 // Frames count from 0; commands of frame N act just before frame N runs. Objects are
 // found by name among active objects at that moment. Arguments are read as the method
 // declares them; a string may be quoted.
+//
+// Keys enter as the window's events of those keys, through the same entry (the frame
+// driver's, which leaves them to the devices), so a script's Escape closes the pause
+// screen and its B does not fire there, as in a window. A recording of play in a window
+// (runtime/host/InputRecorder.h), known by its first line, holds the keys as they
+// reached the game instead: its keys go to the input as they are.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+union SDL_Event;
 
 namespace rt {
 
@@ -36,6 +48,11 @@ struct ScriptCommand {
 // under a megabyte.
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
+// The first line of a recording of play in a window, and the words it starts with, which
+// recordings made before it said what their keys are start with too.
+inline constexpr std::string_view kWindowRecordingLine = "# played in a window; its keys are those that reached the game";
+inline constexpr std::string_view kWindowRecording = "# played in a window";
+
 class InputScript {
 public:
     // False with a message naming the line when the text is not a valid script.
@@ -46,7 +63,12 @@ public:
     bool appendFrame(int frame, const std::string& commands, const std::string& file, std::string& error,
                      std::string& lines);
     // Applies the commands of `frame`; problems (an object not found) go to the log.
-    void apply(World& world, int frame);
+    // Keys go to `events` as the window's events (FrameDriver::handle), except those of
+    // a window's recording.
+    using Events = std::function<void(const SDL_Event&)>;
+    void apply(World& world, int frame, const Events& events);
+    // The keys are the ones that reached the game in a window (kWindowRecording).
+    bool keysAsReached() const { return keysAsReached_; }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
     // A command as a line of a script, without the line break; arguments that would not
     // read back as one word are quoted.
@@ -56,6 +78,7 @@ private:
     std::vector<ScriptCommand> commands_;
     std::vector<std::string> releaseNext_;
     size_t next_ = 0;
+    bool keysAsReached_ = false;
     std::string file_;
 };
 

@@ -26,7 +26,8 @@ TEST(ScriptLines, ArgumentsThatAreNotOneWordAreQuotedAndReadBack) {
     } cases[] = {
         {"key", {"B"}, "7 key B"},
         {"press", {"Right Button"}, "7 press \"Right Button\""},
-        {"keydown", {"Pad\tA"}, "7 keydown \"Pad\tA\""},
+        {"keydown", {"Pad A"}, "7 keydown \"Pad A\""},
+        {"release", {"Jump\tButton"}, "7 release \"Jump\tButton\""},
         {"click", {"Level#2"}, "7 click \"Level#2\""},
         {"axis", {"Horizontal", "-0.6"}, "7 axis Horizontal -0.6"},
         {"call", {"Hero", "Hero.Say", ""}, "7 call Hero Hero.Say \"\""},
@@ -146,8 +147,8 @@ TEST(RecordingSliders, AFingersSlideIsWrittenAndReplayedToTheSameValue) {
     rt::InputScript script;
     std::string error;
     ASSERT_TRUE(script.parse(text, "recorded", error)) << error;
-    script.apply(replayed.world(), 0);
-    script.apply(replayed.world(), 1);
+    script.apply(replayed.world(), 0, nullptr);
+    script.apply(replayed.world(), 1, nullptr);
     EXPECT_EQ(replayed.named("Volume").getComponent<rt::Slider>()->value(), finalValue);
 
     ASSERT_FALSE(script.parse("3 slide Volume loud", "bad", error));

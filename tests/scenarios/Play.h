@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "game/player/Hero.h"
 #include "runtime/ads/TestAdProvider.h"
+#include "runtime/host/Devices.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/ui/Widgets.h"
 #include "support/GameWorld.h"
@@ -83,9 +84,14 @@ public:
         for (int f = 0; f < limit && !done(); ++f) {
             std::string lines, error;
             ASSERT_TRUE(commands.appendFrame(f, bot(world(), f), "bot", error, lines)) << error;
-            commands.apply(world(), f);
+            commands.apply(world(), f, keys());
             frames(1);
         }
+    }
+
+    // Where a script's keys enter: the devices, as a window's keys do.
+    rt::InputScript::Events keys() {
+        return [this](const SDL_Event& e) { devices_.handle(e); };
     }
 
     std::string scene() { return world().scenes().currentName(); }
@@ -103,6 +109,7 @@ private:
     }
 
     GameWorld game_;
+    rt::Devices devices_{world(), nullptr, false};
 };
 
 }  // namespace testing_support

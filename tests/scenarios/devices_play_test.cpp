@@ -33,7 +33,7 @@ public:
     void script(const std::string& commands) {
         std::string lines, error;
         ASSERT_TRUE(script_.appendFrame(frame_, commands, "test", error, lines)) << error;
-        script_.apply(play.world(), frame_++);
+        script_.apply(play.world(), frame_++, [this](const SDL_Event& e) { devices->handle(e); });
     }
     void feed(const SDL_Event& e) {
         devices->handle(e);

@@ -5,46 +5,19 @@
 
 #include <SDL.h>
 
-#include <deque>
-#include <map>
 #include <string>
-#include <vector>
 
-#include "game/GameClasses.h"
-#include "runtime/RuntimeClasses.h"
-#include "runtime/ads/TestAdProvider.h"
-#include "runtime/host/Dump.h"
-#include "runtime/host/Engine.h"
-#include "runtime/host/FrameDriver.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/InputRecorder.h"
-#include "runtime/host/Devices.h"
 #include "runtime/ui/UiSystem.h"
 #include "support/SdlEvents.h"
+#include "support/WindowRun.h"
 
 namespace {
 
 using testing_support::key;
-
-constexpr double kFrame = 1.0 / 60;
-
-SDL_Event mouse(rt::RectF on, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(on.x + on.w / 2);
-    e.button.y = static_cast<int>(on.y + on.h / 2);
-    return e;
-}
-
-SDL_Event stick(Sint16 x) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-    e.caxis.value = x;
-    return e;
-}
+using testing_support::mouse;
+using testing_support::stick;
 
 const nlohmann::json* hero(const nlohmann::json& dump) {
     for (const nlohmann::json& o : dump["objects"])
@@ -53,27 +26,15 @@ const nlohmann::json* hero(const nlohmann::json& dump) {
 }
 
 TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
-    rt::Registry registry;
-    rt::registerRuntimeClasses(registry);
-    registerGameClasses(registry);
-    rt::EngineOptions eo;
-    eo.contentDir = MIRAGE_TEST_CONTENT_DIR;
-    eo.echoLog = false;
-    rt::Engine engine(registry, eo);
-    rt::Problems problems;
-    ASSERT_TRUE(engine.boot(problems));
-    rt::World& world = engine.world();
-    world.system<rt::TestAdProvider>().setFrameTime(kFrame);
-    world.setScreen(1280, 720);
-    ASSERT_TRUE(engine.scenes().loadNow(world, "Game1"));
-
+    testing_support::WindowRun window("Game1", 1280, 720);
+    rt::World& world = window.world();
     rt::UiSystem& ui = world.system<rt::UiSystem>();
-    rt::Devices devices(world, {});
     rt::InputRecorder recorder(world, {"B"});
+    window.driver().setRecorder(&recorder);
     auto button = [&](const char* name) { return ui.rectOf(*world.findByName(name)); };
     // The mouse holds the on-screen run button, then the keyboard runs, jumps, fires and
     // pauses, a menu key resumes, and a gamepad's stick walks back.
-    const std::map<int, std::vector<SDL_Event>> events = {
+    const testing_support::WindowRun::Events events = {
         {5, {mouse(button("Right Button"), true)}},
         {40, {mouse(button("Right Button"), false)}},
         {45, {key(SDLK_RIGHT, true)}},
@@ -89,25 +50,8 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
         {200, {key(SDLK_d, true)}},
     };
     const int frames = 260;
-    std::deque<SDL_Event> queue;  // the events of the frame about to run, as SDL would give them
-    rt::FrameDriver::Platform platform;
-    platform.nextEvent = [&queue](SDL_Event& e) {
-        if (queue.empty()) return false;
-        e = queue.front();
-        queue.pop_front();
-        return true;
-    };
-    rt::FrameDriver driver(engine, std::move(platform));
-    driver.setFrameTime(kFrame, true);
-    driver.stopAfter(frames);
-    driver.setDevices(&devices);
-    driver.setRecorder(&recorder);
-    do {
-        if (auto it = events.find(driver.frames()); it != events.end()) queue.assign(it->second.begin(), it->second.end());
-    } while (driver.runOneFrame());
-    ASSERT_EQ(driver.frames(), frames);
-    nlohmann::json played = rt::dumpState(world, engine.scenes());
-    const std::string script = recorder.text();
+    nlohmann::json played = window.play(events, frames);
+    const std::string script = recorder.recording("");
     for (const char* line : {"5 press \"Right Button\"", "40 click \"Right Button\"", "60 press \"Jump Button\"",
                              "66 release \"Jump Button\"", "80 keydown B", "140 click \"Pause Button\"",
                              "170 keydown Return"})
@@ -121,7 +65,7 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
     h.echoLog = false;
     h.screenWidth = 1280;
     h.screenHeight = 720;
-    rt::HeadlessResult replayed = rt::runHeadless(registry, h);
+    rt::HeadlessResult replayed = rt::runHeadless(window.registry(), h);
     ASSERT_EQ(replayed.exitCode, 0) << replayed.error;
 
     const nlohmann::json* a = hero(played);
@@ -131,7 +75,6 @@ TEST(WindowRecording, ReplaysHeadlessToTheSameState) {
     EXPECT_EQ((*a)["position"], (*b)["position"]);
     EXPECT_EQ(played["objects"], replayed.dump["objects"]);
     EXPECT_EQ(played["store"], replayed.dump["store"]);
-    SDL_Quit();
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(RunnerPage, TheExampleScriptJumpsInALevel) {
     play.start("Game1");
     float ground = 0, top = -1e9f;
     for (int f = 0; f < 80; ++f) {
-        script.apply(play.world(), f);
+        script.apply(play.world(), f, play.keys());
         play.frames(1);
         float y = play.named("PlayerObject")->position().y;
         if (f == 40) ground = y;

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "runtime/render/Painter.h"
+
 namespace testing_support {
 
 // A key going down (or up); the key code is all the devices read.
@@ -21,6 +23,26 @@ inline SDL_Event padButton(SDL_GameControllerButton button, bool down) {
     e.cbutton.which = 1;
     e.cbutton.button = static_cast<Uint8>(button);
     e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+// The left mouse button going down (or up) at the middle of a rectangle of the screen.
+inline SDL_Event mouse(rt::RectF on, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(on.x + on.w / 2);
+    e.button.y = static_cast<int>(on.y + on.h / 2);
+    return e;
+}
+
+// The first gamepad's (instance 0's) left stick moved across to a raw value.
+inline SDL_Event stick(Sint16 x) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = x;
     return e;
 }
 
