@@ -2,6 +2,25 @@
 
 #include "game/frame/Vocabulary.h"
 #include "runtime/store/Store.h"
+#include "runtime/ui/Widgets.h"
+
+namespace {
+
+// The on-screen controls act on the hero straight from their press and release, as the
+// methods their data binds (which stay callable, for input scripts and other scenes).
+struct OnScreenControl {
+    std::string_view button;
+    void (*act)(Hero& hero, bool down);
+};
+
+const OnScreenControl kOnScreenControls[] = {
+    {objname::LeftButton, [](Hero& h, bool down) { down ? h.BMovement(-1) : h.BStopMove(); }},
+    {objname::RightButton, [](Hero& h, bool down) { down ? h.BMovement(1) : h.BStopMove(); }},
+    {objname::JumpButton, [](Hero& h, bool down) { if (down) h.BJump(); }},
+    {objname::AttackButton, [](Hero& h, bool down) { down ? h.BAttack() : h.BStopAttack(); }},
+};
+
+}  // namespace
 
 void Hero::describe(rt::ClassInfo<Hero>& c) {
     using M = HeroMovement;
@@ -69,6 +88,18 @@ void Hero::onBegin() {
         animator->setLayerWeight(store().getInt(key::LayerWeight), 1);
         store().setFloat(key::adson, 0);
     }
+    takeOnScreenControls();
+}
+
+void Hero::takeOnScreenControls() {
+    for (const OnScreenControl& c : kOnScreenControls) {
+        rt::ObjectRef o = findByName(c.button);
+        rt::Ref<rt::Button> button = o ? o->getComponent<rt::Button>() : rt::Ref<rt::Button>();
+        if (!button) continue;
+        button->control = [self = rt::Ref<Hero>(selfRef()), act = c.act](bool down) {
+            if (Hero* hero = self.get()) hero->world().guarded(*hero, [&] { act(*hero, down); });
+        };
+    }
 }
 
 void Hero::onPhysicsStep() {
@@ -105,32 +136,4 @@ void Hero::BJump() {
 void Hero::BAttack() {
     controls_.fireButtonHeld = true;
     weapons.fireButton(rig(), movement.facingRight, health.alive());
-}
-
-// --- touches ---
-
-void Hero::onSensorEnter(rt::Collider& other) {
-    rt::GameObject& thing = other.object();
-    for (const SensorTouch& t : touches_->sensors)
-        if (thing.compareTag(t.tag)) {
-            // Nothing but weapons, kill zones and checkpoints lands while he blinks or is dead.
-            if (t.always || open()) t.act(*this, thing);
-            return;
-        }
-}
-
-void Hero::onContactEnter(const rt::Contact& contact) {
-    for (const ContactTouch& t : touches_->contacts)
-        if (contact.other().compareTag(t.tag)) return t.act(*this, contact);
-}
-
-void Hero::arm(int layer, int rockets) {
-    HeroWeapons::hold(*animator, layer);
-    weapons.rpgNumber += rockets;
-}
-
-void Hero::saveCheckpoint(float side) {
-    store().setFloat(key::xposition, object().position().x + side * addToXPosition);
-    store().setFloat(key::yposition, object().position().y);
-    store().setInt(key::LayerWeight, weaponCode());
 }

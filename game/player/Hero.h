@@ -65,6 +65,8 @@ public:
     HeroHealth health;
 
 private:
+    // The on-screen controls of the scene, found by name, feed him directly.
+    void takeOnScreenControls();
     HeroRig rig() { return {object(), world(), rigidBody, animator}; }
 
     const HeroTouches* touches_;
