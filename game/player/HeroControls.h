@@ -1,8 +1,9 @@
 // What the player asks of the hero, whatever the device. Keyboards, gamepads and input
 // scripts reach the named inputs (the axes "Horizontal" and "Vertical", the key "B")
 // through the devices, and are read here, in one place: the axes once per physics step,
-// the fire key once per frame. The on-screen controls write their part through the
-// hero's control methods (BMovement, BJump, BAttack, ...), which content binds.
+// the fire key once per frame. The on-screen controls reach the hero straight from their
+// press and release (Hero::takeOnScreenControls), through the same methods their data
+// binds (BMovement, BJump, BAttack, ...); the fire control's hold is kept here.
 #pragma once
 
 #include "runtime/input/Input.h"
