@@ -48,10 +48,7 @@ public:
     bool invulnerable() const override { return health.invulnerable; }
     void hurt(float damage) override { health.hurt(rig(), damage); }
     void bump(float damage) override { health.bump(rig(), damage); }
-    void strike(float damage) override {
-        health.points -= damage;
-        health.invulnerable = true;
-    }
+    void strike(float damage) override { health.strike(damage); }
     void kill() override { health.points = 0; }
     void heal(float amount) override { health.heal(amount); }
     void arm(int layer, int rockets) override;

@@ -17,6 +17,11 @@ public:
     void hurt(const HeroRig& rig, float damage);
     // A walker's side: "hit" first, even when it kills.
     void bump(const HeroRig& rig, float damage);
+    // Through the blink, silent, and marking him blinking without starting its time again.
+    void strike(float damage) {
+        points -= damage;
+        invulnerable = true;
+    }
     void heal(float amount);
     // The invulnerability step, run by every physics step of a living hero.
     void step(const HeroRig& rig);

@@ -30,11 +30,12 @@ void HeroMovement::step(const HeroRig& rig, const HeroControls& controls, const 
     } else if (isGrounded) {
         direction = 0;
     }
-    // Left of the flag the on-screen value moves him once more: held, it runs twice (the
-    // same velocity twice); let go in the air, it is the 30 % drift; at rest it is 0, and
-    // the axes' run below wins. Each run is whole, the jump test included, so an axis
-    // jump on the ground pushes twice in one step and sounds twice, where the on-screen
-    // jump pushes once: that double push is how jumping by the axis has always felt.
+    // Left of the flag the on-screen value moves him once more, so a step runs the
+    // movement at most twice: with the control held, twice with its value; let go in the
+    // air, once with the 30 % drift; at rest, with 0 and then with the axes, which win.
+    // Each run is whole, the jump test on "Vertical" included, so an axis jump on the
+    // ground pushes twice in one step and sounds twice, where the on-screen jump pushes
+    // once: that double push is how jumping by the axis has always felt.
     if (rig.object.position().x <= goalFlag->position().x) handleMovement(rig, goalFlag, direction, controls.jump);
     if (!move && direction == 0) {
         handleMovement(rig, goalFlag, controls.move, controls.jump);
