@@ -2,8 +2,9 @@
 // weapons (HeroWeapons) and his health (HeroHealth) are plain classes he holds; what the
 // player asks of him comes in as HeroControls; what touches do to him is the table of
 // touches he is made with (game/frame/HeroTouch.h), which acts through the few acts he
-// offers. The hooks here only run the parts in their order, and the on-screen controls'
-// methods, which content binds by name, feed the same parts.
+// offers. The hooks here only run the parts in their order. The on-screen controls reach
+// him straight from their press and release, through the same methods their data binds
+// by name (and input scripts call).
 #pragma once
 
 #include "game/frame/HeroTouch.h"
@@ -25,7 +26,7 @@ public:
     void onSensorEnter(rt::Collider& other);
     void onContactEnter(const rt::Contact& contact);
 
-    // On-screen controls.
+    // The on-screen controls.
     void BMovement(float dir) { movement.press(dir); }
     void BStopMove() { movement.release(); }
     void BJump();
