@@ -4,6 +4,7 @@
 
 #include "game/audio/PlayerSoundBank.h"
 #include "game/frame/Vocabulary.h"
+#include "runtime/physics/Physics.h"
 
 namespace {
 constexpr float kLeftEdge = -12.0f;  // the fixed left edge of every level

@@ -8,7 +8,6 @@
 
 #include "game/player/HeroControls.h"
 #include "game/player/HeroRig.h"
-#include "runtime/physics/Physics.h"
 
 class HeroMovement {
 public:
