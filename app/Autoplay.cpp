@@ -60,7 +60,7 @@ struct Bot {
         rt::ObjectRef hero = world.findByName("PlayerObject");
         if (!hero) return out;
         Hero* p = hero->getComponent<Hero>().get();
-        if (!p || p->health <= 0) return out;
+        if (!p || p->health.points <= 0) return out;
         if (f % kFireEvery == 0) out += "key B\n";
         const rt::Vec3 at = hero->position();
         if (at.x > bestX + 0.5f) {

@@ -1,5 +1,7 @@
 #include "game/GameClasses.h"
 
+#include <memory>
+
 #include "game/ads/BannerAds.h"
 #include "game/ads/InterstitialAds.h"
 #include "game/audio/EnemySoundBank.h"
@@ -18,12 +20,14 @@
 #include "game/enemies/Scorpion.h"
 #include "game/enemies/Soldier.h"
 #include "game/enemies/SoldierGun.h"
+#include "game/enemies/Stomp.h"
 #include "game/enemies/TargetSight.h"
 #include "game/enemies/TimedBurstSpawner.h"
 #include "game/enemies/VehicleBarrier.h"
 #include "game/enemies/WalkingBombFuse.h"
 #include "game/frame/InertComponents.h"
 #include "game/levels/CoinCounter.h"
+#include "game/levels/Collectibles.h"
 #include "game/levels/DiamondCounter.h"
 #include "game/levels/LevelClock.h"
 #include "game/levels/LevelManager.h"
@@ -47,9 +51,11 @@
 #include "game/player/FireButtonIcon.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Hero.h"
+#include "game/player/Pickups.h"
 #include "game/player/TouchControlsLook.h"
 #include "game/projectiles/Explosion.h"
 #include "game/projectiles/GunBullet.h"
+#include "game/projectiles/Hazards.h"
 #include "game/projectiles/Missile.h"
 #include "game/projectiles/MissileLauncher.h"
 #include "game/projectiles/PlayerRocket.h"
@@ -168,8 +174,14 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, TurnPhoneHint)
         .summary("Pauses a level on an upright touch screen and asks for the phone to be turned.");
     // player/
+    // What every touch does to the hero, from the folders of the things that touch him.
+    auto touches = std::make_shared<HeroTouches>();
+    for (auto rows : {pickupTouches(), hazardTouches(), collectibleTouches()})
+        touches->sensors.insert(touches->sensors.end(), rows.begin(), rows.end());
+    for (const ContactTouch& row : stompTouches()) touches->contacts.push_back(row);
     RT_REGISTER_AS(r, Hero, "PlayerScript")
-        .summary("The hero: running, jumping, the ground check, the controls, his three weapons, damage and pickups.");
+        .summary("The hero: running, jumping, the ground check, the controls, his three weapons, damage and pickups.")
+        .madeBy([touches] { return std::make_unique<Hero>(*touches); });
     RT_REGISTER_AS(r, HealthBar, "HealthBare")
         .summary("The health bar: slides along its anchor with the hero's health.");
     RT_REGISTER(r, FireButtonIcon)

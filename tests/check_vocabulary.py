@@ -6,7 +6,7 @@ source file under game/ that writes one of them as a quoted literal is reported 
 its file, line and the constant to use instead. Comments and #include lines are not
 code, and two kinds of literal name C++ things rather than game objects and are left
 alone: a class registration (`add<Level3>("Level3")`) and a field or method in a class
-description (`c.field("move", &Hero::move)`).
+description (`c.field("move", &Hero::movement, &HeroMovement::move)`).
 
 usage: check_vocabulary.py ROOT [--expect FILE]
   ROOT      the folder that holds game/
@@ -81,8 +81,9 @@ def vocabulary(header_text):
 
 def is_cxx_name(text, start, end, value):
     """A literal that names a class being registered or a member being described."""
-    after = re.match(r"\s*,\s*&\s*\w+::(\w+)", text[end:])
-    if after and after.group(1) == value:
+    # The member, or the member of a part (`c.field("move", &Hero::movement, &HeroMovement::move)`).
+    after = re.match(r"\s*,\s*&\s*\w+::(\w+)(?:\s*,\s*&\s*\w+::(\w+))?", text[end:])
+    if after and (after.group(2) or after.group(1)) == value:
         return True
     before = re.search(r"add\s*<\s*(\w+)\s*>\s*\(\s*$", text[max(0, start - 200):start])
     return bool(before and before.group(1) == value)

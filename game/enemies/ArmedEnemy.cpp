@@ -53,7 +53,7 @@ bool ArmedEnemy::inFiringZone() const {
     return inFront && kind_.zoneY.holds(yDir);
 }
 
-float ArmedEnemy::playerHealth() const { return player->getComponent<Hero>()->health; }
+float ArmedEnemy::playerHealth() const { return player->getComponent<Hero>()->health.points; }
 
 // Shots while the clock is below the unit less kFiringPart, the firing pose until the
 // unit, a rest until kCycleUnits units, then a restart. A dead player is never shot at,

@@ -3,4 +3,4 @@
 #include "game/frame/Vocabulary.h"
 #include "game/player/Hero.h"
 
-void PlayerFacingGun::BulletFire(int) { fire(!findWithTag(tag::Player)->getComponent<Hero>()->facingRight); }
+void PlayerFacingGun::BulletFire(int) { fire(!findWithTag(tag::Player)->getComponent<Hero>()->movement.facingRight); }

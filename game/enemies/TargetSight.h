@@ -13,7 +13,7 @@ public:
     }
 
     void onSensorEnter(rt::Collider&) {
-        if (watchedSoldier->fRight == player->facingRight) log().write("all of them are Right");
+        if (watchedSoldier->fRight == player->movement.facingRight) log().write("all of them are Right");
     }
 
     rt::Ref<Soldier> watchedSoldier;

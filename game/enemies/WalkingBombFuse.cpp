@@ -74,7 +74,7 @@ void WalkingBombFuse::onContactEnter(const rt::Contact& contact) {
     rt::GameObject& o = contact.other();
     if (!o.compareTag(tag::Player) || !(ydir > kSideTouch)) return;
     // No look at the player's invulnerability, and none started.
-    o.getComponent<Hero>()->health -= kTouchDamage;
+    o.getComponent<Hero>()->health.points -= kTouchDamage;
     animator->setBool(param::kill, true);
     getComponent<rt::Collider>()->setEnabled(false);
     destroyComponent(getComponent<rt::RigidBody>());

@@ -52,6 +52,11 @@ inline constexpr std::string_view toggle = "toggle";      // the sound on/off to
 // Object names the code finds or compares.
 namespace objname {
 inline constexpr std::string_view PlayerObject = "PlayerObject";
+// The on-screen controls, which feed the hero's controls directly.
+inline constexpr std::string_view LeftButton = "Left Button";
+inline constexpr std::string_view RightButton = "Right Button";
+inline constexpr std::string_view JumpButton = "Jump Button";
+inline constexpr std::string_view AttackButton = "Attack Button";
 inline constexpr std::string_view MainCamera = "Main Camera";
 inline constexpr std::string_view Flag_2 = "Flag_2";  // missiles launch only while the player is left of it
 inline constexpr std::string_view Music = "Music";

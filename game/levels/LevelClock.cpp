@@ -37,7 +37,7 @@ float LevelClock::elapsedSeconds() const {
 
 void LevelClock::onFrame() {
     Hero& player = *findByName(objname::PlayerObject)->getComponent<Hero>();
-    if (player.health != 0) {
+    if (player.health.points != 0) {
         if (elapsedSeconds() >= 10) {
             secondsTens += 1;
             startTime = timeSinceStart();
@@ -60,5 +60,5 @@ void LevelClock::onFrame() {
         text_ += limitText;
         clockText->setText(text_);
     }
-    if (minutesUnits >= limitMinutes) player.health -= kDrainPerFrame;
+    if (minutesUnits >= limitMinutes) player.health.points -= kDrainPerFrame;
 }

@@ -37,7 +37,7 @@ void DeathScreen::onFrame() {
     }
 }
 
-float DeathScreen::playerHealth() const { return findByName(objname::PlayerObject)->getComponent<Hero>()->health; }
+float DeathScreen::playerHealth() const { return findByName(objname::PlayerObject)->getComponent<Hero>()->health.points; }
 
 // The two triggers are independent: a fall shows the screen with health left.
 void DeathScreen::checkDeath() {

@@ -24,6 +24,6 @@ void FireButtonIcon::onFrame() {
     const int weapon = hero.weaponCode();
     rt::Image& image = *object().getComponent<rt::Image>();
     image.sprite = weapon == 2 ? rifleSprite : weapon == 3 ? launcherSprite : pistolSprite;
-    const bool armed = weapon == 1 || weapon == 2 || (weapon == 3 && hero.rpgNumber >= 1);
+    const bool armed = weapon == 1 || weapon == 2 || (weapon == 3 && hero.weapons.rpgNumber >= 1);
     image.tint = armed ? rt::Color{} : kGreyed;
 }

@@ -10,7 +10,7 @@ void HealthBar::describe(rt::ClassInfo<HealthBar>& c) {
 }
 
 void HealthBar::onFrame() {
-    playerHealth = findWithTag(tag::Player)->getComponent<Hero>()->health;
+    playerHealth = findWithTag(tag::Player)->getComponent<Hero>()->health.points;
     rt::Vec3 anchor = image->position();
     float x = anchor.x;
     object().setPosition({x + x * (-1.14f) + x * playerHealth * 1.39f / 100, anchor.y, 0});

@@ -1,8 +1,8 @@
 #include "game/projectiles/Missile.h"
 
 #include "game/audio/EnemySoundBank.h"
+#include "game/frame/HeroTouch.h"
 #include "game/frame/Vocabulary.h"
-#include "game/player/Hero.h"
 #include "game/projectiles/PlayerShots.h"
 
 namespace {
@@ -63,10 +63,7 @@ void Missile::onSensorEnter(rt::Collider& other) {
     rt::GameObject& o = other.object();
     if (o.compareTag(tag::Player)) {
         if (kStrikeNear < xdir && xdir < kStrikeFar) {
-            // Even through the player's invulnerability.
-            Hero& p = *o.getComponent<Hero>();
-            p.health -= kStrikeDamage;
-            p.invulnerable = true;
+            o.getComponent<HeroTouch>()->strike(kStrikeDamage);
             burst();
         } else {
             drop();

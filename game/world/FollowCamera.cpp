@@ -18,7 +18,7 @@ void FollowCamera::begin(rt::ObjectRef player) {
 
 void FollowCamera::follow(Hero& player, float yOffset, float smoothTime) {
     float step = deltaTime();
-    playerFacesRight = player.facingRight;
+    playerFacesRight = player.movement.facingRight;
     if (settleTime < 1) settleTime += step;
     rt::Vec3 p = player.object().position();
     if (settleTime > 0.5f && p.x < 10) store().setFloat(key::ads_nmb, 0);
@@ -27,12 +27,12 @@ void FollowCamera::follow(Hero& player, float yOffset, float smoothTime) {
     float x;
     if (playerFacesRight && leftTurnTime > -duration) {
         x = clampTo(p.x + duration, xMin, xMax);
-        leftTurnTime += player.direction * 0.15f;
+        leftTurnTime += player.movement.direction * 0.15f;
     } else if (playerFacesRight) {
         x = clampTo(p.x - duration, xMin, xMax);
     } else {
         x = clampTo(p.x - duration, xMin, xMax);
-        if (rightTurnTime < duration) rightTurnTime += player.direction * -0.15f;
+        if (rightTurnTime < duration) rightTurnTime += player.movement.direction * -0.15f;
     }
     destination = {x, clampTo(p.y, yMin, yMax) + yOffset, cam.z};
     object().setPosition(rt::smoothDamp(cam, destination, velocity, smoothTime, step));

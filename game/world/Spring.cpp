@@ -22,7 +22,7 @@ void Spring::onContactEnter(const rt::Contact& contact) {
     for (int i = 0; i < contact.pointCount; ++i) {
         if (contact.points[i].normal.y > -0.9f) continue;  // not from above
         animator->setTrigger(param::dead);
-        other.getComponent<Hero>()->onSpring = true;
+        other.getComponent<Hero>()->movement.onSpring = true;
         other.getComponent<rt::RigidBody>()->addForce(acceleration);
         PickupSoundBank::PlaySoundAt(world(), sound::spring, object());
     }
@@ -30,5 +30,5 @@ void Spring::onContactEnter(const rt::Contact& contact) {
 
 void Spring::onContactExit(const rt::Contact& contact) {
     rt::GameObject& other = contact.other();
-    if (other.compareTag(tag::Player)) other.getComponent<Hero>()->onSpring = false;
+    if (other.compareTag(tag::Player)) other.getComponent<Hero>()->movement.onSpring = false;
 }

@@ -217,6 +217,12 @@ public:
         summary_ = std::move(text);
         return *this;
     }
+    // Components of this class are made by `make`: a class that is handed what it works
+    // with when it is made (a table of the game's), rather than looking for it.
+    ClassInfo& madeBy(std::function<std::unique_ptr<T>()> make) {
+        make_ = std::move(make);
+        return *this;
+    }
 
     // A field the scene data fills in.
     template <class M, class U>
@@ -229,22 +235,33 @@ public:
         return add(name, member, false);
     }
 
+    // A field of a part: the member `inner` of the plain object the component holds as
+    // `outer`, so a component made of parts still describes each field once, by its name.
+    template <class M, class P, class U>
+    FieldInfo& setting(const char* name, P U::*outer, M P::*inner) {
+        static_assert(std::is_base_of_v<U, T>, "field of another class");
+        return add<M>(name, true, [outer, inner](Component& c) -> void* { return &(static_cast<T&>(c).*outer.*inner); });
+    }
+    template <class M, class P, class U>
+    FieldInfo& field(const char* name, P U::*outer, M P::*inner) {
+        static_assert(std::is_base_of_v<U, T>, "field of another class");
+        return add<M>(name, false, [outer, inner](Component& c) -> void* { return &(static_cast<T&>(c).*outer.*inner); });
+    }
+
     // One element of an array member, under a name of its own ("sptRder3").
     template <class M, size_t N, class U>
     FieldInfo& fieldElement(const char* name, M (U::*array)[N], size_t index, bool isSetting = false) {
         static_assert(std::is_base_of_v<U, T>, "field of another class");
-        FieldInfo f;
-        f.name = name;
-        f.type = detail::FieldTypeOf<M>::value;
-        f.setting = isSetting;
-        f.address = [array, index](Component& c) -> void* { return &(static_cast<T&>(c).*array)[index]; };
-        if constexpr (detail::FieldTypeOf<M>::value == FieldType::Component) {
-            using Target = typename detail::RefTarget<M>::type;
-            f.componentType = typeid(Target);
-            f.componentMatches = [](const Component& k) { return dynamic_cast<const Target*>(&k) != nullptr; };
-        }
-        fields_.push_back(std::move(f));
-        return fields_.back();
+        return add<M>(name, isSetting,
+                      [array, index](Component& c) -> void* { return &(static_cast<T&>(c).*array)[index]; });
+    }
+    // One element of an array member of a part.
+    template <class M, size_t N, class P, class U>
+    FieldInfo& fieldElement(const char* name, P U::*outer, M (P::*array)[N], size_t index) {
+        static_assert(std::is_base_of_v<U, T>, "field of another class");
+        return add<M>(name, false, [outer, array, index](Component& c) -> void* {
+            return &(static_cast<T&>(c).*outer.*array)[index];
+        });
     }
 
     // A method with no argument: void() or bool().
@@ -298,11 +315,16 @@ private:
     template <class M, class U>
     FieldInfo& add(const char* name, M U::*member, bool isSetting) {
         static_assert(std::is_base_of_v<U, T>, "field of another class");
+        return add<M>(name, isSetting, [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); });
+    }
+
+    template <class M>
+    FieldInfo& add(const char* name, bool isSetting, std::function<void*(Component&)> address) {
         FieldInfo f;
         f.name = name;
         f.type = detail::FieldTypeOf<M>::value;
         f.setting = isSetting;
-        f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        f.address = std::move(address);
         if constexpr (detail::FieldTypeOf<M>::value == FieldType::Component) {
             using Target = typename detail::RefTarget<M>::type;
             f.componentType = typeid(Target);

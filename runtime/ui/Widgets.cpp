@@ -75,13 +75,15 @@ void Button::lift(bool over) {
 void Button::press() {
     if (!interactable || pressed_) return;
     pressed_ = true;
-    world().invoke(onPress);
+    if (control) control(true);
+    else world().invoke(onPress);
 }
 
 void Button::release() {
     if (!pressed_) return;
     pressed_ = false;
-    world().invoke(onRelease);
+    if (control) control(false);
+    else world().invoke(onRelease);
 }
 
 ComponentRefBase findButton(World& world, bool (*wanted)(const Button&)) {

@@ -3,6 +3,7 @@
 // them (runtime/ui/UiSystem.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,10 @@ public:
     Binding onClick;
     Binding onPress;
     Binding onRelease;
+    // The game may read this button as one of its own controls: while set, a press and a
+    // release go straight to it (down true, then false) instead of through onPress and
+    // onRelease, which stay in the data and stay callable.
+    std::function<void(bool down)> control;
     bool interactable = true;
     // The scene's pause button: the keyboard's and gamepad's pause keys click it, and so
     // does the game losing focus.

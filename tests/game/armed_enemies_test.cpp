@@ -251,7 +251,7 @@ TEST(ArmedEnemies, NoneFiresAtADeadPlayerWhileTheirClocksRunOn) {
     const Case cases[] = {{"Soldier", {5, 0}, "EnemyShot"}, {"Mummy", {5, 0}, "Smoke"}, {"Vehicle", {-6, 0}, "EnemyRocket"}};
     for (const Case& c : cases) {
         Scene s(c.prefab, c.player);
-        s.player().health = 0;
+        s.player().health.points = 0;
         Spawns shots(s.w, c.shot);
         int restarts = 0;
         for (int i = 0; i < 300; ++i) {
@@ -569,7 +569,7 @@ TEST(TargetSight, NotesInTheLogOnlyWhenTheSoldierAndThePlayerFaceAlike) {
             {"class": "BoxCollider", "size": [2, 2], "isTrigger": true}, {"class": "TargetSight", )" + refs + "}]}");
         s.w.steps(1);
         s.enemy().fRight = c.fRight;
-        s.player().facingRight = c.facingRight;
+        s.player().movement.facingRight = c.facingRight;
         s.w.build(R"({"objects": [{"prefab": "PistolShot", "position": )" + position({20, 0}) + "}]}");
         s.w.steps(1);
         const auto& lines = s.w.world().log().lines();

@@ -55,7 +55,7 @@ protected:
         throw std::logic_error(std::string("no object ") + name);
     }
     bool shown(const char* name) { return obj(name).activeSelf(); }
-    void kill() { w->the<Hero>("PlayerObject").health = 0; }
+    void kill() { w->the<Hero>("PlayerObject").health.points = 0; }
     int deathSounds() {
         const auto s = w->sounds();
         return static_cast<int>(std::count_if(s.begin(), s.end(), [](const std::string& x) {

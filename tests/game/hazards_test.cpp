@@ -178,7 +178,7 @@ TEST(GunEmitters, TheMirrorGunFiresTheWayThePlayerFacesWhereverItPoints) {
     Spawns bullets(s, "EnemyShot");
     for (const char* gun : {"Gun", "Mirrored gun"})
         for (bool facingRight : {false, true}) {
-            s.hero().facingRight = facingRight;
+            s.hero().movement.facingRight = facingRight;
             fire<PlayerFacingGun>(s, gun, facingRight ? 1 : 0);
             expectBullet(s, bullets, gun, !facingRight, std::string(gun) + (facingRight ? " facing right" : " facing left"));
         }
@@ -215,7 +215,7 @@ struct MissileScene : Scene {
         : Scene(player(0, 0) + "," +
                 placed("Missile", "Missile", x, 0.5f,
                        R"(, "rotation": 180, "set": {"MissileScripte": {"speed": 0}, "BoxCollider": {"size": [6, 0.45]}})")) {
-        hero().invulnerable = invulnerable;
+        hero().health.invulnerable = invulnerable;
     }
     Missile& missile() { return w.the<Missile>("Missile"); }
 };
@@ -234,8 +234,8 @@ TEST(Missile, BurstsOnAPlayerMetNoseFirstInsideTheWindowAndDropsOtherwise) {
         s.w.steps(1);
         if (c.strikes) {
             EXPECT_FALSE(s.exists("Missile")) << what;
-            EXPECT_EQ(s.hero().health, 70) << what;
-            EXPECT_TRUE(s.hero().invulnerable) << what;
+            EXPECT_EQ(s.hero().health.points, 70) << what;
+            EXPECT_TRUE(s.hero().health.invulnerable) << what;
             std::vector<rt::GameObject*> blasts = s.all("Explosion");
             ASSERT_EQ(blasts.size(), 1u) << what;
             expectNear(blasts[0]->position(), {c.xdir - 0.7f, 0.7f, 0}, what);
@@ -243,8 +243,8 @@ TEST(Missile, BurstsOnAPlayerMetNoseFirstInsideTheWindowAndDropsOtherwise) {
         } else {
             ASSERT_TRUE(s.exists("Missile")) << what;
             EXPECT_EQ(s.missile().xdir, c.xdir) << what;
-            EXPECT_EQ(s.hero().health, 100) << what;
-            EXPECT_FALSE(s.hero().invulnerable) << what;
+            EXPECT_EQ(s.hero().health.points, 100) << what;
+            EXPECT_FALSE(s.hero().health.invulnerable) << what;
             EXPECT_TRUE(s.all("Explosion").empty()) << what;
             EXPECT_EQ(s.missile().speed, 5) << what;
             EXPECT_FALSE(s.exists("Flame")) << what;
@@ -263,7 +263,7 @@ TEST(Missile, TheTemplateFlownIntoThePlayerNoseFirstStrikesWhetherHeStandsOrRuns
         if (runs) s.hero().BMovement(1);
         for (int i = 0; i < 200 && s.exists("Missile"); ++i) s.w.frames(1);
         EXPECT_FALSE(s.exists("Missile")) << (runs ? "running" : "standing");
-        EXPECT_EQ(s.hero().health, 70) << (runs ? "running" : "standing");
+        EXPECT_EQ(s.hero().health.points, 70) << (runs ? "running" : "standing");
         EXPECT_EQ(s.played("EnemySounds.missile@0.80"), 0) << (runs ? "running" : "standing") << ": no drop";
     }
 }
@@ -284,7 +284,7 @@ TEST(Missile, ADroppedMissileFliesOnAtFiveSinkingOneStepsFallAStepAndCanDropAgai
     s.w.steps(1);
     EXPECT_FLOAT_EQ(s.named("Missile").rotation().z, 220);
     EXPECT_EQ(s.played("EnemySounds.missile@0.80"), 2);
-    EXPECT_EQ(s.hero().health, 100);
+    EXPECT_EQ(s.hero().health.points, 100);
 }
 
 TEST(Missile, OneShotOfThePlayersBringsItDownAtTheNextStepWithTheBurstAtItsNose) {
@@ -454,11 +454,11 @@ TEST(WalkingBomb, ASideTouchCostsFifteenEvenThroughInvulnerabilityAndBlowsItUpAt
         // The bomb heads +x, away from the player, who walks into its back.
         BombScene s(player(-2, 0.05f, false));
         s.w.frames(20);
-        s.hero().invulnerable = c.invulnerable;
+        s.hero().health.invulnerable = c.invulnerable;
         s.hero().BMovement(1);
         for (int i = 0; i < 100 && !s.fuse().touchedPlayer; ++i) s.w.steps(1);
         ASSERT_TRUE(s.fuse().touchedPlayer) << c.what << ": never touched";
-        EXPECT_EQ(s.hero().health, 100 - c.cost) << c.what;
+        EXPECT_EQ(s.hero().health.points, 100 - c.cost) << c.what;
         EXPECT_TRUE(s.fuse().animator->getBool("kill")) << c.what;
         EXPECT_FALSE(s.named("Bomb").getComponent<rt::Collider>()->enabled()) << c.what;
         EXPECT_FALSE(s.named("Bomb").getComponent<rt::RigidBody>()) << c.what;
@@ -473,7 +473,7 @@ TEST(WalkingBomb, ASideTouchCostsFifteenEvenThroughInvulnerabilityAndBlowsItUpAt
         std::vector<rt::GameObject*> blasts = s.all("Explosion");
         ASSERT_EQ(blasts.size(), 1u) << c.what;
         EXPECT_EQ(blasts[0]->position(), at) << c.what;
-        EXPECT_EQ(s.hero().health, 100 - c.cost) << c.what << ": the blast itself costs nothing";
+        EXPECT_EQ(s.hero().health.points, 100 - c.cost) << c.what << ": the blast itself costs nothing";
     }
 }
 
@@ -512,7 +512,7 @@ TEST(WalkingBomb, APlayerLandingOnItStompsItWithoutSettingItOff) {
     s.w.steps(60);
     EXPECT_EQ(s.walker().health, -200) << "stomped";
     EXPECT_FALSE(s.fuse().touchedPlayer);
-    EXPECT_EQ(s.hero().health, 100);
+    EXPECT_EQ(s.hero().health.points, 100);
     for (int i = 0; i < 300 && s.exists("Bomb"); ++i) s.w.steps(1);
     EXPECT_FALSE(s.exists("Bomb")) << "removed by the walker's countdown";
     EXPECT_TRUE(s.all("Explosion").empty());

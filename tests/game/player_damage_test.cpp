@@ -58,13 +58,13 @@ TEST_F(DamageTest, EachTagDoesWhatTheDamageTableSays) {
         {"death", 0, false, false, false},  {"SHeart", 60, true, false, false}, {"ERPg", 50, false, false, false},
     };
     for (const Hit& h : hits) {
-        player().health = 50;
-        player().invulnerable = false;
+        player().health.points = 50;
+        player().health.invulnerable = false;
         w.world().audio().clearRecord();
         rt::ObjectRef thing = touch(h.tag);
-        EXPECT_FLOAT_EQ(player().health, h.health) << h.tag;
+        EXPECT_FLOAT_EQ(player().health.points, h.health) << h.tag;
         EXPECT_EQ(!thing, h.destroyed) << h.tag;
-        EXPECT_EQ(player().invulnerable, h.invulnerable) << h.tag;
+        EXPECT_EQ(player().health.invulnerable, h.invulnerable) << h.tag;
         bool hit = false;
         for (const auto& s : w.sounds()) hit = hit || s == "AudioManager.hit@1.00";
         EXPECT_EQ(hit, h.hitSound) << h.tag;
@@ -74,33 +74,33 @@ TEST_F(DamageTest, EachTagDoesWhatTheDamageTableSays) {
 }
 
 TEST_F(DamageTest, AKillingShotPlaysNoHitButStillStartsTheBlink) {
-    player().health = 5;
+    player().health.points = 5;
     rt::ObjectRef shot = touch("EBullet1");
-    EXPECT_FLOAT_EQ(player().health, -2);
+    EXPECT_FLOAT_EQ(player().health.points, -2);
     EXPECT_FALSE(shot);
-    EXPECT_TRUE(player().invulnerable);
+    EXPECT_TRUE(player().health.invulnerable);
     EXPECT_TRUE(w.sounds().empty());
 }
 
 TEST_F(DamageTest, WhileBlinkingShotsPassAndPickupsStayButKillZonesStillKill) {
     touch("EBullet1", "First");
-    ASSERT_TRUE(player().invulnerable);
+    ASSERT_TRUE(player().health.invulnerable);
     w.frames(50);  // one second later
     rt::ObjectRef second = touch("EBullet1", "Second");
     EXPECT_TRUE(second) << "passes through and flies on";
-    EXPECT_FLOAT_EQ(player().health, 93);
+    EXPECT_FLOAT_EQ(player().health.points, 93);
     rt::ObjectRef coin = touch("Coin", "Coin");
     EXPECT_TRUE(coin) << "a coin touched while blinking stays";
     EXPECT_EQ(w.the<CoinCounter>("Coins").coinScore, 0.0f);
     touch("death", "Pit");
-    EXPECT_EQ(player().health, 0.0f);
+    EXPECT_EQ(player().health.points, 0.0f);
 }
 
 TEST_F(DamageTest, TheBlinkLastsTwoAndAHalfSecondsWithTheHurtLookFirst) {
     touch("Smock");
     w.steps(1);  // the blink runs in the player's physics step
     rt::Animator& anim = *player().animator;
-    auto shown = [&] { return player().spritePieces[0]->visible(); };
+    auto shown = [&] { return player().health.spritePieces[0]->visible(); };
     EXPECT_EQ(anim.layerWeight(4), 1.0f);
     EXPECT_FALSE(shown()) << "hidden in the first 0.07 s";
     w.steps(4);  // 0.1 s
@@ -108,7 +108,7 @@ TEST_F(DamageTest, TheBlinkLastsTwoAndAHalfSecondsWithTheHurtLookFirst) {
     w.steps(23);  // 0.56 s
     EXPECT_EQ(anim.layerWeight(4), 0.0f) << "the hurt look ends after 0.55 s";
     w.steps(100);
-    EXPECT_FALSE(player().invulnerable);
+    EXPECT_FALSE(player().health.invulnerable);
     EXPECT_TRUE(shown());
 }
 
@@ -129,7 +129,7 @@ TEST_F(DamageTest, WithReducedFlashingTheBlinkIsHalfTransparent) {
     w.store().setFloat(key::reducedFlashing, 1);
     touch("Smock");
     w.steps(1);
-    sprite = player().spritePieces[0].get();
+    sprite = player().health.spritePieces[0].get();
     EXPECT_TRUE(sprite->visible());
     EXPECT_FLOAT_EQ(sprite->color.a, 0.5f) << "the first 0.07 s";
     int hidden, half, opaque;
@@ -144,16 +144,16 @@ TEST_F(DamageTest, WithReducedFlashingTheBlinkIsHalfTransparent) {
     EXPECT_EQ(half, 0) << "shown again means opaque";
     EXPECT_GE(opaque, 3);
     w.steps(130);
-    EXPECT_FALSE(player().invulnerable);
+    EXPECT_FALSE(player().health.invulnerable);
     EXPECT_TRUE(sprite->visible());
     EXPECT_FLOAT_EQ(sprite->color.a, 1);
 }
 
 TEST_F(DamageTest, HeartsHealByTenUpToAHundred) {
     for (auto [before, after] : {std::pair{95.0f, 100.0f}, {100.0f, 100.0f}, {150.0f, 100.0f}, {40.0f, 50.0f}}) {
-        player().health = before;
+        player().health.points = before;
         touch("SHeart");
-        EXPECT_FLOAT_EQ(player().health, after) << before;
+        EXPECT_FLOAT_EQ(player().health.points, after) << before;
     }
 }
 
@@ -166,16 +166,16 @@ TEST_F(DamageTest, CoinsAreCountedOnTheDisplay) {
 
 TEST_F(DamageTest, WeaponPickupsSwitchLayersAndRocketsAddUp) {
     rt::Animator& anim = *player().animator;
-    player().rpgNumber = 3;
+    player().weapons.rpgNumber = 3;
     touch("Gun_22");
-    EXPECT_EQ(player().rpgNumber, 7);
+    EXPECT_EQ(player().weapons.rpgNumber, 7);
     EXPECT_EQ(anim.layerWeight(3), 1.0f);
     touch("Gun_11");
-    EXPECT_EQ(player().rpgNumber, 7);
+    EXPECT_EQ(player().weapons.rpgNumber, 7);
     EXPECT_EQ(anim.layerWeight(3), 0.0f);
     EXPECT_EQ(anim.layerWeight(2), 1.0f);
     EXPECT_EQ(anim.layerWeight(1), 0.0f);
-    player().invulnerable = true;
+    player().health.invulnerable = true;
     touch("Gun_00");
     EXPECT_EQ(anim.layerWeight(1), 1.0f) << "weapons are picked up while blinking too";
 }
@@ -227,7 +227,7 @@ TEST(HealthBar, SlidesAlongItsAnchorWithHealth) {
         {"id": "anchor", "name": "Anchor", "position": [200, 30]},
         {"name": "Bar", "components": [{"class": "HealthBare", "image": "anchor"}]}]})");
     for (auto [health, factor] : {std::pair{50.0f, 0.555f}, {100.0f, 1.25f}, {0.0f, -0.14f}}) {
-        w.the<Hero>("PlayerObject").health = health;
+        w.the<Hero>("PlayerObject").health.points = health;
         w.frames(1);
         EXPECT_NEAR(w.named("Bar").position().x, 200 * factor, 1e-3) << health;
         EXPECT_EQ(w.named("Bar").position().y, 30.0f);
@@ -245,7 +245,7 @@ TEST_F(DamageTest, LandingOnAWalkerStompsItAndASideTouchHurts) {
     w.world().audio().clearRecord();
     w.steps(40);
     EXPECT_EQ(w.the<Beetle>("Below").health, -200.0f);
-    EXPECT_FLOAT_EQ(player().health, 100);
+    EXPECT_FLOAT_EQ(player().health.points, 100);
     bool stomp = false;
     for (const auto& s : w.sounds()) stomp = stomp || s == "EnemySounds.tb3ij@0.80";
     EXPECT_TRUE(stomp);
@@ -254,7 +254,7 @@ TEST_F(DamageTest, LandingOnAWalkerStompsItAndASideTouchHurts) {
     w.named("PlayerObject").setPosition({-1.5f, 0.05f, 0});
     w.world().audio().clearRecord();
     w.steps(120);
-    EXPECT_FLOAT_EQ(player().health, 95) << "one bump costs 5; the blink keeps off the rest";
+    EXPECT_FLOAT_EQ(player().health.points, 95) << "one bump costs 5; the blink keeps off the rest";
     EXPECT_GT(w.the<Scorpion>("Side").health, 0.0f);
 }
 

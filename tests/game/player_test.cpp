@@ -58,7 +58,7 @@ TEST_F(PlayerTest, IsNeverGroundedWhileRising) {
 }
 
 TEST_F(PlayerTest, AnAxisJumpPushesTwiceInOneStepAndTheControlOnce) {
-    const float g = -9.81f * body().gravityScale(), dt = 0.02f, F = player().jumpForce, m = body().mass();
+    const float g = -9.81f * body().gravityScale(), dt = 0.02f, F = player().movement.jumpForce, m = body().mass();
     struct Case {
         const char* how;
         int pushes;
@@ -86,27 +86,27 @@ TEST_F(PlayerTest, TheControlDoesNothingInTheAirOrWhenDead) {
     w.steps(1);
     EXPECT_LT(body().velocity().y, vy);
     w.frames(120);
-    player().health = 0;
+    player().health.points = 0;
     w.world().audio().clearRecord();
     player().BJump();
     player().BMovement(1);
     EXPECT_TRUE(w.sounds().empty());
-    EXPECT_EQ(player().direction, 1.0f) << "the control only stores its value while dead";
+    EXPECT_EQ(player().movement.direction, 1.0f) << "the control only stores its value while dead";
 }
 
 TEST_F(PlayerTest, ALetGoInTheAirDriftsAtThirtyPercentUntilLanding) {
     player().BMovement(1);
     w.steps(10);
-    EXPECT_NEAR(body().velocity().x, player().movementSpeed, 1e-4);
+    EXPECT_NEAR(body().velocity().x, player().movement.movementSpeed, 1e-4);
     player().BJump();
     w.steps(3);
     player().BStopMove();
     w.steps(5);
     EXPECT_FALSE(grounded());
-    EXPECT_NEAR(body().velocity().x, 0.3f * player().movementSpeed, 1e-4);
+    EXPECT_NEAR(body().velocity().x, 0.3f * player().movement.movementSpeed, 1e-4);
     w.frames(100);
     EXPECT_TRUE(grounded());
-    EXPECT_EQ(player().direction, 0.0f);
+    EXPECT_EQ(player().movement.direction, 0.0f);
     EXPECT_EQ(body().velocity().x, 0.0f) << "stops at once on landing";
 }
 
@@ -114,26 +114,26 @@ TEST_F(PlayerTest, TheFacingFollowsTheControlWhileHeldAndTheAxisOtherwise) {
     float scale = w.named("PlayerObject").localScale().x;
     w.world().input().setAxis("Horizontal", -1);
     w.steps(2);
-    EXPECT_FALSE(player().facingRight);
+    EXPECT_FALSE(player().movement.facingRight);
     EXPECT_EQ(w.named("PlayerObject").localScale().x, -scale);
     player().BMovement(0.5f);  // the control wins while held
     w.steps(2);
-    EXPECT_TRUE(player().facingRight);
+    EXPECT_TRUE(player().movement.facingRight);
     player().BStopMove();
     w.world().input().setAxis("Horizontal", 0);
     w.steps(3);
-    EXPECT_TRUE(player().facingRight) << "Flip(0) keeps the facing";
+    EXPECT_TRUE(player().movement.facingRight) << "Flip(0) keeps the facing";
 }
 
 TEST_F(PlayerTest, PastTheFlagHeStandsThreeSecondsThenWalksOffRight) {
     w.named("PlayerObject").setPosition({41, 0.05f, 0});
     w.frames(149);  // 2.98 s of frames
-    EXPECT_TRUE(player().facingRight);
+    EXPECT_TRUE(player().movement.facingRight);
     EXPECT_EQ(body().velocity().x, 0.0f);
     EXPECT_NEAR(pos().x, 41.0f, 0.05f);
     w.frames(3);
-    EXPECT_EQ(player().direction, 1.0f);
-    EXPECT_NEAR(body().velocity().x, player().movementSpeed, 1e-3);
+    EXPECT_EQ(player().movement.direction, 1.0f);
+    EXPECT_NEAR(body().velocity().x, player().movement.movementSpeed, 1e-3);
     EXPECT_EQ(anim().getFloat("speed"), 1.0f);
 }
 
@@ -150,18 +150,18 @@ TEST_F(PlayerTest, EachWeaponFiresItsShotFromTheMuzzleInTheFacedDirection) {
         {2, "AudioManager.gun_2@0.60", {1.2f, 0.03f, 0}, {-1.2f, 0.01f, 0}},
         {3, "AudioPickUp.rpgrelees@1.00", {1.65f, 0.1f, 0}, {-1.65f, 0.125f, 0}},
     };
-    player().rpgNumber = 5;
+    player().weapons.rpgNumber = 5;
     for (const WeaponCase& c : cases) {
         for (bool right : {true, false}) {
             for (int l = 1; l <= 3; ++l) anim().setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
-            if (player().facingRight != right) {
+            if (player().movement.facingRight != right) {
                 w.world().input().setAxis("Horizontal", right ? 1.0f : -1.0f);
                 w.steps(1);
                 w.world().input().setAxis("Horizontal", 0);
             }
             w.frames(60);  // past the fire gap, for the launcher
             w.world().audio().clearRecord();
-            rt::Vec3 muzzle = player().muzzle->position();
+            rt::Vec3 muzzle = player().weapons.muzzle->position();
             size_t before = w.world().objects().size();
             player().BAttack();
             ASSERT_EQ(w.world().objects().size(), before + 1) << "layer " << c.layer;
@@ -184,21 +184,21 @@ TEST_F(PlayerTest, EachWeaponFiresItsShotFromTheMuzzleInTheFacedDirection) {
 
 TEST_F(PlayerTest, RocketsWaitForTheGapAndAreCounted) {
     anim().setLayerWeight(3, 1);
-    player().rpgNumber = 2;
+    player().weapons.rpgNumber = 2;
     w.frames(60);  // fireTimer past the gap
     size_t before = w.world().objects().size();
     player().BAttack();
-    EXPECT_EQ(player().rpgNumber, 1);
+    EXPECT_EQ(player().weapons.rpgNumber, 1);
     w.frames(5);  // 0.1 s later
     player().BAttack();
-    EXPECT_EQ(player().rpgNumber, 1) << "the second attack only sets the trigger";
+    EXPECT_EQ(player().weapons.rpgNumber, 1) << "the second attack only sets the trigger";
     EXPECT_EQ(w.world().objects().size(), before + 1);
     // With a gun in hand the gap still resets, and no rocket is counted.
     anim().setLayerWeight(3, 0);
     anim().setLayerWeight(1, 1);
     w.frames(60);
     player().BAttack();
-    EXPECT_EQ(player().rpgNumber, 1);
+    EXPECT_EQ(player().weapons.rpgNumber, 1);
     size_t afterGun = w.world().objects().size();
     anim().setLayerWeight(1, 0);
     anim().setLayerWeight(3, 1);
@@ -210,7 +210,7 @@ TEST_F(PlayerTest, RocketsWaitForTheGapAndAreCounted) {
     size_t none = w.world().objects().size();
     player().BAttack();
     EXPECT_EQ(w.world().objects().size(), none);
-    player().health = 0;
+    player().health.points = 0;
     w.frames(60);
     anim().setLayerWeight(1, 1);
     player().BAttack();
@@ -256,19 +256,19 @@ TEST_F(PlayerTest, AHeldFireControlRepeatsOnlyWithHoldToFire) {
 
 TEST_F(PlayerTest, TheRocketShowsInTheLauncherFromJustBeforeTheGap) {
     anim().setLayerWeight(3, 1);
-    player().rpgNumber = 1;
-    player().fireInterval = 1.0f;
+    player().weapons.rpgNumber = 1;
+    player().weapons.fireInterval = 1.0f;
     w.frames(1);
     player().BAttack();  // fireTimer back to 0 once the gap had passed: not yet, so nothing
     w.frames(60);
     player().BAttack();  // fires; timer 0
     w.frames(1);
-    EXPECT_FALSE(player().rocketInHand->activeSelf()) << "no rocket left";
-    player().rpgNumber = 1;
+    EXPECT_FALSE(player().weapons.rocketInHand->activeSelf()) << "no rocket left";
+    player().weapons.rpgNumber = 1;
     w.frames(38);  // 0.78 s
-    EXPECT_FALSE(player().rocketInHand->activeSelf());
+    EXPECT_FALSE(player().weapons.rocketInHand->activeSelf());
     w.frames(2);  // 0.82 s: within 0.2 s of the gap
-    EXPECT_TRUE(player().rocketInHand->activeSelf());
+    EXPECT_TRUE(player().weapons.rocketInHand->activeSelf());
 }
 
 TEST(SoundBanks, NamesMatchExactlyAndEachPlaySetsItsVolume) {

@@ -65,7 +65,7 @@ TEST(Projectiles, TheVehiclesRocketBurstsOnAVulnerablePlayerOnly) {
           {"prefab": "Player", "position": [0, 0.05], "set": {"PlayerScript": {"EndFlag": "flag"}}},
           {"prefab": "EnemyRocket", "name": "Rocket", "position": [4, 1]}
         ]})");
-        w.the<Hero>("PlayerObject").invulnerable = invulnerable;
+        w.the<Hero>("PlayerObject").health.invulnerable = invulnerable;
         w.the<VehicleRocket>("Rocket").Initialize({-1, 0});
         rt::ObjectRef rocket = w.world().findByName("Rocket");
         bool exploded = false;
@@ -78,7 +78,7 @@ TEST(Projectiles, TheVehiclesRocketBurstsOnAVulnerablePlayerOnly) {
         if (exploded) {
             EXPECT_FALSE(w.world().findByName("Rocket"));
             // Both sides hear the touch: the rocket bursts first, then the player is hurt.
-            EXPECT_FLOAT_EQ(w.the<Hero>("PlayerObject").health, 90);
+            EXPECT_FLOAT_EQ(w.the<Hero>("PlayerObject").health.points, 90);
         }
     }
 }

@@ -123,7 +123,7 @@ protected:
                                             "timedesplay": "clock_text"}]}]})");
     }
     std::string clock() { return textOf(w, "Clock Text"); }
-    float& health() { return w.the<Hero>("PlayerObject").health; }
+    float& health() { return w.the<Hero>("PlayerObject").health.points; }
     float& clockField(const char* name) { return field<float>(w.the<LevelClock>("Clock"), name); }
     // Runs quarter-second frames until the clock shows `text`; false if it never does.
     bool runUntil(const std::string& text, int maxFrames = 1000) {

@@ -92,7 +92,7 @@ TEST(Springs, PushOncePerPointThatCameDownOnThem) {
         rt::GameObject& spring = w.named("Spring");
         float vy = p.rigidBody->velocity().y;
         w.the<Spring>("Spring").onContactEnter(contactFrom(spring, w.named("PlayerObject"), c.normals));
-        EXPECT_EQ(p.onSpring, c.pushes > 0) << c.pushes;
+        EXPECT_EQ(p.movement.onSpring, c.pushes > 0) << c.pushes;
         EXPECT_EQ(count(w.sounds(), "AudioPickUp.spring@1.00"), c.pushes);
         w.steps(1);
         // Each push is a force of 900 on 1 kg for one 0.02 s step; gravity takes 2.6 g.
@@ -108,11 +108,11 @@ TEST_F(SpringTest, AnEnemyGetsNothingAndLeavingClearsTheFlagWhateverTheSide) {
     EXPECT_TRUE(w.sounds().empty());
     EXPECT_EQ(w.named("Walker").getComponent<rt::RigidBody>()->velocity().y, 0.0f);
 
-    player().onSpring = true;
+    player().movement.onSpring = true;
     spring().onContactExit(contactFrom(w.named("Spring"), w.named("Walker"), {}));
-    EXPECT_TRUE(player().onSpring) << "an enemy leaving changes nothing";
+    EXPECT_TRUE(player().movement.onSpring) << "an enemy leaving changes nothing";
     spring().onContactExit(contactFrom(w.named("Spring"), playerObject(), {}));
-    EXPECT_FALSE(player().onSpring) << "a side touch ending clears it too";
+    EXPECT_FALSE(player().movement.onSpring) << "a side touch ending clears it too";
 }
 
 TEST_F(SpringTest, APlayerLandingOnItIsThrownUpAndItsFlagLastsAsLongAsTheTouch) {
@@ -123,8 +123,8 @@ TEST_F(SpringTest, APlayerLandingOnItIsThrownUpAndItsFlagLastsAsLongAsTheTouch) 
         w.frames(1);
         float y = playerObject().position().y;
         if (y > highest) highest = y;
-        sawFlag = sawFlag || player().onSpring;
-        if (y > 1.5f && player().onSpring) flagInTheAir = true;
+        sawFlag = sawFlag || player().movement.onSpring;
+        if (y > 1.5f && player().movement.onSpring) flagInTheAir = true;
     }
     EXPECT_GE(count(w.sounds(), "AudioPickUp.spring@1.00"), 1);
     EXPECT_TRUE(sawFlag);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -492,6 +493,66 @@ TEST_F(WorldTest, BindingsCallMethodsWithTheirArguments) {
     EXPECT_EQ(t->calls, (std::vector<std::string>{"set 1.000000", "go", "set 1.000000", "go", "name Game3", "flag off"}));
     rt::Binding ends{w.named("T").ref(), w.registry().find("Target"), w.registry().find("Target")->findMethod("Ends"), {}};
     EXPECT_TRUE(w.world().invoke(ends));
+}
+
+// A component made of plain parts: the loader fills a part's settings and the dump reads
+// its fields by the names the description gives; a function makes it with what it needs.
+TEST_F(WorldTest, PartsFieldsAreDescribedByNameAndAClassCanBeMadeByAFunction) {
+    struct Legs {
+        float speed = 0;
+        bool grounded = false;
+        int marks[2] = {};
+    };
+    struct Walker : rt::Component {
+        explicit Walker(int given) : given(given) {}
+        static void describe(rt::ClassInfo<Walker>& c) {
+            c.setting("speed", &Walker::legs, &Legs::speed);
+            c.field("grounded", &Walker::legs, &Legs::grounded);
+            c.fieldElement("mark1", &Walker::legs, &Legs::marks, 1);
+        }
+        Legs legs;
+        int given;
+    };
+    w.registry().add<Walker>("Walker").madeBy([] { return std::make_unique<Walker>(7); });
+    w.build(R"({"objects": [{"name": "W", "components": [{"class": "Walker", "speed": 2.5}]}]})");
+    Walker& walker = *w.named("W").getComponent<Walker>();
+    EXPECT_EQ(walker.given, 7);
+    EXPECT_EQ(walker.legs.speed, 2.5f);
+    const rt::ClassInfoBase& info = walker.classInfo();
+    *static_cast<bool*>(info.findField("grounded")->address(walker)) = true;
+    *static_cast<int*>(info.findField("mark1")->address(walker)) = 3;
+    EXPECT_TRUE(walker.legs.grounded);
+    EXPECT_EQ(walker.legs.marks[1], 3);
+    EXPECT_TRUE(info.findField("speed")->setting);
+    EXPECT_FALSE(info.findField("grounded")->setting);
+}
+
+// A button the game reads as its own control hands it the press and the release, and its
+// bindings are not called; without one the bindings are.
+TEST_F(WorldTest, AButtonsControlTakesItsPressAndReleaseInsteadOfItsBindings) {
+    struct Target : rt::Component {
+        static void describe(rt::ClassInfo<Target>& c) { c.method("Go", &Target::go); }
+        void go() { ++calls; }
+        int calls = 0;
+    };
+    w.registry().add<Target>("Target");
+    w.build(R"({"objects": [
+      {"id": "t", "name": "T", "components": [{"class": "Target"}]},
+      {"name": "B", "components": [{"class": "Button",
+          "onPress": {"target": "t", "call": "Target.Go"}, "onRelease": {"target": "t", "call": "Target.Go"}}]}
+    ]})");
+    auto t = w.named("T").getComponent<Target>();
+    auto b = w.named("B").getComponent<rt::Button>();
+    std::vector<bool> told;
+    b->control = [&](bool down) { told.push_back(down); };
+    b->press();
+    b->release();
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(t->calls, 0);
+    b->control = nullptr;
+    b->press();
+    b->release();
+    EXPECT_EQ(t->calls, 2);
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ public:
             rt::ObjectRef hero = world().findByName("PlayerObject");
             if (!hero) break;
             Hero& p = *hero->getComponent<Hero>();
-            if (p.health <= 0) break;
+            if (p.health.points <= 0) break;
             const float x = hero->position().x;
             // Guarded like the on-screen controls' own calls.
             world().guarded(p, [&] {
-                if (p.direction != 1) p.BMovement(1);
+                if (p.movement.direction != 1) p.BMovement(1);
                 if (f % 12 == 0) p.BAttack();
                 for (size_t j = 0; j < jumpAt.size(); ++j)
                     if (!jumped[j] && x > jumpAt[j] - 0.5f && x < jumpAt[j] && grounded(p)) {

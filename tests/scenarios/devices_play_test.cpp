@@ -150,3 +150,37 @@ TEST(PadJump, UpJumpsAsHighAsTheJumpButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The on-screen controls reach the hero straight from their press and release: with
+// their data bindings cleared, the arrows still run him and the jump control jumps.
+TEST(OnScreenControls, ReachTheHeroWithoutTheirBindings) {
+    InScene s("Game1");
+    for (const char* name : {"Left Button", "Right Button", "Jump Button", "Attack Button"}) {
+        rt::Button& button = *s.play.named(name)->getComponent<rt::Button>();
+        button.onPress = {};
+        button.onRelease = {};
+    }
+    Hero& hero = *s.play.hero();
+    struct Case {
+        const char* button;
+        float direction;
+    };
+    for (const Case c : {Case{"Right Button", 1}, Case{"Left Button", -1}}) {
+        s.script(std::string("press \"") + c.button + "\"");
+        s.play.frames(5);
+        EXPECT_TRUE(hero.movement.move) << c.button;
+        EXPECT_NEAR(hero.rigidBody->velocity().x, c.direction * hero.movement.movementSpeed, 1e-3) << c.button;
+        s.script(std::string("release \"") + c.button + "\"");
+        s.play.frames(30);
+        EXPECT_FALSE(hero.movement.move) << c.button;
+        EXPECT_EQ(hero.movement.direction, 0.0f) << c.button << " let go on the ground";
+    }
+    ASSERT_TRUE(hero.movement.isGrounded);
+    s.script("press \"Jump Button\"");
+    s.play.frames(3);
+    EXPECT_GT(hero.rigidBody->velocity().y, 0.0f);
+}
+
+}  // namespace

@@ -132,7 +132,7 @@ TEST(Screens, TheFireButtonShowsTheWeaponInHand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int l = 1; l <= 3; ++l) hero.animator->setLayerWeight(l, l == c.layer ? 1.0f : 0.0f);
-        hero.rpgNumber = c.rockets;
+        hero.weapons.rpgNumber = c.rockets;
         play.frames(1);
         rt::RectF button = play.world().system<rt::UiSystem>().rectOf(*play.named("Attack Button"));
         const auto calls = paint(play).calls;
