@@ -372,28 +372,28 @@ TEST(LevelClock, DrainsWhilePlayingAndNotBehindThePauseOrDeathScreen) {
     rt::Component& levelClock = *clock->getComponent<LevelClock>();
     field<float>(levelClock, "min1") = field<float>(levelClock, "maxmin");
     Hero& hero = *play.hero();
-    const float start = hero.health;
+    const float start = hero.health.points;
     play.frames(4);
-    EXPECT_EQ(hero.health, start - 2.0f) << "half a health a frame past the limit";
+    EXPECT_EQ(hero.health.points, start - 2.0f) << "half a health a frame past the limit";
 
     rt::GameObject* controller = play.named("GameControllerScript");
     ASSERT_TRUE(controller);
     PauseScreen& pause = *controller->getComponent<PauseScreen>();
     play.world().guarded(pause, [&] { pause.Pause(); });
     play.frames(1);
-    const float paused = hero.health;
+    const float paused = hero.health.points;
     play.frames(30);
-    EXPECT_EQ(hero.health, paused) << "nothing drains behind the pause screen";
+    EXPECT_EQ(hero.health.points, paused) << "nothing drains behind the pause screen";
     play.world().guarded(pause, [&] { pause.unpause(); });
     play.frames(4);
-    EXPECT_LT(hero.health, paused) << "the drain goes on after the pause";
+    EXPECT_LT(hero.health.points, paused) << "the drain goes on after the pause";
 
-    hero.health = 0.25f;
+    hero.health.points = 0.25f;
     for (int i = 0; i < 200 && !play.named("Continue Button"); ++i) play.frames(1);
     ASSERT_TRUE(play.named("Continue Button")) << "the drain killed him and the death screen shows";
-    const float dead = hero.health;
+    const float dead = hero.health.points;
     play.frames(30);
-    EXPECT_EQ(hero.health, dead) << "nor behind the death screen";
+    EXPECT_EQ(hero.health.points, dead) << "nor behind the death screen";
 }
 
 }  // namespace
