@@ -17,6 +17,9 @@ public:
     float range(float lo, float hi);
     // Uniform whole number in [lo, hi); returns lo when hi <= lo.
     int range(int lo, int hi);
+    // The generator's whole state, for digests of a run's state.
+    uint64_t state() const { return state_; }
+    uint64_t stream() const { return inc_; }
 
 private:
     uint64_t state_ = 0;

@@ -47,6 +47,7 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     if (options.screenWidth > 0 && options.screenHeight > 0)
         engine.world().setScreen(options.screenWidth, options.screenHeight);
     engine.world().setSafeArea(options.safeArea);
+    if (options.prepare) options.prepare(engine);
     if (!engine.scenes().loadNow(engine.world(), options.scene))
         return fail("the scene '" + options.scene + "' could not be started");
 
@@ -61,22 +62,24 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     driver.stopAt(options.untilScene);
     driver.setScript(&script);
     if (options.driver) driver.setBot(options.driver);
-    while (driver.runOneFrame()) {
+    for (bool more = true; more;) {
+        const int before = driver.frames();
+        more = driver.runOneFrame();
+        if (options.afterFrame && driver.frames() > before) options.afterFrame(engine.world(), driver.frames(), !more);
     }
     if (!driver.error().empty()) return fail(driver.error());
     const int f = driver.frames();
     const bool reached = driver.reached();
     result.frames = f;
     engine.saveNow();
-    if (!options.recordFile.empty()) {
-        std::ostringstream record;
-        // A window's recording stays one, so that its keys replay as they reached the game.
-        if (script.keysAsReached()) record << kWindowRecordingLine << "\n";
-        for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
-        record << driver.botLines();
-        if (!writeTextFile(options.recordFile, record.str(), error))
-            return fail("cannot write the recording '" + options.recordFile + "': " + error);
-    }
+    std::ostringstream record;
+    // A window's recording stays one, so that its keys replay as they reached the game.
+    if (script.keysAsReached()) record << kWindowRecordingLine << "\n";
+    for (const ScriptCommand& c : script.commands()) record << InputScript::line(c) << "\n";
+    record << driver.botLines();
+    result.record = record.str();
+    if (!options.recordFile.empty() && !writeTextFile(options.recordFile, result.record, error))
+        return fail("cannot write the recording '" + options.recordFile + "': " + error);
     if (!options.untilScene.empty() && !reached) {
         result.exitCode = 1;
         result.error = "the run ended after " + std::to_string(f) + " frames in '" + engine.scenes().currentName() +

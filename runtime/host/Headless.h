@@ -14,6 +14,7 @@
 
 namespace rt {
 
+class Engine;
 class Registry;
 class World;
 
@@ -29,12 +30,20 @@ struct HeadlessOptions : RunOptions {
     // Called before each frame; returns input commands for it, one per line, in the
     // script's words without the frame number ("axis Horizontal 1"). A bot plays this way.
     std::function<std::string(World& world, int frame)> driver;
+    // Called once the engine has started, before the scene loads (a run's settings go
+    // into the fresh progress here), and after each frame with the frames run so far and
+    // whether it was the last (a run's digests are taken here). Both only look or set up:
+    // the run is as without them.
+    std::function<void(Engine& engine)> prepare;
+    std::function<void(World& world, int frames, bool last)> afterFrame;
 };
 
 struct HeadlessResult {
     int exitCode = 0;  // 0 ran; 1 `untilScene` was not reached; 2 content or arguments were bad
     std::string error;
     int frames = 0;    // frames run
+    // Every input command of the run (script and bot), as the script `recordFile` gets.
+    std::string record;
     nlohmann::json dump;
 };
 
