@@ -3,6 +3,8 @@
 // shared ones, not the other scenes'.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -166,10 +168,9 @@ TEST(Digest, HexReadsBackAndRefusesAnythingElse) {
 class ContentDigestTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("mirage-content-digest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "content_digest_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
         std::filesystem::create_directories(root_ / "levels");
         std::filesystem::create_directories(root_ / "prefabs");
         write("scenes.json", R"({"scenes": [{"name": "A", "file": "levels/A.tmj"}, {"name": "B", "file": "levels/B.tmj"}]})");
