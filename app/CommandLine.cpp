@@ -75,8 +75,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     CLI::App app("Mirage Run: the game in a window, its headless runner and its content checks.", "mirage");
     // A repeated option keeps its last value.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.footer("Exit codes: 0 done; 1 --until was not reached or the content has problems; 2 bad arguments,\n"
-               "input script or content. docs/headless-runner.md tells more.");
+    app.footer("Exit codes: 0 done; 1 --until was not reached, the content has problems or --verify's run does not\n"
+               "reproduce; 2 bad arguments, input script, run file or content. docs/headless-runner.md tells more.");
 
     bool classes = false, systems = false, validate = false, headless = false;
     const std::string what = "What to do (of several, the first listed here; otherwise play in a window)";
@@ -87,6 +87,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
                    "write the Tiled project and object types of the level maps into DIR")
         ->check(kPath)
         ->type_name("DIR")
+        ->group(what);
+    app.add_option("--verify", line.verifyRun,
+                   "play a run file headless and say whether it reproduces its digests and outcome (exit 0, else 1)")
+        ->check(kPath)
+        ->type_name("RUN")
+        ->group(what);
+    app.add_option("--watch", line.watchRun, "play a run file in a window")
+        ->check(kPath)
+        ->type_name("RUN")
         ->group(what);
     app.add_flag("--headless", headless, "run a scene with no window and no sound device (needs --scene)")->group(what);
 
@@ -193,6 +202,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         ->check(kPath)
         ->type_name("FILE|-")
         ->group(headlessOnly);
+    app.add_option("--run-out", line.runOut,
+                   "write the run as a run file (its input, outcome and state digests: docs/run-files.md)")
+        ->check(kPath)
+        ->type_name("FILE")
+        ->group(headlessOnly);
     CLI::Option* autoplay =
         app.add_flag("--autoplay", line.autoplay, "a bot plays: runs right, fires, jumps pits, steps and walkers")
             ->group(headlessOnly);
@@ -236,12 +250,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     else if (systems) line.mode = Mode::Systems;
     else if (validate) line.mode = Mode::Validate;
     else if (!line.tiledTypesDir.empty()) line.mode = Mode::TiledTypes;
+    else if (!line.verifyRun.empty()) line.mode = Mode::Verify;
+    else if (!line.watchRun.empty()) line.mode = Mode::Watch;
     else if (headless) line.mode = Mode::Headless;
     else line.mode = Mode::Play;
 
     if (!line.screenshot.empty() && line.framesGiven && line.frames == 0)
         return wrong("--screenshot needs at least one frame");
     if (line.mode == Mode::Headless && line.run.scene.empty()) return wrong("--headless needs --scene NAME");
+    if (!line.runOut.empty() && line.mode != Mode::Headless) return wrong("--run-out writes a headless run: add --headless");
     if (line.mode == Mode::Play && !line.run.recordFile.empty() && !line.run.inputFile.empty())
         return wrong("in a window, --record writes the player's input and cannot take an --input script too");
     return std::nullopt;

@@ -13,7 +13,7 @@
 namespace mirage {
 
 // What a run of the program does; when several are asked for, the first of these wins.
-enum class Mode { Classes, Systems, Validate, TiledTypes, Headless, Play };
+enum class Mode { Classes, Systems, Validate, TiledTypes, Verify, Watch, Headless, Play };
 
 struct CommandLine {
     Mode mode = Mode::Play;
@@ -22,6 +22,8 @@ struct CommandLine {
     // --safe-area, --input and --record.
     rt::RunOptions run;
     std::string tiledTypesDir;
+    std::string verifyRun, watchRun;  // run files (docs/run-files.md)
+    std::string runOut;               // headless: write the run here
 
     int frames = 0;
     bool framesGiven = false;

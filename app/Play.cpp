@@ -118,7 +118,7 @@ struct WindowGame::Session {
 
     const rt::Registry& registry;
     const PlayOptions options;
-    bool replayable = !options.recordFile.empty() || !options.inputFile.empty();
+    bool replayable = !options.recordFile.empty() || !options.inputFile.empty() || !options.inputText.empty();
     rt::InputScript script;
     bool sdlStarted = false;
     std::unique_ptr<rt::Engine> engine;
@@ -157,6 +157,10 @@ bool WindowGame::open() {
     // Pixel art scales by whole pixels, never blurred, on every screen.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (!options.inputFile.empty() && !readScript(options.inputFile, s.script)) return false;
+    if (std::string error; !options.inputText.empty() && !s.script.parse(options.inputText, options.inputName, error)) {
+        std::fprintf(stderr, "mirage: %s\n", error.c_str());
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "mirage: cannot start the display: %s\n", SDL_GetError());
         return false;
@@ -197,6 +201,7 @@ bool WindowGame::open() {
     rt::World& world = engine.world();
     world.setScreen(pixelsWide, pixelsHigh);
     world.setSafeArea(options.safeArea);
+    for (const auto& [key, value] : options.storeFloats) world.store().setFloat(key, value);
     s.first = options.scene;
     if (s.first.empty() && !engine.content().scenes().empty()) s.first = engine.content().scenes().front().name;
     if (!engine.scenes().loadNow(world, s.first)) return false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/World.h"
 #include "runtime/host/RunOptions.h"
@@ -26,6 +28,10 @@ struct PlayOptions : rt::RunOptions {
     // microseconds (event handling to present, every thread of the game) and the draw
     // calls it made, after a first line "# renderer NAME". The benchmarks read it (bench/).
     std::string frameLog;
+    // An input script to play when inputFile is empty (a run's input, for --watch), named
+    // inputName in messages, and progress floats set before the first scene (its settings).
+    std::string inputText, inputName;
+    std::vector<std::pair<std::string, float>> storeFloats;
 };
 
 // The game in a window, set up once and then run a frame at a time, so that a desktop

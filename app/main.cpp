@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Play.h"
+#include "app/Runs.h"
 #include "game/GameClasses.h"
 #include "game/frame/Vocabulary.h"
 #include "runtime/RuntimeClasses.h"
@@ -70,7 +71,7 @@ int runHeadless(const rt::Registry& registry, const mirage::CommandLine& line) {
     // The player's own keys, kept in the store, hold for a script's keys as in a window.
     h.keyBindings = std::string(key::keyBindingPrefix);
     h.padBindings = std::string(key::padBindingPrefix);
-    rt::HeadlessResult r = rt::runHeadless(registry, h);
+    rt::HeadlessResult r = line.runOut.empty() ? rt::runHeadless(registry, h) : mirage::recordRun(registry, h, line.runOut);
     if (r.exitCode != 0) {
         std::fprintf(stderr, "%s\n", r.error.c_str());
         if (r.exitCode == 2) return r.exitCode;
@@ -100,6 +101,34 @@ int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) 
     return mirage::play(registry, p);
 }
 
+int verify(const rt::Registry& registry, const mirage::CommandLine& line) {
+    std::string message;
+    const int code = mirage::verifyRun(registry, line.run.contentDir, line.verifyRun, message);
+    std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
+    return code;
+}
+
+// The run's own start and input in a window; it closes after the run's last frame.
+int watch(const rt::Registry& registry, const mirage::CommandLine& line) {
+    rt::Run run;
+    if (std::string error; !mirage::readRun(line.watchRun, run, error)) {
+        std::fprintf(stderr, "mirage: %s\n", error.c_str());
+        return 2;
+    }
+    mirage::PlayOptions p;
+    p.contentDir = line.run.contentDir;
+    p.scene = run.scene;
+    p.seed = run.seed;
+    p.dt = run.frameTime;
+    p.screenWidth = run.screenWidth;
+    p.screenHeight = run.screenHeight;
+    p.frames = run.frames;
+    p.inputText = run.script();
+    p.inputName = line.watchRun;
+    for (const rt::RunSetting& s : run.settings) p.storeFloats.emplace_back(s.key, s.value);
+    return mirage::play(registry, p);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +149,8 @@ int main(int argc, char** argv) {
         return 0;
     case mirage::Mode::Validate: return validate(registry, line.run.contentDir);
     case mirage::Mode::TiledTypes: return writeTiledTypes(registry, line);
+    case mirage::Mode::Verify: return verify(registry, line);
+    case mirage::Mode::Watch: return watch(registry, line);
     case mirage::Mode::Headless: return runHeadless(registry, line);
     case mirage::Mode::Play: return playInWindow(registry, line);
     }

@@ -17,7 +17,8 @@ endforeach()
 
 # Files it cannot use are refused with their name and the reason, and a non-zero exit code:
 # an input script is read only from a plain file (never waiting on a device or a pipe), and
-# a recording or dump that cannot be written whole is reported. Each case: the exit code,
+# a recording, dump or run that cannot be written whole is reported; a run file is read
+# only from a plain file too. Each case: the exit code,
 # the words expected in the message, then the arguments, "!" between them.
 set(fifo ${CMAKE_CURRENT_BINARY_DIR}/bad-arguments-fifo)
 file(REMOVE ${fifo})
@@ -29,7 +30,11 @@ set(cases
     "2|the input script '/proc/self/mem': Input/output error|${headless}!--input!/proc/self/mem"
     "2|the recording '/dev/full': No space left on device|${headless}!--autoplay!--record!/dev/full"
     "1|the dump to '/dev/full': No space left on device|${headless}!--dump!/dev/full"
-    "1|the input script '/dev/zero': it is not a plain file|--content!${CONTENT}!--input!/dev/zero")
+    "1|the input script '/dev/zero': it is not a plain file|--content!${CONTENT}!--input!/dev/zero"
+    "2|the run '/dev/zero': it is not a plain file|--content!${CONTENT}!--verify!/dev/zero"
+    "2|the run '${CONTENT}': it is a folder|--content!${CONTENT}!--watch!${CONTENT}"
+    "2|the run '/dev/full': No space left on device|${headless}!--run-out!/dev/full"
+    "2|--run-out takes no --store|${headless}!--store!${CMAKE_CURRENT_BINARY_DIR}/no-store!--run-out!r.run")
 if(made EQUAL 0)
     list(APPEND cases "2|the input script '${fifo}': it is not a plain file|${headless}!--input!${fifo}")
 endif()

@@ -114,11 +114,13 @@ add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/repla
                              tests/scenarios/record_test.cpp tests/scenarios/systems_test.cpp
                              tests/scenarios/driver_test.cpp tests/scenarios/devices_play_test.cpp
                              tests/scenarios/screens_test.cpp tests/scenarios/settings_test.cpp
-                             tests/scenarios/remap_test.cpp tests/scenarios/script_keys_test.cpp)
+                             tests/scenarios/remap_test.cpp tests/scenarios/script_keys_test.cpp
+                             tests/scenarios/run_test.cpp)
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
-                                                 MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays")
-target_link_libraries(scenario_test PRIVATE game autoplay GTest::gtest_main)
+                                                 MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays"
+                                                 MIRAGE_TEST_RUN_DIR="${PROJECT_SOURCE_DIR}/tests/runs")
+target_link_libraries(scenario_test PRIVATE game autoplay runs GTest::gtest_main)
 gtest_discover_tests(scenario_test DISCOVERY_TIMEOUT 30)
 
 # The generators: every file is written, well formed and the same each run, and content/

@@ -6,8 +6,6 @@
 #include "runtime/store/Store.h"
 
 namespace {
-constexpr float kPointsPerCoin = 10;
-constexpr float kPointsPerDiamond = 30;
 constexpr float kCoinStep = 2;
 constexpr float kDiamondStep = 5;
 constexpr float kWait = 3;  // seconds before the count starts

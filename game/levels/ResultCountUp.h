@@ -16,6 +16,10 @@ public:
 
     bool end = false;  // the count-up has finished
 
+    // The points a coin and a diamond count for: the level's score is what they add up to.
+    static constexpr float kPointsPerCoin = 10;
+    static constexpr float kPointsPerDiamond = 30;
+
 private:
     // One count step: `points` move from what is left on one line to the score.
     void countStep(float& left, const rt::Ref<rt::Text>& leftText, float points);
