@@ -78,7 +78,8 @@ public:
         int lastInputFrame = 0;
         while (std::getline(in, line)) {
             ++lineNo_;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            // Trailing spaces and carriage returns mean nothing: a line is written without them.
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
             const std::vector<std::string> w = words(line);
             switch (part) {
                 case Part::Start:
@@ -185,7 +186,8 @@ private:
         } else if (name == "frame-time" || name == "step") {
             double v = 0;
             if (!one("NAME SECONDS")) return false;
-            if (!decimal(w[1], v) || v <= 0 || v > 1)
+            // The step is a float, as the physics takes it: one too small for a float is 0.
+            if (!decimal(w[1], v) || v <= 0 || v > 1 || (name == "step" && static_cast<float>(v) <= 0))
                 return fail("'" + name + "' is seconds above 0 and at most 1, got '" + excerptText(w[1]) + "'");
             if (name == "step") run_.step = static_cast<float>(v);
             else run_.frameTime = v;

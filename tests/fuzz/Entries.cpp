@@ -20,6 +20,7 @@
 #include "runtime/core/ClassInfo.h"
 #include "runtime/core/World.h"
 #include "runtime/host/InputScript.h"
+#include "runtime/host/RunFile.h"
 #include "runtime/render/PictureHeader.h"
 #include "runtime/store/StoreFile.h"
 
@@ -173,6 +174,17 @@ void inputScript(std::string_view bytes) {
     for (const rt::ScriptCommand& c : script.commands()) (void)rt::InputScript::line(c);
 }
 
+// A run file as --verify reads it. What it takes is written out as it reads, so a run
+// file made from it reads back and writes again to the same text.
+void runFile(std::string_view bytes) {
+    rt::Run run;
+    std::string error;
+    if (!rt::parseRun(std::string(bytes), "fuzz.run", run, error)) return;
+    const std::string written = rt::writeRun(run);
+    rt::Run back;
+    if (!rt::parseRun(written, "fuzz.run", back, error) || rt::writeRun(back) != written) std::abort();
+}
+
 // A picture's header as the game reads it before decoding, with and without a
 // renderer's limit: what it accepts is a size it may decode.
 void picture(std::string_view bytes) {
@@ -206,7 +218,7 @@ const std::vector<Target>& targets() {
         {"scene", scene},         {"template", prefab},         {"map", map},
         {"tileset", tileset},     {"animation", animation},     {"scenelist", sceneList},
         {"runtime", runtimeSettings}, {"store", store},         {"inputscript", inputScript},
-        {"picture", picture},     {"sound", sound},
+        {"picture", picture},     {"sound", sound},             {"run", runFile},
     };
     return all;
 }

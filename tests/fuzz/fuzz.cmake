@@ -8,7 +8,7 @@ if(NOT MIRAGE_TESTS AND NOT MIRAGE_FUZZ)
 endif()
 
 set(MIRAGE_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(MIRAGE_FUZZ_TARGETS scene template map tileset animation scenelist runtime store inputscript picture sound)
+set(MIRAGE_FUZZ_TARGETS scene template map tileset animation scenelist runtime store inputscript picture sound run)
 
 add_library(fuzz_entries STATIC ${MIRAGE_FUZZ_DIR}/Entries.cpp)
 target_link_libraries(fuzz_entries PUBLIC game)
