@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "game/audio/PlayerSoundBank.h"
 #include "game/frame/Simulation.h"
 #include "game/frame/Vocabulary.h"
 #include "game/levels/ResultCountUp.h"
@@ -68,7 +69,7 @@ void RunObserver::afterFrame(rt::World& world, int frames, bool last) {
     const std::vector<rt::SoundRecord>& sounds = world.audio().played();
     if (sounds.size() < soundsSeen_) soundsSeen_ = 0;
     for (; soundsSeen_ < sounds.size(); ++soundsSeen_)
-        if (sounds[soundsSeen_].sound == sound::death && sounds[soundsSeen_].bank == "AudioManager") ++deaths_;
+        if (sounds[soundsSeen_].sound == sound::death && sounds[soundsSeen_].bank == PlayerSoundBank::kBank) ++deaths_;
     if (level_ > 0 && finishedAtStep_ < 0 && world.store().getFloat(key::finished(level_)) == 1)
         finishedAtStep_ = world.stepCount();
     if (frames % rt::kDigestEvery == 0 || last) digests_.push_back({frames, rt::stateDigest(world)});

@@ -10,6 +10,7 @@
 // The parser refuses anything else with the file, the line and the reason.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
