@@ -134,6 +134,14 @@ rt::HeadlessResult recordRun(const rt::Registry& registry, rt::HeadlessOptions o
     return result;
 }
 
+void startAsRun(const rt::Run& run, rt::RunOptions& options) {
+    options.scene = run.scene;
+    options.seed = run.seed;
+    options.dt = run.frameTime;
+    options.screenWidth = run.screenWidth;
+    options.screenHeight = run.screenHeight;
+}
+
 bool readRun(const std::string& runFile, rt::Run& run, std::string& error) {
     std::string text;
     if (!rt::readTextFile(runFile, rt::kMaxScriptBytes, text, error)) {
@@ -161,11 +169,7 @@ int verifyRun(const rt::Registry& registry, const std::string& contentDir, const
 
     rt::HeadlessOptions options;
     options.contentDir = contentDir;
-    options.scene = run.scene;
-    options.seed = run.seed;
-    options.dt = run.frameTime;
-    options.screenWidth = run.screenWidth;
-    options.screenHeight = run.screenHeight;
+    startAsRun(run, options);
     options.frames = run.frames;
     options.inputText = run.script();
     options.echoLog = false;

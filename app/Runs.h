@@ -63,6 +63,10 @@ rt::HeadlessResult recordRun(const rt::Registry& registry, rt::HeadlessOptions o
 int verifyRun(const rt::Registry& registry, const std::string& contentDir, const std::string& runFile,
               std::string& message);
 
+// The run's start as a headless run or a window takes it: its scene, seed, frame time and
+// screen.
+void startAsRun(const rt::Run& run, rt::RunOptions& options);
+
 // Reads a run file; false with the reason naming the file and line.
 bool readRun(const std::string& runFile, rt::Run& run, std::string& error);
 

@@ -117,11 +117,7 @@ int watch(const rt::Registry& registry, const mirage::CommandLine& line) {
     }
     mirage::PlayOptions p;
     p.contentDir = line.run.contentDir;
-    p.scene = run.scene;
-    p.seed = run.seed;
-    p.dt = run.frameTime;
-    p.screenWidth = run.screenWidth;
-    p.screenHeight = run.screenHeight;
+    mirage::startAsRun(run, p);
     p.frames = run.frames;
     p.inputText = run.script();
     p.inputName = line.watchRun;
