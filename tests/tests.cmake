@@ -60,6 +60,15 @@ add_test(NAME broken_content_is_reported
          COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/tests/data/broken-content
                  -P ${PROJECT_SOURCE_DIR}/tests/check_validate_fails.cmake)
 
+find_program(XVFB_RUN xvfb-run)
+add_test(NAME verify_finds_an_edited_run
+         COMMAND ${CMAKE_COMMAND} -DMIRAGE=$<TARGET_FILE:mirage> -DCONTENT=${PROJECT_SOURCE_DIR}/content
+                 -DRUNS=${PROJECT_SOURCE_DIR}/tests/runs -DOUT=${CMAKE_CURRENT_BINARY_DIR}/verify-runs
+                 -DXVFB_RUN=${XVFB_RUN} -P ${PROJECT_SOURCE_DIR}/tests/check_verify.cmake)
+set_tests_properties(verify_finds_an_edited_run PROPERTIES
+                     ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-window.supp"
+                     TIMEOUT 240)
+
 # Names of the game are spelt once, in game/frame/Vocabulary.h; the second test shows the
 # check finds what it should on a small tree of its own.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
@@ -72,7 +81,6 @@ add_test(NAME vocabulary_check_finds_literals
 
 # The real window in a virtual X display, with SDL's software renderer drawing straight
 # into the window (no OpenGL anywhere; scripts/setup installs xvfb and xauth).
-find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
     add_executable(png_check tests/runtime/png_check.cpp)
     target_link_libraries(png_check PRIVATE SDL2::SDL2 SDL2_image::SDL2_image)

@@ -1,0 +1,40 @@
+# The real `mirage --verify`: a pinned run reproduces (exit 0), the same run with one input
+# changed does not and names the second its state first differs in (exit 1), and, in a
+# virtual X display when XVFB_RUN is given, `--watch` plays a run to its end (exit 0).
+#   -DMIRAGE=build/mirage -DCONTENT=content -DRUNS=tests/runs -DOUT=folder [-DXVFB_RUN=xvfb-run]
+execute_process(COMMAND "${MIRAGE}" --content "${CONTENT}" --verify "${RUNS}/Game1.run"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+string(FIND "${out}" "Game1.run: reproduces its" at)
+if(NOT rc EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "the pinned run of Game1: expected exit code 0 and 'reproduces', got ${rc}:\n${out}${err}")
+endif()
+
+# A shot at frame 1200 becomes a jump: seconds 1 to 20 agree, second 21 does not.
+file(MAKE_DIRECTORY "${OUT}")
+file(READ "${RUNS}/Game1.run" text)
+string(REPLACE "\n1200 key B\n" "\n1200 key Space\n" edited "${text}")
+if(edited STREQUAL text)
+    message(FATAL_ERROR "Game1.run has no line '1200 key B' to change")
+endif()
+file(WRITE "${OUT}/edited.run" "${edited}")
+execute_process(COMMAND "${MIRAGE}" --content "${CONTENT}" --verify "${OUT}/edited.run"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+string(FIND "${err}" "edited.run: does not reproduce: the state first differs at second 21 (frame 1260)" at)
+if(NOT rc EQUAL 1 OR at EQUAL -1)
+    message(FATAL_ERROR "the edited run: expected exit code 1 and the second, got ${rc}:\n${out}${err}")
+endif()
+
+if(XVFB_RUN)
+    execute_process(COMMAND "${MIRAGE}" --headless --content "${CONTENT}" --scene Game1 --frames 90
+                            --input "${RUNS}/../replays/Game1.txt" --run-out "${OUT}/short.run"
+                    RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 120)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "a short run could not be made (${rc}):\n${err}")
+    endif()
+    execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1920x1080x24"
+                            "${MIRAGE}" --content "${CONTENT}" --watch "${OUT}/short.run"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "--watch of a short run ended with ${rc}:\n${out}${err}")
+    endif()
+endif()
