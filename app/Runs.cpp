@@ -4,11 +4,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "game/audio/PlayerSoundBank.h"
 #include "game/frame/Simulation.h"
 #include "game/frame/Vocabulary.h"
 #include "game/levels/ResultCountUp.h"
-#include "runtime/audio/Audio.h"
+#include "game/pause/DeathScreen.h"
 #include "runtime/content/Content.h"
 #include "runtime/core/World.h"
 #include "runtime/host/ContentDigest.h"
@@ -65,11 +64,7 @@ RunObserver::RunObserver(rt::HeadlessOptions& options, std::vector<rt::RunSettin
 }
 
 void RunObserver::afterFrame(rt::World& world, int frames, bool last) {
-    // A death shows the death screen, which plays the hero's death sound once.
-    const std::vector<rt::SoundRecord>& sounds = world.audio().played();
-    if (sounds.size() < soundsSeen_) soundsSeen_ = 0;
-    for (; soundsSeen_ < sounds.size(); ++soundsSeen_)
-        if (sounds[soundsSeen_].sound == sound::death && sounds[soundsSeen_].bank == PlayerSoundBank::kBank) ++deaths_;
+    countDeaths(world);
     if (level_ > 0 && finishedAtStep_ < 0 && world.store().getFloat(key::finished(level_)) == 1)
         finishedAtStep_ = world.stepCount();
     if (frames % rt::kDigestEvery == 0 || last) digests_.push_back({frames, rt::stateDigest(world)});
@@ -81,6 +76,22 @@ void RunObserver::afterFrame(rt::World& world, int frames, bool last) {
                 {"coins", std::llround(coins)},
                 {"diamonds", std::llround(diamonds)},
                 {"deaths", deaths_}};
+}
+
+// A death is the death screen coming up: the hero out of health, or fallen out of the
+// level. (Sounds are no guide: they are not recorded while muted.)
+void RunObserver::countDeaths(rt::World& world) {
+    if (!deathScreen_) {
+        deathShown_ = false;
+        for (rt::GameObject* o : world.objects())
+            if (!o->destroyed())
+                if (rt::Ref<DeathScreen> d = o->getComponent<DeathScreen>()) deathScreen_ = d;
+        if (!deathScreen_) return;
+    }
+    const rt::GameObject* layer = deathScreen_->deathLayer.get();
+    const bool shown = layer && layer->activeSelf();
+    if (shown && !deathShown_) ++deaths_;
+    deathShown_ = shown;
 }
 
 bool levelContentDigest(const rt::Registry& registry, const std::string& contentDir, const std::string& scene,

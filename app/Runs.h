@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Handle.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/RunFile.h"
+
+class DeathScreen;
 
 namespace rt {
 class Registry;
@@ -35,6 +38,7 @@ public:
 
 private:
     void afterFrame(rt::World& world, int frames, bool last);
+    void countDeaths(rt::World& world);
 
     std::vector<rt::RunSetting> settings_;
     std::string scene_;
@@ -42,7 +46,8 @@ private:
     float step_ = 0;
     int finishedAtStep_ = -1;
     int deaths_ = 0;
-    size_t soundsSeen_ = 0;
+    rt::Ref<DeathScreen> deathScreen_;  // the level's, while there is one
+    bool deathShown_ = false;
     std::vector<rt::RunDigest> digests_;
     std::vector<rt::RunCount> outcome_;
 };

@@ -20,9 +20,9 @@ constexpr soundbank::Row kSounds[] = {
 void PlayerSoundBank::onBegin() { soundbank::load(*this, soundbank::stateOf<PlayerSoundBank>(world()), kSlots); }
 
 void PlayerSoundBank::PlaySound(rt::World& world, std::string_view clip) {
-    soundbank::play(soundbank::stateOf<PlayerSoundBank>(world), kSounds, clip, kBank);
+    soundbank::play(soundbank::stateOf<PlayerSoundBank>(world), kSounds, clip, "AudioManager");
 }
 
 void PlayerSoundBank::PlaySoundAt(rt::World& world, std::string_view clip, const rt::GameObject& source) {
-    soundbank::play(soundbank::stateOf<PlayerSoundBank>(world), kSounds, clip, kBank, &source);
+    soundbank::play(soundbank::stateOf<PlayerSoundBank>(world), kSounds, clip, "AudioManager", &source);
 }

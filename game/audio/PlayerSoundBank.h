@@ -12,6 +12,4 @@ public:
     static void PlaySound(rt::World& world, std::string_view clip);
     // The same, panned by where the source of the sound is on the screen.
     static void PlaySoundAt(rt::World& world, std::string_view clip, const rt::GameObject& source);
-    // The bank its sounds are recorded under (rt::SoundRecord::bank).
-    static constexpr std::string_view kBank = "AudioManager";
 };

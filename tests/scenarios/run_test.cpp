@@ -154,6 +154,26 @@ TEST_F(EditedRun, AnUnfinishedRunMadeHeadlessReproduces) {
     EXPECT_EQ(mirage::verifyRun(registry(), MIRAGE_TEST_CONTENT_DIR, file, message), 0) << message;
 }
 
+// Running right into level 1's first walker kills the hero; RESTART plays the level
+// again, where he dies the same way.
+TEST_F(EditedRun, DeathsAreCountedOnceEach) {
+    rt::HeadlessOptions options;
+    options.contentDir = MIRAGE_TEST_CONTENT_DIR;
+    options.scene = "Game1";
+    options.frames = 2500;
+    options.inputText = "0 axis Horizontal 1\n900 click \"Restart Button\"\n";
+    options.echoLog = false;
+    const std::string file = (dir_ / "deaths.run").string();
+    rt::HeadlessResult made = mirage::recordRun(registry(), options, file);
+    ASSERT_EQ(made.exitCode, 0) << made.error;
+    rt::Run run;
+    std::string message;
+    ASSERT_TRUE(mirage::readRun(file, run, message)) << message;
+    ASSERT_EQ(run.outcome.size(), 5u);
+    EXPECT_EQ(run.outcome[4], (rt::RunCount{"deaths", 2}));
+    EXPECT_EQ(mirage::verifyRun(registry(), MIRAGE_TEST_CONTENT_DIR, file, message), 0) << message;
+}
+
 TEST(RunObserver, LeavesTheRunAsItIs) {
     rt::HeadlessOptions plain;
     plain.contentDir = MIRAGE_TEST_CONTENT_DIR;
