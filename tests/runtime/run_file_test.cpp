@@ -13,6 +13,7 @@
 #include "runtime/core/ClassInfo.h"
 #include "runtime/host/ContentDigest.h"
 #include "runtime/host/Digest.h"
+#include "runtime/host/InputScript.h"
 #include "runtime/host/RunFile.h"
 
 namespace {
@@ -28,6 +29,7 @@ rt::Run sampleRun() {
     run.screenWidth = 1560;
     run.screenHeight = 720;
     run.frames = 130;
+    run.keysAsReached = true;
     run.settings = {{"settings.holdToFire", 1}, {"settings.reducedFlashing", 0}};
     run.player = "Zoë \"Z\" \\ 7";
     run.finished = true;
@@ -52,6 +54,8 @@ TEST(RunFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(back.screenWidth, 1560);
     EXPECT_EQ(back.screenHeight, 720);
     EXPECT_EQ(back.frames, run.frames);
+    EXPECT_TRUE(back.keysAsReached);
+    EXPECT_TRUE(back.script().starts_with(rt::kWindowRecording)) << "its keys replay as they reached the game";
     EXPECT_EQ(back.settings, run.settings);
     EXPECT_EQ(back.player, run.player);
     EXPECT_EQ(back.finished, run.finished);
@@ -90,7 +94,7 @@ TEST(RunFile, DamagedFilesAreRefusedWithTheLineAndTheReason) {
     } cases[] = {
         {"not a run file", "mirage-run 1", "{\"scene\": 1}", "line 1: a run file starts with 'mirage-run 1'"},
         {"a newer format", "mirage-run 1", "mirage-run 2", "line 1: format version '2' is not one this build reads"},
-        {"unknown header line", "keys pressed", "keys pressed\nassist slow", "line 11: unknown header line 'assist'"},
+        {"unknown header line", "keys reached", "keys reached\nassist slow", "line 11: unknown header line 'assist'"},
         {"header line twice", "seed 18446744073709551615", "seed 1\nseed 2", "line 6: 'seed' is given twice"},
         {"missing header line", "screen 1560x720\n", "", "line 14: the header has no 'screen' line before 'input'"},
         {"seed too big", "seed 18446744073709551615", "seed 18446744073709551616",
