@@ -2,12 +2,17 @@
 # changed does not and names the second its state first differs in (exit 1), and, in a
 # virtual X display when XVFB_RUN is given, `--watch` plays a run to its end (exit 0).
 #   -DMIRAGE=build/mirage -DCONTENT=content -DRUNS=tests/runs -DOUT=folder [-DXVFB_RUN=xvfb-run]
-execute_process(COMMAND "${MIRAGE}" --content "${CONTENT}" --verify "${RUNS}/Game1.run"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
-string(FIND "${out}" "Game1.run: reproduces its" at)
-if(NOT rc EQUAL 0 OR at EQUAL -1)
-    message(FATAL_ERROR "the pinned run of Game1: expected exit code 0 and 'reproduces', got ${rc}:\n${out}${err}")
-endif()
+# verify(RUN CODE WORDS): --verify RUN exits with CODE and prints WORDS.
+function(verify run code words)
+    execute_process(COMMAND "${MIRAGE}" --content "${CONTENT}" --verify "${run}"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    string(FIND "${out}${err}" "${words}" at)
+    if(NOT rc EQUAL code OR at EQUAL -1)
+        message(FATAL_ERROR "--verify ${run}: expected exit code ${code} and '${words}', got ${rc}:\n${out}${err}")
+    endif()
+endfunction()
+
+verify("${RUNS}/Game1.run" 0 "Game1.run: reproduces its")
 
 # A shot at frame 1200 becomes a jump: seconds 1 to 20 agree, second 21 does not.
 file(MAKE_DIRECTORY "${OUT}")
@@ -17,12 +22,7 @@ if(edited STREQUAL text)
     message(FATAL_ERROR "Game1.run has no line '1200 key B' to change")
 endif()
 file(WRITE "${OUT}/edited.run" "${edited}")
-execute_process(COMMAND "${MIRAGE}" --content "${CONTENT}" --verify "${OUT}/edited.run"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
-string(FIND "${err}" "edited.run: does not reproduce: the state first differs at second 21 (frame 1260)" at)
-if(NOT rc EQUAL 1 OR at EQUAL -1)
-    message(FATAL_ERROR "the edited run: expected exit code 1 and the second, got ${rc}:\n${out}${err}")
-endif()
+verify("${OUT}/edited.run" 1 "edited.run: does not reproduce: the state first differs at second 21 (frame 1260)")
 
 if(XVFB_RUN)
     execute_process(COMMAND "${MIRAGE}" --headless --content "${CONTENT}" --scene Game1 --frames 90

@@ -59,7 +59,7 @@ TEST_P(PinnedRun, ReproducesItsDigestsAndItsFinish) {
 INSTANTIATE_TEST_SUITE_P(Levels, PinnedRun, testing::Range(1, 15),
                          [](const testing::TestParamInfo<int>& i) { return "Game" + std::to_string(i.param); });
 
-// A copy of a pinned run, edited, in a folder of its own.
+// A copy of a pinned run, edited, and runs made, in a folder of its own.
 class EditedRun : public testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +85,19 @@ protected:
         const std::string file = (dir_ / "edited.run").string();
         std::ofstream(file, std::ios::binary) << text_;
         return mirage::verifyRun(registry(), MIRAGE_TEST_CONTENT_DIR, file, message);
+    }
+    // Plays `options` into a run file of this folder, reads it and checks that it reproduces.
+    rt::Run madeRun(rt::HeadlessOptions options, const std::string& name) {
+        options.contentDir = MIRAGE_TEST_CONTENT_DIR;
+        options.echoLog = false;
+        const std::string file = (dir_ / name).string();
+        const rt::HeadlessResult made = mirage::recordRun(registry(), options, file);
+        EXPECT_EQ(made.exitCode, 0) << made.error;
+        rt::Run run;
+        std::string message;
+        EXPECT_TRUE(mirage::readRun(file, run, message)) << message;
+        EXPECT_EQ(mirage::verifyRun(registry(), MIRAGE_TEST_CONTENT_DIR, file, message), 0) << message;
+        return run;
     }
     fs::path dir_;
     std::string text_;
@@ -136,42 +149,26 @@ TEST_F(EditedRun, ABrokenFileIsRefusedWithItsNameAndLine) {
 // and a run that ends before the goal flag is an unfinished one.
 TEST_F(EditedRun, AnUnfinishedRunMadeHeadlessReproduces) {
     rt::HeadlessOptions options;
-    options.contentDir = MIRAGE_TEST_CONTENT_DIR;
     options.scene = "Game2";
     options.frames = 400;
     options.inputText = "0 axis Horizontal 1\n300 key Space\n";
-    options.echoLog = false;
     options.driver = [](rt::World&, int frame) { return frame % 50 == 0 ? std::string("key B") : std::string(); };
-    const std::string file = (dir_ / "game2.run").string();
-    rt::HeadlessResult made = mirage::recordRun(registry(), options, file);
-    ASSERT_EQ(made.exitCode, 0) << made.error;
-    rt::Run run;
-    std::string message;
-    ASSERT_TRUE(mirage::readRun(file, run, message)) << message;
+    const rt::Run run = madeRun(options, "game2.run");
     EXPECT_FALSE(run.finished);
     EXPECT_EQ(run.frames, 400);
     EXPECT_EQ(run.digests.size(), 7u);
-    EXPECT_EQ(mirage::verifyRun(registry(), MIRAGE_TEST_CONTENT_DIR, file, message), 0) << message;
 }
 
 // Running right into level 1's first walker kills the hero; RESTART plays the level
 // again, where he dies the same way.
 TEST_F(EditedRun, DeathsAreCountedOnceEach) {
     rt::HeadlessOptions options;
-    options.contentDir = MIRAGE_TEST_CONTENT_DIR;
     options.scene = "Game1";
     options.frames = 2500;
     options.inputText = "0 axis Horizontal 1\n900 click \"Restart Button\"\n";
-    options.echoLog = false;
-    const std::string file = (dir_ / "deaths.run").string();
-    rt::HeadlessResult made = mirage::recordRun(registry(), options, file);
-    ASSERT_EQ(made.exitCode, 0) << made.error;
-    rt::Run run;
-    std::string message;
-    ASSERT_TRUE(mirage::readRun(file, run, message)) << message;
+    const rt::Run run = madeRun(options, "deaths.run");
     ASSERT_EQ(run.outcome.size(), 5u);
     EXPECT_EQ(run.outcome[4], (rt::RunCount{"deaths", 2}));
-    EXPECT_EQ(mirage::verifyRun(registry(), MIRAGE_TEST_CONTENT_DIR, file, message), 0) << message;
 }
 
 TEST(RunObserver, LeavesTheRunAsItIs) {
