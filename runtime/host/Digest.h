@@ -3,9 +3,9 @@
 // patterns), which std::hash is not. The run files' state and content digests use it.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,7 +26,12 @@ public:
         bytes(b, sizeof b);
     }
     void u32(uint32_t v) { u64(v); }
-    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+    // By memcpy: the browser build's standard library has no std::bit_cast.
+    void f32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        u32(bits);
+    }
     // The length first, so that "ab","c" and "a","bc" differ.
     void text(std::string_view s) {
         u64(s.size());
