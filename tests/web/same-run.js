@@ -73,7 +73,7 @@ function desktopBuild(name, exe) {
 
 // The web build's module in a page of its own per run: Module.arguments is its command
 // line, the script goes into its file system before main, and the run is over once main
-// has returned (postRun) or the module stopped (onExit, onAbort).
+// has returned (postRun) or the module stopped (onAbort).
 async function webBuild(name, site) {
   const server = await startServer(path.resolve(site));
   const profile = await freshProfile();
@@ -82,7 +82,10 @@ async function webBuild(name, site) {
   return {
     name,
     async run(level, frames) {
-      const page = await browser.newPage();
+      // A context of its own: no storage of an earlier run reaches this one.
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      let timer;
       try {
         await page.setRequestInterception(true);
         page.on('request', (r) => (r.url() === pageUrl
@@ -91,17 +94,17 @@ async function webBuild(name, site) {
         const errors = [];
         page.on('pageerror', (e) => errors.push(String(e.message || e)));
         await page.goto(pageUrl);
-        const run = page.evaluate((args, script, hungMs) => new Promise((resolve) => {
+        const run = page.evaluate((args, script) => new Promise((resolve) => {
           const out = [], err = [];
           let code = 0;
           const end = (how) => resolve({ out: out.join('\n') + '\n', err: err.join('\n'), code, how });
-          setTimeout(() => end('hung'), hungMs);
           window.Module = {
             arguments: args,
             preRun: [() => FS.writeFile('/in.txt', script)],
             print: (line) => out.push(line),
             printErr: (line) => err.push(line),
-            onExit: (c) => { code = c; end('exit'); },
+            // The module stays alive after main (no onExit): its exit code comes here.
+            quit: (status, toThrow) => { code = status; throw toThrow; },
             onAbort: (what) => { code = -1; err.push(`abort: ${what}`); end('abort'); },
             postRun: [() => end('returned')],
           };
@@ -109,15 +112,18 @@ async function webBuild(name, site) {
           tag.src = 'mirage.js';
           tag.onerror = () => { code = -1; err.push('mirage.js did not load'); end('abort'); };
           document.body.appendChild(tag);
-        }), runArguments(level, frames, '/in.txt'), level.script, HUNG_MS);
-        const r = await run;
+        }), runArguments(level, frames, '/in.txt'), level.script);
+        // The run blocks the page until main returns, so the safety net is out here.
+        const hung = new Promise((resolve) => { timer = setTimeout(() => resolve({ how: 'hung', err: '' }), HUNG_MS); });
+        const r = await Promise.race([run, hung]);
         if (r.how === 'hung' || r.code !== 0) {
           throw new Error(`${name}: ${level.scene} ${r.how === 'hung' ? `did not end in ${HUNG_MS / 1000} s` : `ended with code ${r.code}`}: ` +
             `${r.err.slice(-2000)} ${errors.join('; ')}`);
         }
         return r.out;
       } finally {
-        await page.close();
+        clearTimeout(timer);
+        await context.close();
       }
     },
     async close() {
