@@ -115,6 +115,7 @@ async function webBuild(name, site) {
         }), runArguments(level, frames, '/in.txt'), level.script);
         // The run blocks the page until main returns, so the safety net is out here.
         const hung = new Promise((resolve) => { timer = setTimeout(() => resolve({ how: 'hung', err: '' }), HUNG_MS); });
+        run.catch(() => {});  // a hung run's page is closed under it; that is reported below
         const r = await Promise.race([run, hung]);
         if (r.how === 'hung' || r.code !== 0) {
           throw new Error(`${name}: ${level.scene} ${r.how === 'hung' ? `did not end in ${HUNG_MS / 1000} s` : `ended with code ${r.code}`}: ` +
