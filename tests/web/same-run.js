@@ -1,0 +1,241 @@
+// One simulation on every build: plays each level's recorded run (tests/replays/GameN.txt)
+// headless in every build given, the desktop ones as processes and the web one in headless
+// Chromium, and compares what the runs leave behind, byte for byte. A difference names the
+// level, the first frame whose state differs (found by running shorter stretches of the
+// run) and the first object and field that differ there.
+//
+//   node same-run.js gcc=../../build/mirage clang=../../build-clang/mirage web=../../build-web/site
+//
+// The first build is the reference the others are held to. A build given as a folder is a
+// web build (its mirage.js and mirage.wasm); any other is a desktop executable. What a run
+// is compared by lives in runArguments() and compare(): today the final state's JSON, a
+// run's digests once run files hold them.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+const { REPO, startServer, launch, freshProfile } = require('./support');
+
+// A safety net for one run, as support.js's HUNG_MS is for a wait: runs end on the game's
+// own exit, this only stops a build that hangs.
+const HUNG_MS = 240000;
+const REPLAYS = path.join(REPO, 'tests', 'replays');
+
+// The level's state at its last recorded command: the run goes on until that frame has run.
+function levels() {
+  return fs.readdirSync(REPLAYS)
+    .map((f) => /^Game(\d+)\.txt$/.exec(f))
+    .filter(Boolean)
+    .map((m) => {
+      const file = path.join(REPLAYS, m[0]);
+      const script = fs.readFileSync(file, 'utf8');
+      let last = 0;
+      for (const line of script.split('\n')) {
+        const frame = /^\s*(\d+)\s/.exec(line.replace(/#.*/, ''));
+        if (frame) last = Math.max(last, Number(frame[1]));
+      }
+      return { scene: `Game${m[1]}`, number: Number(m[1]), script, frames: last + 1 };
+    })
+    .sort((a, b) => a.number - b.number);
+}
+
+function runArguments(level, frames, input) {
+  return ['--headless', '--scene', level.scene, '--input', input, '--frames', String(frames), '--dump', '-'];
+}
+
+// ------------------------------------------------------------------ the builds
+
+function desktopBuild(name, exe) {
+  return {
+    name,
+    run(level, frames) {
+      const input = path.join(REPLAYS, `${level.scene}.txt`);
+      return new Promise((resolve, reject) => {
+        const child = spawn(exe, runArguments(level, frames, input), { stdio: ['ignore', 'pipe', 'pipe'] });
+        const out = [], err = [];
+        child.stdout.on('data', (d) => out.push(d));
+        child.stderr.on('data', (d) => err.push(d));
+        const timer = setTimeout(() => child.kill('SIGKILL'), HUNG_MS);
+        child.on('error', reject);
+        child.on('close', (code, signal) => {
+          clearTimeout(timer);
+          if (code === 0) resolve(Buffer.concat(out).toString('utf8'));
+          else reject(new Error(`${name}: ${level.scene} ended with ${signal || `exit code ${code}`}: ` +
+            Buffer.concat(err).toString('utf8').slice(-2000)));
+        });
+      });
+    },
+    close: async () => {},
+  };
+}
+
+// The web build's module in a page of its own per run: Module.arguments is its command
+// line, the script goes into its file system before main, and the run is over once main
+// has returned (postRun) or the module stopped (onAbort).
+async function webBuild(name, site) {
+  const server = await startServer(path.resolve(site));
+  const profile = await freshProfile();
+  const browser = await launch(profile);
+  const pageUrl = `${server.url}same-run.html`;
+  return {
+    name,
+    async run(level, frames) {
+      // A context of its own: no storage of an earlier run reaches this one.
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      let timer;
+      try {
+        await page.setRequestInterception(true);
+        page.on('request', (r) => (r.url() === pageUrl
+          ? r.respond({ status: 200, contentType: 'text/html', body: '<!doctype html><title>run</title><body>' })
+          : r.continue()));
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(String(e.message || e)));
+        await page.goto(pageUrl);
+        const run = page.evaluate((args, script) => new Promise((resolve) => {
+          const out = [], err = [];
+          let code = 0;
+          const end = (how) => resolve({ out: out.join('\n') + '\n', err: err.join('\n'), code, how });
+          window.Module = {
+            arguments: args,
+            preRun: [() => FS.writeFile('/in.txt', script)],
+            print: (line) => out.push(line),
+            printErr: (line) => err.push(line),
+            // The module stays alive after main (no onExit): its exit code comes here.
+            quit: (status, toThrow) => { code = status; throw toThrow; },
+            onAbort: (what) => { code = -1; err.push(`abort: ${what}`); end('abort'); },
+            postRun: [() => end('returned')],
+          };
+          const tag = document.createElement('script');
+          tag.src = 'mirage.js';
+          tag.onerror = () => { code = -1; err.push('mirage.js did not load'); end('abort'); };
+          document.body.appendChild(tag);
+        }), runArguments(level, frames, '/in.txt'), level.script);
+        // The run blocks the page until main returns, so the safety net is out here.
+        const hung = new Promise((resolve) => { timer = setTimeout(() => resolve({ how: 'hung', err: '' }), HUNG_MS); });
+        run.catch(() => {});  // a hung run's page is closed under it; that is reported below
+        const r = await Promise.race([run, hung]);
+        if (r.how === 'hung' || r.code !== 0) {
+          throw new Error(`${name}: ${level.scene} ${r.how === 'hung' ? `did not end in ${HUNG_MS / 1000} s` : `ended with code ${r.code}`}: ` +
+            `${r.err.slice(-2000)} ${errors.join('; ')}`);
+        }
+        return r.out;
+      } finally {
+        clearTimeout(timer);
+        await context.close();
+      }
+    },
+    async close() {
+      await browser.close();
+      await server.stop();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// ------------------------------------------------------------------ the comparison
+
+// The first place two values differ, as a path into the dump with the object it is in.
+function firstDifference(a, b, trail = '', object = null) {
+  if (a === b) return null;
+  if (typeof a !== typeof b || a === null || b === null || typeof a !== 'object' || Array.isArray(a) !== Array.isArray(b)) {
+    return { path: trail || '(the whole dump)', object, a, b };
+  }
+  if (a && typeof a.name === 'string' && 'components' in a) object = a.id ? `"${a.name}", id "${a.id}"` : `"${a.name}"`;
+  if (Array.isArray(a)) {
+    for (let i = 0; i < Math.min(a.length, b.length); i++) {
+      const d = firstDifference(a[i], b[i], `${trail}[${i}]`, object);
+      if (d) return d;
+    }
+    return a.length === b.length ? null : { path: `${trail}.length`, object, a: a.length, b: b.length };
+  }
+  for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) {
+    if (!(key in a) || !(key in b)) return { path: `${trail}.${key}`, object, a: a[key], b: b[key] };
+    const d = firstDifference(a[key], b[key], `${trail}.${key}`, object);
+    if (d) return d;
+  }
+  return null;
+}
+
+function compare(textA, textB) {
+  if (textA === textB) return null;
+  return firstDifference(JSON.parse(textA), JSON.parse(textB)) ||
+    { path: '(the same JSON written differently)', object: null, a: textA.length, b: textB.length };
+}
+
+// The smallest number of frames after which the two builds' states differ. A state that
+// differs stays different in practice (the drift grows), so halving the range finds it.
+async function firstDifferingFrame(level, ref, other) {
+  let same = 0, differs = level.frames;
+  while (differs - same > 1) {
+    const mid = Math.floor((same + differs) / 2);
+    const [a, b] = await Promise.all([ref.run(level, mid), other.run(level, mid)]);
+    if (compare(a, b)) differs = mid;
+    else same = mid;
+  }
+  const [a, b] = await Promise.all([ref.run(level, differs), other.run(level, differs)]);
+  return { frames: differs, difference: compare(a, b) };
+}
+
+const show = (v) => { const s = JSON.stringify(v); return s === undefined ? 'nothing' : s.length > 200 ? s.slice(0, 200) + '...' : s; };
+
+// Runs jobs with at most `width` at a time, in order of the list.
+async function pool(jobs, width) {
+  const results = new Array(jobs.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(width, jobs.length) }, async () => {
+    while (next < jobs.length) {
+      const i = next++;
+      results[i] = await jobs[i]();
+    }
+  }));
+  return results;
+}
+
+async function main() {
+  const specs = process.argv.slice(2).map((a) => {
+    const m = /^([^=]+)=(.+)$/.exec(a);
+    if (!m) throw new Error(`a build is NAME=PATH, not "${a}"`);
+    return { name: m[1], where: path.resolve(m[2]) };
+  });
+  if (specs.length < 2) throw new Error('give at least two builds: NAME=EXECUTABLE or NAME=WEB-SITE-FOLDER');
+  const builds = [];
+  try {
+    for (const s of specs) {
+      builds.push(fs.statSync(s.where).isDirectory() ? await webBuild(s.name, s.where) : desktopBuild(s.name, s.where));
+    }
+    const all = levels();
+    const width = os.availableParallelism();
+    const started = Date.now();
+    // Each build's runs go one after the other within a level, all levels side by side.
+    const results = await pool(all.map((level) => async () => {
+      const t = Date.now();
+      const texts = [];
+      for (const b of builds) texts.push(await b.run(level, level.frames));
+      return { level, texts, seconds: (Date.now() - t) / 1000 };
+    }), width);
+
+    let failed = 0;
+    for (const { level, texts, seconds } of results) {
+      const differing = builds.slice(1).filter((b, i) => compare(texts[0], texts[i + 1]));
+      const names = builds.map((b) => (differing.includes(b) ? `${b.name} DIFFERS` : b.name));
+      console.log(`${level.scene.padEnd(7)} ${String(level.frames).padStart(5)} frames  ${names.join(' = ')}  (${seconds.toFixed(1)} s)`);
+      for (const other of differing) {
+        failed++;
+        const { frames, difference: d } = await firstDifferingFrame(level, builds[0], other);
+        console.log(`  ${level.scene}: ${builds[0].name} and ${other.name} first differ after ${frames} frame${frames === 1 ? '' : 's'} ` +
+          `(${(frames / 60).toFixed(2)} s of play), at ${d.path}${d.object ? ` (object ${d.object})` : ''}:\n` +
+          `    ${builds[0].name}: ${show(d.a)}\n    ${other.name}: ${show(d.b)}`);
+      }
+    }
+    console.log(`${all.length} runs in ${builds.length} builds (${builds.map((b) => b.name).join(', ')}), ` +
+      `${failed ? `${failed} difference(s)` : 'all the same'}, in ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    process.exitCode = failed ? 1 : 0;
+  } finally {
+    for (const b of builds) await b.close();
+  }
+}
+
+main().catch((e) => { console.error(`same-run.js: ${e.stack || e}`); process.exitCode = 2; });
