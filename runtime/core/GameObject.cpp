@@ -126,6 +126,12 @@ Vec3 GameObject::lossyScale() const {
     return s;
 }
 
+bool GameObject::outsideSimulation() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->outsideSimulation_) return true;
+    return false;
+}
+
 bool GameObject::isAncestorOf(const GameObject& o) const {
     for (const GameObject* p = o.parent_; p; p = p->parent_)
         if (p == this) return true;

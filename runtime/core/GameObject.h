@@ -47,6 +47,12 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
+    // A picture over the game that nothing of the simulation reads (a ghost, a clock):
+    // the state's digest and the dump leave it and its children out, so showing it or not
+    // never changes a run. Give it no tag and a name no part of the game looks up.
+    bool outsideSimulation() const;
+    void setOutsideSimulation(bool outside) { outsideSimulation_ = outside; }
+
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
 
@@ -108,6 +114,7 @@ private:
     std::string fileId_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool outsideSimulation_ = false;
     bool dead_ = false;
     bool persistent_ = false;
     int layer_ = 0;

@@ -116,7 +116,7 @@ json dumpState(World& world, const SceneManager& scenes) {
     out["systems"] = std::move(systems);
     json objects = json::array();
     for (GameObject* o : world.objects()) {
-        if (o->destroyed()) continue;
+        if (o->destroyed() || o->outsideSimulation()) continue;
         json jo;
         jo["name"] = o->name();
         if (!o->fileId().empty()) jo["id"] = o->fileId();

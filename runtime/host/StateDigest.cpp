@@ -88,7 +88,7 @@ uint64_t stateDigest(World& world) {
     d.u64(world.random().state());
     d.u64(world.random().stream());
     for (GameObject* o : world.objects()) {
-        if (o->destroyed()) continue;
+        if (o->destroyed() || o->outsideSimulation()) continue;
         d.text(o->name());
         d.u32((o->activeSelf() ? 1u : 0u) | (o->activeInHierarchy() ? 2u : 0u));
         vec(d, o->position());

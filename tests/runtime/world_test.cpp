@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/host/Dump.h"
+#include "runtime/host/StateDigest.h"
 #include "runtime/physics/Body.h"
 #include "runtime/ui/Widgets.h"
 #include "support/TestWorld.h"
@@ -556,3 +558,26 @@ TEST_F(WorldTest, AButtonsControlTakesItsPressAndReleaseInsteadOfItsBindings) {
 }
 
 }  // namespace
+
+// A picture over the game (a ghost, a clock) changes neither the state's digest nor the
+// dump, and neither do its children; the same object inside the simulation does.
+TEST(World, ObjectsOutsideTheSimulationAreLeftOutOfTheDigestAndTheDump) {
+    TestWorld t([](rt::Registry&) {});
+    t.loadContent();
+    t.build(R"({"objects": [{"name": "Hero", "position": [1, 2]}]})");
+    t.frames(2);
+    const uint64_t before = rt::stateDigest(t.world());
+    const std::string dumpBefore = rt::dumpState(t.world(), t.scenes()).dump();
+
+    rt::GameObject& ghost = t.world().createObject("Ghost");
+    rt::GameObject& part = t.world().createObject("Ghost part");
+    part.setParent(&ghost);
+    ghost.setOutsideSimulation(true);
+    ghost.setPosition({5, 5, 0});
+    EXPECT_TRUE(part.outsideSimulation());
+    EXPECT_EQ(rt::stateDigest(t.world()), before);
+    EXPECT_EQ(rt::dumpState(t.world(), t.scenes()).dump(), dumpBefore);
+
+    ghost.setOutsideSimulation(false);
+    EXPECT_NE(rt::stateDigest(t.world()), before);
+}
