@@ -1,0 +1,3 @@
+#include "game/runs/RaceOverlay.h"
+
+void addRaceOverlay(rt::World&, int) {}
