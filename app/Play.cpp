@@ -38,6 +38,8 @@
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
+#include "runtime/store/Store.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace mirage {
 
@@ -108,6 +110,14 @@ bool readScript(const std::string& file, rt::InputScript& script) {
     return error.empty();
 }
 
+// Once the player has left a level for another scene (a menu, the result screen), it is
+// no longer in play: the main menu offers CONTINUE only for a level the game was closed
+// in (game/levels/ContinueButton.h). A reload or a closed window never gets here.
+void forgetLeftLevel(rt::Store& store, const std::string& before, const std::string& now) {
+    if (now != before && scene::isLevel(before) && !scene::isLevel(now) && store.getString(key::resumeLevel) == before)
+        store.setString(key::resumeLevel, "");
+}
+
 // The game open now, for the page's calls.
 WindowGame* openGame = nullptr;
 
@@ -139,6 +149,7 @@ struct WindowGame::Session {
     int status = 0;
     bool closed = false;
     bool loadAhead = rt::platform::loadsPicturesAhead();  // pictures left to decode ahead
+    std::string scene;  // the scene of the last frame
 
     // One frame, with a line of its costs in the frame log.
     bool loggedFrame();
@@ -284,6 +295,9 @@ bool WindowGame::runOneFrame() {
     Session& s = *s_;
     if (!s.driver) return false;
     const bool more = s.frameLog ? s.loggedFrame() : s.driver->runOneFrame();
+    const std::string& now = s.engine->scenes().currentName();
+    forgetLeftLevel(s.engine->store(), s.scene, now);
+    s.scene = now;
     // After the frame, so that decoding ahead never holds back the picture being shown.
     if (more && s.loadAhead) s.loadAhead = s.renderer->loadAhead(s.engine->world());
     return more;
@@ -325,6 +339,15 @@ void WindowGame::writeState(std::string& out) const {
             if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
         state["store"] = std::move(store);
         state["unsaved"] = s_->engine->store().dirty();  // changes not yet written out
+        // What a finger can press now, in pixels: x, y, width, height as drawn.
+        nlohmann::json widgets = nlohmann::json::array();
+        for (const rt::UiSystem::Touchable& t : world.system<rt::UiSystem>().touchables())
+            widgets.push_back({{"id", t.widget->object().name()}, {"rect", {t.rect.x, t.rect.y, t.rect.w, t.rect.h}}});
+        state["widgets"] = std::move(widgets);
+        bool hint = false;
+        for (const rt::GameObject* o : world.objects())
+            if (rt::Ref<TurnPhoneHint> h = o->getComponent<TurnPhoneHint>(); h && h->shown) hint = true;
+        state["turnHint"] = hint;
         if (rt::ObjectRef player = world.findWithTag("Player")) {
             const rt::Vec3 p = player->position();
             state["x"] = p.x;
@@ -352,6 +375,18 @@ void WindowGame::setSafeArea(float left, float top, float right, float bottom) {
 void WindowGame::keepProgress() {
     if (s_->engine) s_->engine->saveNow();
     rt::platform::keepProgress();
+}
+
+bool WindowGame::back() {
+    if (!s_->engine) return false;
+    rt::World& world = s_->engine->world();
+    rt::UiSystem& ui = world.system<rt::UiSystem>();
+    const bool inLevel = static_cast<bool>(world.findWithTag(tag::Player));
+    // Over a paused level the back gesture pauses no further, and never resumes.
+    if (inLevel && ui.takesKeys()) return true;
+    if (ui.clickPauseControl()) return true;
+    // A scene without a back control that is not the first one still is the game's.
+    return s_->engine->scenes().currentName() != s_->first;
 }
 
 int WindowGame::close() {

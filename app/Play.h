@@ -64,8 +64,13 @@ public:
     bool upright() const;
     // the edges the interface keeps clear, in pixels (rt::World::safeArea);
     void setSafeArea(float left, float top, float right, float bottom);
-    // writes unsaved progress and copies it to lasting storage now.
+    // writes unsaved progress and copies it to lasting storage now;
     void keepProgress();
+    // the player went back (a browser's back gesture): false when that leaves the game,
+    // which only the main menu's own screen does. In a level in play it pauses; over the
+    // pause or death screen it stays; on a screen below the main menu it clicks that
+    // screen's back control (its pause control), as a phone's back key does.
+    bool back();
     // The game that is open, if any.
     static WindowGame* current();
 

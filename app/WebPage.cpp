@@ -35,6 +35,13 @@ EMSCRIPTEN_KEEPALIVE int mirage_upright() {
     return game && game->upright() ? 1 : 0;
 }
 
+// The back gesture: 1 when the game took it (the page then keeps the player on it), 0
+// when it leaves the game (the main menu).
+EMSCRIPTEN_KEEPALIVE int mirage_back() {
+    mirage::WindowGame* game = mirage::WindowGame::current();
+    return game && game->back() ? 1 : 0;
+}
+
 // The page is going away: progress to IndexedDB now.
 EMSCRIPTEN_KEEPALIVE void mirage_sync_store() {
     if (mirage::WindowGame* game = mirage::WindowGame::current()) game->keepProgress();

@@ -31,6 +31,7 @@
 #include "game/levels/DiamondCounter.h"
 #include "game/levels/LevelClock.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/ContinueButton.h"
 #include "game/levels/LoadingScreenManager.h"
 #include "game/levels/ResultCountUp.h"
 #include "game/levels/ResultDetails.h"
@@ -138,6 +139,8 @@ void registerGameClasses(rt::Registry& r) {
         .summary("Keeps the hero from passing a set x while its armoured vehicle lives.");
     // levels/
     RT_REGISTER(r, LevelManager).summary("Switches scenes at once, without a loading screen.");
+    RT_REGISTER(r, ContinueButton)
+        .summary("The main menu's CONTINUE: back to a level the game was closed in, at its checkpoint.");
     RT_REGISTER(r, LoadingScreenManager)
         .summary("Loads a scene in the background behind a loading screen with a progress bar.");
     GoalFlag::addPresets(r);  // Level1_Flag ... Flag14

@@ -77,6 +77,12 @@ inline constexpr std::array<std::string_view, kLevels> kLevelScenes = {
 };
 // The scene of level n, 1 to 14.
 constexpr std::string_view level(int n) { return kLevelScenes.at(n - 1); }
+// Whether the scene is one of the fourteen levels.
+constexpr bool isLevel(std::string_view name) {
+    for (std::string_view l : kLevelScenes)
+        if (l == name) return true;
+    return false;
+}
 }  // namespace scene
 
 // Keys of the persistent store. Every one is a float except "LayerWeight" (int) and
@@ -94,6 +100,13 @@ inline constexpr std::string_view yposition = "yposition";
 inline constexpr std::string_view LayerWeight = "LayerWeight";
 inline constexpr std::string_view ads_nmb = "ads_nmb";
 inline constexpr std::string_view SolderDied = "SolderDied";
+
+// A level in play, for coming back to it after the game was closed from outside (a
+// reload, a browser discarding the tab): its scene name while it is played, empty once
+// it was left; 1 while a checkpoint of that level stands (then "adson" and the checkpoint
+// keys return the player there).
+inline constexpr std::string_view resumeLevel = "resume.level";
+inline constexpr std::string_view resumeCheckpoint = "resume.checkpoint";
 
 // The settings screen's keys, all floats whose missing value (0) is the game as it
 // always played: how far each volume is turned down (0 full, 1 silent), and switches

@@ -1,6 +1,7 @@
 #include "game/player/Hero.h"
 
 #include "game/frame/Vocabulary.h"
+#include "runtime/content/SceneManager.h"
 #include "runtime/store/Store.h"
 #include "runtime/ui/Widgets.h"
 
@@ -83,12 +84,22 @@ void Hero::onBegin() {
     health.begin();
     addToXPosition = 4;
     // Back from a rewarded-video continue: drop in above the checkpoint with its weapon.
-    if (store().getFloat(key::adson) == 1) {
+    const bool resumed = store().getFloat(key::adson) == 1;
+    if (resumed) {
         object().setPosition({store().getFloat(key::xposition), store().getFloat(key::yposition) + 5, 0});
         animator->setLayerWeight(store().getInt(key::LayerWeight), 1);
         store().setFloat(key::adson, 0);
     }
+    markLevelInPlay(resumed);
     takeOnScreenControls();
+}
+
+void Hero::markLevelInPlay(bool resumed) {
+    const std::string scene = scenes().currentName();
+    if (!scene::isLevel(scene)) return;  // test scenes are never come back to
+    store().setString(key::resumeLevel, scene);
+    // A fresh start has no checkpoint of its own yet; a resumed one keeps the one it resumed at.
+    if (!resumed) store().setFloat(key::resumeCheckpoint, 0);
 }
 
 void Hero::takeOnScreenControls() {

@@ -65,6 +65,8 @@ public:
 private:
     // The on-screen controls of the scene, found by name, feed him directly.
     void takeOnScreenControls();
+    // Records the level as in play (resume.level), and whether a checkpoint of it stands.
+    void markLevelInPlay(bool resumed);
     HeroRig rig() { return {object(), world(), rigidBody, animator}; }
 
     const HeroTouches* touches_;

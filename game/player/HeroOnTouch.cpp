@@ -29,4 +29,5 @@ void Hero::saveCheckpoint(float side) {
     store().setFloat(key::xposition, object().position().x + side * addToXPosition);
     store().setFloat(key::yposition, object().position().y);
     store().setInt(key::LayerWeight, weaponCode());
+    store().setFloat(key::resumeCheckpoint, 1);
 }

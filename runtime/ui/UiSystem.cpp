@@ -345,6 +345,18 @@ void UiSystem::navigate() {
     pressKeys(layer != nullptr);
 }
 
+std::vector<UiSystem::Touchable> UiSystem::touchables() {
+    collect();
+    std::vector<Touchable> out;
+    for (const Item& item : items_) {
+        Ref<UiRect> r = item.object->getComponent<UiRect>();
+        for (Component* c : item.object->components())
+            if (c->alive() && interactable(*c))
+                out.push_back({c, item.rect, r ? r->hitArea(item.rect, item.scale) : item.rect});
+    }
+    return out;
+}
+
 Component* UiSystem::widgetAt(Vec2 p) {
     collect();
     for (auto item = items_.rbegin(); item != items_.rend(); ++item) {

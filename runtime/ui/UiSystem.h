@@ -73,6 +73,16 @@ public:
     // The screen rectangle of an object under a layer (the whole screen for the layer).
     RectF rectOf(const GameObject& object) const;
 
+    // A widget a finger can work now: its rectangle as drawn and the area a touch hits
+    // (screen pixels, y down).
+    struct Touchable {
+        const Component* widget;
+        RectF rect;
+        RectF hitArea;
+    };
+    // Every usable Button, Toggle and Slider of the shown layers, in drawing order.
+    std::vector<Touchable> touchables();
+
     // Canvas::attach.
     void addLayer(Canvas& canvas);
 

@@ -349,8 +349,11 @@ def sounds_panel():
 
 def menu_scene():
     manager, sounds = controller(loading_manager("menu_panel"))
-    # Five buttons in a column under the logo, clear of the banner along the bottom edge.
+    # Six buttons in a column under the logo, clear of the banner along the bottom edge.
+    # CONTINUE shows only while a level was left in play (game/levels/ContinueButton.h).
     rows = [
+        ("btn_continue", "Continue", "CONTINUE", "ui/icon_play", call("btn_continue", "ContinueButton.Continue"),
+         call("sounds", "SoundButton.PDoor")),
         ("btn_play", "Play", "PLAY", "ui/icon_play", call("manager", "LoadingScreenManager.LoadScreenSimpl", "Game1"),
          call("sounds", "SoundButton.PDoor")),
         ("btn_levels", "Levels", "LEVELS", "ui/icon_menu", call("manager", "LevelManager.LoadScene", "LevelSelect"), None),
@@ -358,11 +361,12 @@ def menu_scene():
         ("btn_settings", "Settings", "SETTINGS", "ui/icon_menu", call("settings", "SettingsPanel.Open"), None),
         ("btn_quit", "Quit", "QUIT", "ui/icon_close", call("manager", "LevelManager.QuitGame"), None),
     ]
-    buttons = [button(id_, name, label, icon, rect(position=(0, 220 - 110 * i), size=(400, 96), padding=6),
+    buttons = [button(id_, name, label, icon, rect(position=(0, 260 - 104 * i), size=(400, 96), padding=4),
                       on_click, on_press)
                for i, (id_, name, label, icon, on_click, on_press) in enumerate(rows)]
+    buttons[0]["components"].append({"class": "ContinueButton", "loader": "manager"})
     # The sound button's icon shows the sound setting: a new game starts muted.
-    sound_icon = buttons[2]["children"][0]
+    sound_icon = buttons[3]["children"][0]
     sound_icon["components"].append({"class": "SoundIcon", "soundSprite": "ui/icon_sound_on",
                                      "mutedSprite": "ui/icon_sound_off"})
     ui = obj("menu_ui", "Menu Screen", [{"class": "Canvas", "minReferenceWidth": UPRIGHT_WIDTH, "order": 10,
@@ -370,7 +374,7 @@ def menu_scene():
         obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
                              {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
         obj("menu_panel", "Menu Panel", children=[
-            obj("menu_body", "Body", [rect(position=(0, -40), size=(480, 640)), {"class": "Image", "sprite": "ui/panel_dark"}],
+            obj("menu_body", "Body", [rect(position=(0, -70), size=(480, 700)), {"class": "Image", "sprite": "ui/panel_dark"}],
                 buttons)]),
         sounds_panel(),
     ], layer="UI")
