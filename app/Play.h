@@ -60,7 +60,7 @@ public:
     // getting focus, which pauses a level and writes progress out;
     void setFocus(bool focused);
     // whether the screen is upright as the game's turn-your-phone hint takes it
-    // (TurnPhoneHint::upright), in any scene;
+    // (TurnPhoneHint::upright), in any scene; only levels show the hint;
     bool upright() const;
     // the edges the interface keeps clear, in pixels (rt::World::safeArea);
     void setSafeArea(float left, float top, float right, float bottom);

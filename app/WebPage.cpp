@@ -28,8 +28,8 @@ EMSCRIPTEN_KEEPALIVE void mirage_focus(int hasFocus) {
     if (mirage::WindowGame* game = mirage::WindowGame::current()) game->setFocus(hasFocus != 0);
 }
 
-// 1 while the screen is upright as the game takes it: the page then lays its overlay over
-// the game and pauses it (web/page.js asks after every frame).
+// 1 while the screen is upright as the game takes it (its turn-your-phone hint's rule);
+// the page's state probe reports it.
 EMSCRIPTEN_KEEPALIVE int mirage_upright() {
     const mirage::WindowGame* game = mirage::WindowGame::current();
     return game && game->upright() ? 1 : 0;

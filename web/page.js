@@ -1,6 +1,8 @@
 // The page around the game: loading bar, first-gesture duties (sound, fullscreen,
-// landscape), pausing when the player looks away, the upright-phone overlay, safe areas,
-// offline support and the state probe. The game itself lives in mirage.js / mirage.wasm.
+// landscape), pausing when the player looks away, the back gesture, safe areas, offline
+// support and the state probe. The game itself lives in mirage.js / mirage.wasm, loaded
+// once this page may play (one-game.js). An upright phone is the game's own to handle: it
+// lays out its menus for it and shows its turn-your-phone hint over a level.
 'use strict';
 
 (function () {
@@ -8,13 +10,12 @@
   const loader = document.getElementById('loader');
   const loaderFill = document.getElementById('loader-fill');
   const loaderText = document.getElementById('loader-text');
-  const turnOverlay = document.getElementById('turn');
   const toast = document.getElementById('toast');
   const safeProbe = document.getElementById('safe-area-probe');
 
   let ready = false;          // the game's exported functions can be called
   let pageFocus = true;       // what the game was last told about focus
-  let upright = false;        // the turn-your-phone overlay is shown
+  let stoppedHere = false;    // another page plays the game now: this one calls it no more
   // An extra history entry catches the back gesture; after a reload the browser may
   // still be on the one an earlier visit added.
   let backArmed = !!(history.state && history.state.mirage === 'back-catcher');
@@ -30,12 +31,11 @@
 
   // ---------------------------------------------------------------- focus
 
-  // Every reason to pause (hidden page, upright phone, back gesture, leaving
-  // fullscreen) goes through the game's one focus-loss path, which pauses a level and
+  // Every reason to pause (hidden page, leaving fullscreen) goes through the game's one focus-loss path, which pauses a level and
   // saves progress.
   function tellFocus() {
     if (!ready) return;
-    const want = !document.hidden && !upright;
+    const want = !document.hidden;
     if (want === pageFocus) return;
     pageFocus = want;
     call('mirage_focus', want ? 1 : 0);
@@ -59,19 +59,6 @@
     if (ready && typeof Module.mirageHoldProgress === 'function') Module.mirageHoldProgress();
   });
   window.addEventListener('pageshow', (e) => { if (e.persisted) tellFocus(); });
-
-  // ---------------------------------------------------------------- upright phones
-
-  // The game decides when the screen is upright, by the rule its own turn-your-phone hint
-  // follows; the page asks after every frame, so the two never disagree.
-  function followUpright() {
-    const now = call('mirage_upright') === 1;
-    if (now !== upright) {
-      upright = now;
-      turnOverlay.hidden = !now;
-      tellFocus();
-    }
-  }
 
   // ---------------------------------------------------------------- safe areas
 
@@ -103,10 +90,7 @@
     const ctx = audioContext();
     if (ctx && ctx.state !== 'running') ctx.resume().catch(() => {});
 
-    if (!backArmed) {
-      history.pushState({ mirage: 'back-catcher' }, '');
-      backArmed = true;
-    }
+    armBack();
 
     // A phone plays full screen and sideways; every tap asks again after the player left
     // fullscreen. A desktop window stays as the player made it (F11 is the game's own).
@@ -124,13 +108,20 @@
     window.addEventListener(type, onGesture, { capture: true, passive: true });
   }
 
-  // The back gesture returns to the entry below our extra one: in a level that pauses,
-  // like a phone's back key; on the menus it leaves the page.
+  function armBack() {
+    if (backArmed) return;
+    history.pushState({ mirage: 'back-catcher' }, '');
+    backArmed = true;
+  }
+
+  // The back gesture returns to the entry below our extra one. The game takes it as a
+  // phone's back key (a level pauses, a screen below the main menu goes back) and the
+  // entry is put back at once, so the next one is caught too; on the main menu it
+  // leaves the page.
   window.addEventListener('popstate', () => {
     if (!backArmed) return;
-    backArmed = false;  // armed again at the next gesture, which browsers require
-    const state = ready ? window.mirageState() : null;
-    if (state && typeof state.x === 'number') blink();
+    backArmed = false;
+    if (call('mirage_back') === 1) armBack();
     else history.back();
   });
 
@@ -198,13 +189,16 @@
     print: (text) => { watchLog(text); console.log(text); },
     printErr: (text) => { watchLog(text); console.warn(text); },
     setStatus,
-    postMainLoop: followUpright,
     monitorRunDependencies(left) {
       depsTotal = Math.max(depsTotal, left);
       if (left > 0 && !bytesKnown) showProgress((depsTotal - left) / (depsTotal + 1), 'Loading…');
     },
     // After main(): the game is set up and starts focused.
     postRun: [() => {
+      if (stoppedHere) {
+        stopGame({ saved: false });
+        return;
+      }
       ready = true;
       pageFocus = true;
       tellFocus();
@@ -228,6 +222,7 @@
     const text = Module.UTF8ToString(Module._mirage_state_json());
     const state = JSON.parse(text);
     state.audio = audio;
+    state.upright = call('mirage_upright') === 1;
     return state;
   };
 
@@ -239,4 +234,31 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline cache unavailable:', e.message));
   }
+  // ---------------------------------------------------------------- one game per browser
+
+  function startGame() {
+    const script = document.createElement('script');
+    script.src = 'mirage.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+
+  // Another page takes the game over: progress written out and in IndexedDB first
+  // (unless it was taken without asking), then no frame, sound or write more.
+  async function stopGame({ saved = true } = {}) {
+    stoppedHere = true;
+    if (!ready) return;
+    if (saved) {
+      call('mirage_focus', 0);
+      call('mirage_sync_store');
+      if (typeof Module.mirageProgressSettled === 'function') await Module.mirageProgressSettled();
+    }
+    if (typeof Module.mirageRetire === 'function') Module.mirageRetire();
+    if (typeof Module.pauseMainLoop === 'function') Module.pauseMainLoop();
+    const ctx = audioContext();
+    if (ctx) ctx.suspend().catch(() => {});
+    ready = false;
+  }
+
+  window.MirageOneGame.start({ start: startGame, stop: stopGame });
 })();

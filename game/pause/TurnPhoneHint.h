@@ -12,8 +12,8 @@ class TurnPhoneHint : public rt::Component {
 public:
     static void describe(rt::ClassInfo<TurnPhoneHint>& c);
     // Whether the screen is upright as the hint takes it: taller than wide while the
-    // player last used touch (or a mouse: the interface's one pointer). The browser page's
-    // own overlay asks the same (app/WebPage.cpp).
+    // player last used touch (or a mouse: the interface's one pointer). The one rule of
+    // it: the browser page shows nothing of its own and only reports it (app/WebPage.cpp).
     static bool upright(rt::World& world);
     // Every frame, also at time scale 0, so the hint follows a turn while paused.
     void onFrame();

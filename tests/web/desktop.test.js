@@ -93,13 +93,12 @@ describe('in a desktop window', { timeout: 600000 }, () => {
     await tab.close();
   });
 
-  it('the turn-your-phone overlay follows the game: a screen taller than wide, last touched or clicked', async () => {
+  it("the game's upright rule: a screen taller than wide, last touched or clicked; the page adds no overlay", async () => {
     const tall = { ...S.DESKTOP, width: 500, height: 900 };
     const upright = { ...S.PHONE, width: 390, height: 844, isLandscape: false };
     const square = { ...S.PHONE, width: 600, height: 600 };
     // From the level paused by Escape; a touch screen reloads the page, on the menu. Each
-    // case's input comes once the game has its new screen and the overlay is hidden, so a
-    // tap or click reaches the game rather than the overlay.
+    // case's input comes once the game has its new screen.
     const cases = [
       { what: 'a tall window played on keys', viewport: tall, input: 'key', shown: false },
       { what: 'a tall window clicked (a mouse is the game\'s pointer too)', viewport: tall, input: 'click', shown: true },
@@ -120,8 +119,9 @@ describe('in a desktop window', { timeout: 600000 }, () => {
       if (c.input === 'key') await page.keyboard.press('Shift');
       else if (c.input === 'click') await page.mouse.click(5, 5);
       else await page.touchscreen.tap(5, 5);
-      await S.waitFrames(page, 5);
-      assert.equal(await page.$eval('#turn', (t) => !t.hidden), c.shown, `${c.what}: the overlay ${c.shown ? 'shows' : 'stays hidden'}`);
+      const st = await S.waitFrames(page, 5);
+      assert.equal(st.upright, c.shown, `${c.what}: ${c.shown ? '' : 'not '}upright`);
+      assert.equal(await page.$('#turn'), null, `${c.what}: no overlay of the page's`);
     }
     assert.deepEqual(errors, []);
   });

@@ -1,6 +1,7 @@
 // A player's first visit on a phone held sideways, in one fresh browser profile: the
 // menu appears, a tap on PLAY starts level 1, two thumbs run and jump, sound starts;
-// leaving fullscreen, turning the phone upright and the back gesture pause; progress
+// leaving fullscreen, turning the phone upright (under the game's hint) and the back
+// gesture pause; progress
 // outlives the tab and the browser; the browser would install it; and the game starts
 // again with the network gone.
 'use strict';
@@ -126,18 +127,17 @@ describe('on a phone', { timeout: 1200000 }, () => {
     await page.waitForFunction(() => !!document.fullscreenElement);
   });
 
-  it('an upright phone shows the overlay over the paused level; turning back removes it', async () => {
+  it("an upright phone shows the game's hint over the paused level; turning back removes it", async () => {
     assert.equal((await S.state(page)).timeScale, 1);
     await page.setViewport({ ...S.PHONE, width: S.PHONE.height, height: S.PHONE.width, isLandscape: false });
-    await page.waitForSelector('#turn:not([hidden])');
-    await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused');
+    await S.waitForState(page, (s) => s.timeScale === 0 && s.turnHint, 'the level paused under the hint');
     // The canvas follows the rotation, at the device's pixels both ways.
     const canvasSize = () => page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
     const dpr = S.PHONE.deviceScaleFactor;
     await page.waitForFunction((want) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === want; },
       {}, `${S.PHONE.height * dpr}x${S.PHONE.width * dpr}`).catch(async () => assert.fail(`upright canvas ${await canvasSize()}`));
     await page.setViewport(S.PHONE);
-    await page.waitForSelector('#turn[hidden]');
+    await S.waitForState(page, (st) => !st.turnHint, 'the hint gone');
     const s = await S.waitFrames(page, 5);
     assert.equal(await canvasSize(), `${S.PHONE.width * dpr}x${S.PHONE.height * dpr}`);
     assert.equal(s.timeScale, 0, 'the level waits for the player to resume');

@@ -229,6 +229,29 @@ function widgetCentre(sceneFile, id, screen) {
   return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
 }
 
+// A widget a finger can press now, by its object's name, as the game itself lays it out
+// (its state's `widgets`, in canvas pixels): the centre and size in CSS pixels, or null.
+async function onScreenWidget(page, name) {
+  const [st, dpr] = await page.evaluate(() => [window.mirageState(), window.devicePixelRatio]);
+  const w = ((st && st.widgets) || []).find((x) => x.id === name);
+  if (!w) return null;
+  const [x, y, width, height] = w.rect.map((v) => v / dpr);
+  return { x: x + width / 2, y: y + height / 2, width, height };
+}
+
+// Waits until the widget is there and has stopped moving (panels slide in), then the
+// point to touch.
+async function waitForWidget(page, name) {
+  const rectOf = (st) => { const w = (st.widgets || []).find((x) => x.id === name); return w && w.rect.join(); };
+  let last = null, since = 0;
+  await waitForState(page, (st) => {
+    const now = rectOf(st);
+    if (!now || now !== last) { last = now; since = st.frames; return false; }
+    return st.frames - since >= 5;
+  }, `the widget "${name}" standing still`);
+  return onScreenWidget(page, name);
+}
+
 // ------------------------------------------------------------------ touches
 
 // Fingers through the DevTools protocol, so two can be down at once (each keeps its id).
@@ -370,6 +393,6 @@ module.exports = {
   REPO, SITE, PHONE, DESKTOP,
   startServer, launch, freshProfile, openBrowser, closeBrowser, collectErrors, patient, emulate,
   state, waitForState, waitFrames,
-  widgetRect, widgetCentre, loadScene,
+  widgetRect, widgetCentre, loadScene, onScreenWidget, waitForWidget,
   Fingers, decodePng, gameShot, colourCount, percentile, gzipSizes, mib,
 };

@@ -181,10 +181,22 @@ Module.preRun.push(function () {
     sync();
   }
 
+  // Another page of the game took over (web/one-game.js): from now on it alone writes,
+  // so nothing of this page's reaches IndexedDB or the held copy any more.
+  var retired = false;
+  // Callbacks waiting for every write-out so far to be in IndexedDB.
+  var settledWaiters = [];
+  function settle() {
+    if (copying || (kept && !retired && synced < written)) return;
+    var waiters = settledWaiters;
+    settledWaiters = [];
+    waiters.forEach(function (f) { f(); });
+  }
+
   // One copy at a time; a request during a copy makes one more copy afterwards.
   var copying = false, again = false;
   function sync() {
-    if (!kept) return;
+    if (!kept || retired) return;
     if (copying) {
       again = true;
       return;
@@ -196,6 +208,7 @@ Module.preRun.push(function () {
         copying = false;
         if (e) {
           notKept(reason(e));
+          settle();
           return;
         }
         synced = Math.max(synced, startWritten);
@@ -207,15 +220,17 @@ Module.preRun.push(function () {
           again = false;
           sync();
         }
+        settle();
       });
     } catch (e) {
       copying = false;
       notKept(reason(e));
+      settle();
     }
   }
 
   Module.mirageKeepProgress = function () {
-    if (!kept) return;
+    if (!kept || retired) return;
     written += 1;
     if (holding) hold();
     sync();
@@ -223,8 +238,23 @@ Module.preRun.push(function () {
 
   // The page is going away; the game has just written out its progress.
   Module.mirageHoldProgress = function () {
-    if (!kept || written === synced) return; // IndexedDB has every write-out already
+    if (!kept || retired || written === synced) return; // IndexedDB has every write-out already
     hold();
     if (holding) sync();
+  };
+
+  // A promise of every write-out so far being in IndexedDB (or of there being nowhere to
+  // keep it), for a page handing the game over to another.
+  Module.mirageProgressSettled = function () {
+    return new Promise(function (done) {
+      settledWaiters.push(done);
+      settle();
+    });
+  };
+
+  // This page's game has stopped for another page's: it writes nothing more.
+  Module.mirageRetire = function () {
+    retired = true;
+    if (holding) dropHeld();
   };
 });
