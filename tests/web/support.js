@@ -268,9 +268,11 @@ class Fingers {
     this.down.set(id, p);
     await this.send('touchStart');
   }
+  // The protocol ends a finger that is missing from the next event's points, and a
+  // touchEnd carries none: lifting one of two fingers is a touchMove of the other.
   async release(id) {
     this.down.delete(id);
-    await this.send('touchEnd');
+    await this.send(this.down.size ? 'touchMove' : 'touchEnd');
   }
   async releaseAll() {
     this.down.clear();
