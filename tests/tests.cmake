@@ -108,6 +108,7 @@ add_executable(game_test
     tests/game/death_pause_test.cpp
     tests/game/flags_test.cpp
     tests/game/loading_test.cpp
+    tests/game/continue_test.cpp
     tests/game/hazards_test.cpp
     tests/game/terrain_test.cpp
     tests/game/background_test.cpp
