@@ -58,8 +58,14 @@ public:
     virtual void showRewarded(std::string_view placement, std::function<void(ShowResult)> done) = 0;
 };
 
-// The world's ad provider. The game ships the test provider (TestAdProvider.h); a real
-// network's provider implements AdNetwork and takes its place in addRuntimeSystems.
+// The world's ad provider: the test provider (TestAdProvider.h), or in the browser build
+// the page's own ads through the Ad Placement API when the page provides it
+// (AdPlacementApi.h, docs/web-ads.md). A real network's provider implements AdNetwork and
+// takes its place in addAdSystems.
 AdNetwork& ads(World& world);
+
+// Makes this build's ad systems at start-up (addRuntimeSystems): the test provider
+// everywhere, and in the browser build the Ad Placement API beside it.
+void addAdSystems(World& world);
 
 }  // namespace rt

@@ -12,8 +12,6 @@
 
 namespace rt {
 
-AdNetwork& ads(World& world) { return world.system<TestAdProvider>(); }
-
 class TestAdProvider::Banner : public BannerAd, public std::enable_shared_from_this<Banner> {
 public:
     Banner(TestAdProvider& ads, AdSize size, AdPosition position) : ads_(ads), size(size), position(position) {}

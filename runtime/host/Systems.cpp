@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/ads/TestAdProvider.h"
+#include "runtime/ads/Ads.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/content/SceneSystem.h"
@@ -26,7 +26,7 @@ void addRuntimeSystems(World& world) {
     world.addSystem<AnimationSystem>(world);
     world.addSystem<Drawing>(world);
     world.addSystem<UiSystem>(world);
-    world.addSystem<TestAdProvider>(world);
+    addAdSystems(world);
     world.addSystem<Visibility>(world);
     // Sounds pan by where their source is across the view of the camera drawn on top.
     world.audio().setPanner([&world, cameras = std::vector<Camera*>()](Vec2 p) mutable {

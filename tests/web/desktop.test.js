@@ -83,14 +83,17 @@ describe('in a desktop window', { timeout: 600000 }, () => {
   });
 
   it('on the menu, going back leaves the page', async () => {
-    const tab = S.patient(await browser.newPage());
+    // A browser context of its own: the suite's page plays the game in this one, and a
+    // browser plays one game at a time (one-game.test.js).
+    const context = await browser.createBrowserContext();
+    const tab = S.patient(await context.newPage());
     await tab.goto('about:blank');
     await tab.goto(server.url);
     await S.waitForState(tab, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
     await tab.mouse.click(5, 5);  // a click on nothing: the page may now catch the back gesture
     await tab.goBack().catch(() => {});
     await tab.waitForFunction(() => location.href === 'about:blank');
-    await tab.close();
+    await context.close();
   });
 
   it("the game's upright rule: a screen taller than wide, last touched or clicked; the page adds no overlay", async () => {
