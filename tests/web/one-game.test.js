@@ -1,6 +1,6 @@
 // Two tabs of one browser: the second says the game is open elsewhere and starts none of
 // its own; taking over makes the first save and stop; each tab's change of a setting
-// survives the other's.
+// survives the other's. With Web Locks and, for browsers without, a BroadcastChannel.
 'use strict';
 
 const { describe, it, before, after } = require('node:test');
@@ -13,7 +13,14 @@ const waitWhere = (page, want) =>
   page.waitForFunction((w) => document.documentElement.dataset.oneGame === w, { polling: 100 }, want);
 const onMenu = (st) => st.scene === 'Menu' && st.frames > 0;
 
-describe('one game per browser', { timeout: 900000 }, () => {
+// Each way pages find each other: the Web Lock, and a BroadcastChannel alone where a
+// browser has no Web Locks.
+const WAYS = [
+  { what: 'with Web Locks', before: null },
+  { what: 'over a BroadcastChannel alone', before: () => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }) },
+];
+
+for (const way of WAYS) describe(`one game per browser, ${way.what}`, { timeout: 900000 }, () => {
   let opened;
   const errors = [];
 
@@ -21,6 +28,7 @@ describe('one game per browser', { timeout: 900000 }, () => {
     const page = await opened.browser.newPage();
     errors.push(S.collectErrors(page));
     await S.emulate(page, S.DESKTOP);
+    if (way.before) await page.evaluateOnNewDocument(way.before);
     await page.goto(opened.server.url);
     return page;
   }
