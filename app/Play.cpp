@@ -294,6 +294,8 @@ bool WindowGame::open() {
 bool WindowGame::runOneFrame() {
     Session& s = *s_;
     if (!s.driver) return false;
+    // A finger's size on this screen, which follows the window to another display.
+    s.engine->world().system<rt::UiSystem>().setTouchMinimum(rt::platform::touchTargetPixels(s.window));
     const bool more = s.frameLog ? s.loggedFrame() : s.driver->runOneFrame();
     const std::string& now = s.engine->scenes().currentName();
     forgetLeftLevel(s.engine->store(), s.scene, now);

@@ -53,6 +53,20 @@ void returnFreedMemory() {
 
 void keepProgress() {}
 
+float touchTargetPixels(SDL_Window* window) {
+    // 7 mm, a fingertip's press. SDL gives the display's dots per inch in the window's
+    // points; a high-DPI drawable has more pixels per point.
+    constexpr float kMillimetres = 7.0f, kPerInch = 25.4f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    float diagonal = 0, across = 0, down = 0;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, &across, &down) != 0 || down <= 0) return 0;
+    int points = 0, pixels = 0, unused = 0;
+    SDL_GetWindowSize(window, &unused, &points);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &unused, &pixels);
+    const float pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1;
+    return down * kMillimetres / kPerInch * pixelsPerPoint;
+}
+
 int runFrames(std::function<bool()> frame, std::function<int()> finish) {
     while (frame()) {
     }

@@ -13,6 +13,7 @@
 //   a shown picture    stays until the next           lasts one frame: draw every one
 //   pictures           decoded when first drawn       also ahead, one per frame
 //   after a scene      freed memory given back        kept (a page's memory only grows)
+//   a finger's control 7 mm at the display's DPI      44 CSS pixels
 #pragma once
 
 #include <functional>
@@ -20,6 +21,8 @@
 #include <string_view>
 
 #include "runtime/content/SceneManager.h"
+
+struct SDL_Window;
 
 namespace rt {
 
@@ -63,6 +66,11 @@ bool pacesFrames();
 // would draw just what the last one drew need not be drawn. A browser's canvas keeps
 // only the picture of the frame it was just given.
 bool keepsShownPicture();
+
+// The height in the window's pixels of a control a finger can press, about 7 mm: 44 CSS
+// pixels in a browser (at its device pixel ratio), from the display's density on a
+// desktop; 0 where the system does not know it (then layers are drawn as laid out).
+float touchTargetPixels(SDL_Window* window);
 
 // Runs frame() until it returns false, then finish(); returns finish()'s status. A
 // browser cannot loop: there frame() runs once per animation frame after this returns,

@@ -87,6 +87,12 @@ bool keepsShownPicture() { return false; }
 
 void returnFreedMemory() {}
 
+// 44 CSS pixels: what browsers and phone makers ask of a control a finger presses.
+float touchTargetPixels(SDL_Window*) {
+    constexpr double kCssPixels = 44;
+    return static_cast<float>(kCssPixels * emscripten_get_device_pixel_ratio());
+}
+
 void keepProgress() {
     EM_ASM({
         if (Module.mirageKeepProgress) Module.mirageKeepProgress();

@@ -79,12 +79,12 @@ bool UiRect::narrow() const {
     return narrowBelow > 0 && height > 0 && width / height < narrowBelow;
 }
 
-RectF UiRect::place(RectF parent, RectF safe, float scale) const {
-    bool moved = narrow();
+RectF UiRect::place(RectF parent, RectF safe, float scale, bool moved) const {
+    const bool isNarrow = narrow();
     Vec2 min = minAnchor(), max = maxAnchor();
-    Vec2 at = moved ? narrowPivot : pivot;
+    Vec2 at = isNarrow ? narrowPivot : pivot;
     // The object's local position adds to `position`, so animations can slide panels.
-    Vec2 offset = (moved ? narrowPosition : position) + object().localPosition().xy();
+    Vec2 offset = (isNarrow ? narrowPosition : position) + (moved ? object().localPosition().xy() : Vec2{});
     RectF across = min.x == max.x ? safe : parent, down = min.y == max.y ? safe : parent;
     Span x = placeAxis(across.w, min.x, max.x, at.x, offset.x * scale, size.x * scale);
     Span y = placeAxis(down.h, min.y, max.y, at.y, offset.y * scale, size.y * scale);

@@ -70,8 +70,9 @@ public:
 
     // The rectangle in screen pixels (y down) inside `parent`, `scale` pixels per
     // reference pixel; anchored axes are placed in `safe`, the part of the parent
-    // inside the safe area.
-    RectF place(RectF parent, RectF safe, float scale) const;
+    // inside the safe area. `moved` false leaves the object's local position (an
+    // animation's offset) out: where it rests.
+    RectF place(RectF parent, RectF safe, float scale, bool moved = true) const;
     RectF place(RectF parent, float scale) const { return place(parent, parent, scale); }
     // The part of `rect`, as placed in a parent whose safe part is `safe`, that holds
     // the children's anchored axes.

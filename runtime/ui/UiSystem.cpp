@@ -108,7 +108,10 @@ void UiSystem::run(Stage stage) {
     else if (Painter* painter = world_.system<Drawing>().painter()) draw(*painter);
 }
 
-void UiSystem::addLayer(Canvas& canvas) { layers_.emplace_back(canvas.selfRef()); }
+void UiSystem::addLayer(Canvas& canvas) {
+    layers_.emplace_back(canvas.selfRef());
+    zoom_.forget();
+}
 
 RectF UiSystem::screenRect() const {
     const World::Screen& s = world_.screen();
@@ -123,7 +126,8 @@ RectF UiSystem::safeRect() const {
 }
 
 float UiSystem::scaleOf(const Canvas& layer) const {
-    return layer.scale(safeRect().w, static_cast<float>(world_.screen().height));
+    const float scale = layer.scale(safeRect().w, static_cast<float>(world_.screen().height));
+    return scale * zoom_.of(layer, scale, screenRect(), safeRect(), minTouch_);
 }
 
 RectF UiSystem::rectOf(const GameObject& object) const {

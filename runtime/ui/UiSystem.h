@@ -32,6 +32,7 @@
 #include "runtime/core/Handle.h"
 #include "runtime/core/World.h"
 #include "runtime/render/Painter.h"
+#include "runtime/ui/TouchZoom.h"
 
 union SDL_Event;
 
@@ -85,6 +86,13 @@ public:
 
     // Canvas::attach.
     void addLayer(Canvas& canvas);
+    void sceneCleared() override { zoom_.forget(); }
+
+    // The height in pixels a control must have for a finger, from the screen's density
+    // (rt::platform::touchTargetPixels); 0, the default: layers are drawn as laid out.
+    // Each layer is then zoomed as a whole until its smallest control reaches it, as far
+    // as it holds on the screen (runtime/ui/TouchZoom.h).
+    void setTouchMinimum(float pixels) { minTouch_ = pixels; }
 
     // A navigable layer is shown, so keys are the interface's (see the top).
     bool takesKeys();
@@ -175,6 +183,8 @@ private:
     std::vector<Pointer>::iterator findPointer(int64_t id);
 
     World& world_;
+    float minTouch_ = 0;
+    mutable TouchZoom zoom_;
     std::function<void(const Component&, WidgetUse)> widgetObserver_;
     std::vector<Ref<Canvas>> layers_;
     std::vector<Item> items_;

@@ -802,3 +802,44 @@ TEST_F(Keys, TheFocusIsFramedOnlyWhileKeysOrAPadAreUsed) {
 }
 
 }  // namespace
+
+// --- a finger's size ---
+
+// A 96-high button in the middle and a 200-high title along the top, 40 apart on a
+// 1080-high screen; on a screen a third of that high the button is 32 pixels tall.
+const char* kTouchLayer = R"({"id": "menu", "components": [{"class": "Canvas"}], "children": [
+  {"id": "title", "components": [{"class": "UiRect", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+     "position": [0, -20], "size": [-40, 200]}]},
+  {"id": "panel", "components": [{"class": "UiRect", "position": [0, -40], "size": [400, 300]}], "children": [
+    {"id": "play", "components": [{"class": "UiRect", "size": [300, 96]}, {"class": "Button"}]}]}
+]})";
+
+TEST_F(Ui, ALayerIsZoomedUntilItsSmallestControlIsAFingerTallAsFarAsItHolds) {
+    build(kTouchLayer);
+    w.world().setScreen(640, 360);
+    struct Case {
+        const char* what;
+        float minimum;  // pixels
+        float height;   // of the button, pixels
+    } cases[] = {
+        {"no minimum: as laid out", 0, 32},
+        {"met already", 30, 32},
+        {"zoomed to it", 40, 40},
+        // The panel's top reaches the title's bottom with the button 52.4 pixels tall.
+        {"as far as the title and the panel stay apart", 60, 52.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().setTouchMinimum(c.minimum);
+        EXPECT_NEAR(rect("play").h, c.height, 0.5f);
+        const rt::RectF title = rect("title"), panel = rect("panel");
+        EXPECT_LE(title.y + title.h, panel.y + 1) << "apart, to the pixel";
+        const rt::RectF play = rect("play");
+        EXPECT_NEAR(play.x + play.w / 2, 320, 0.01f) << "the layer zooms as a whole: still in the middle";
+    }
+    // Touches follow what is drawn.
+    ui().setTouchMinimum(40);
+    const rt::RectF play = rect("play");
+    EXPECT_TRUE(ui().pointerDown(1, play.x + 2, play.y + 2));
+    ui().pointerUp(1, play.x + 2, play.y + 2);
+}

@@ -58,7 +58,7 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
         play.start("Menu");
         play.frames(30);
         EXPECT_FALSE(shown(play, "Settings Screen"));
-        for (int i = 0; i < 3; ++i) keys.tap("Down");
+        keys.tap("Right");  // SETTINGS stands beside PLAY, in the menu's second column
         ASSERT_EQ(keys.focused(), "Settings");
         keys.tap("Return");
         play.frames(1);  // the focus goes over in the next frame

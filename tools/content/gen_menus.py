@@ -328,7 +328,7 @@ def sounds_panel():
             {"class": "Image", "sprite": "ui/panel"}], [
             text("sounds_title", "Title", "SOUND", 60, BROWN, rect(anchor=(0.5, 1), position=(0, -36), size=(w - 80, 72))),
             obj("sounds_close", "Close", [
-                rect(anchor=(1, 1), position=(-34, -34), size=(60, 60), padding=20),
+                rect(anchor=(1, 1), position=(-24, -24), size=(96, 96), padding=8),
                 {"class": "Button", "sprite": "ui/icon_close", "tint": [0.55, 0.3, 0.15, 1],
                  "onPress": call("sounds", "SoundButton.PButton"), "onClick": call("sounds", "SoundButton.SDB")}]),
             text("mute_label", "Mute Label", "MUTE", 48, BROWN, rect(position=(0, 10), size=(w - 80, 60))),
@@ -336,7 +336,7 @@ def sounds_panel():
                 rect(position=(-150, -90), size=(72, 72)),
                 {"class": "Image", "sprite": "ui/icon_sound_on", "preserveAspect": True, "tint": [0.45, 0.25, 0.12, 1]}]),
             obj("mute_switch", "Mute Switch", [
-                rect(position=(0, -90), size=(176, 88), padding=16),
+                rect(position=(0, -90), size=(192, 96), padding=8),
                 {"class": "Toggle", "onSprite": "ui/toggle_on", "offSprite": "ui/toggle_off", "isOn": False,
                  "onChanged": {"target": "sounds", "call": "SoundButton.Togglefct", "passValue": True}}],
                 tag="toggle"),
@@ -349,8 +349,10 @@ def sounds_panel():
 
 def menu_scene():
     manager, sounds = controller(loading_manager("menu_panel"))
-    # Six buttons in a column under the logo, clear of the banner along the bottom edge.
-    # CONTINUE shows only while a level was left in play (game/levels/ContinueButton.h).
+    # Six buttons in two columns of three under the logo, clear of the banner along the
+    # bottom edge, and low enough for a landscape phone's finger-sized zoom
+    # (runtime/ui/TouchZoom.h) to fit under the logo. CONTINUE shows only while a level
+    # was left in play (game/levels/ContinueButton.h).
     rows = [
         ("btn_continue", "Continue", "CONTINUE", "ui/icon_play", call("btn_continue", "ContinueButton.Continue"),
          call("sounds", "SoundButton.PDoor")),
@@ -361,7 +363,8 @@ def menu_scene():
         ("btn_settings", "Settings", "SETTINGS", "ui/icon_menu", call("settings", "SettingsPanel.Open"), None),
         ("btn_quit", "Quit", "QUIT", "ui/icon_close", call("manager", "LevelManager.QuitGame"), None),
     ]
-    buttons = [button(id_, name, label, icon, rect(position=(0, 260 - 104 * i), size=(400, 96), padding=4),
+    buttons = [button(id_, name, label, icon,
+                      rect(position=((-1 if i < 3 else 1) * 184, 112 - 112 * (i % 3)), size=(340, 96), padding=4),
                       on_click, on_press)
                for i, (id_, name, label, icon, on_click, on_press) in enumerate(rows)]
     buttons[0]["components"].append({"class": "ContinueButton", "loader": "manager"})
@@ -374,7 +377,7 @@ def menu_scene():
         obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
                              {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
         obj("menu_panel", "Menu Panel", children=[
-            obj("menu_body", "Body", [rect(position=(0, -70), size=(480, 700)), {"class": "Image", "sprite": "ui/panel_dark"}],
+            obj("menu_body", "Body", [rect(position=(0, -70), size=(800, 380)), {"class": "Image", "sprite": "ui/panel_dark"}],
                 buttons)]),
         sounds_panel(),
     ], layer="UI")
