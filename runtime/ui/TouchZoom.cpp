@@ -36,7 +36,7 @@ RectF unite(RectF a, RectF b) {
 
 }  // namespace
 
-void TouchZoom::layOut(const GameObject& object, RectF rect, RectF safe, float scale, int group) {
+void TouchZoom::layOut(const GameObject& object, RectF rect, RectF safe, float scale, int group, bool shown) {
     for (GameObject* child : object.children()) {
         if (child->getComponent<Canvas>()) continue;  // a layer of its own
         RectF r = rect, s = safe;
@@ -45,18 +45,21 @@ void TouchZoom::layOut(const GameObject& object, RectF rect, RectF safe, float s
             s = ui->safeInside(r, safe);
         }
         const int g = group < 0 ? static_cast<int>(parts_.size()) : group;
+        // Shown with the layer: a locked level's button does not count, the pause screen's
+        // do while the screen is hidden.
+        const bool childShown = shown && child->activeSelf();
         bool touch = false;
         for (Component* c : child->components())
-            if (c->alive() && usable(*c)) touch = true;
+            if (c->alive() && usable(*c)) touch = childShown;
         parts_.push_back({r, g, touch});
-        layOut(*child, r, s, scale, g);
+        layOut(*child, r, s, scale, g, childShown);
     }
 }
 
 std::vector<TouchZoom::Part> TouchZoom::measure(const Canvas& layer, float scale, RectF screen, RectF safe,
                                                 int& groups) {
     parts_.clear();
-    layOut(layer.object(), screen, safe, scale, -1);
+    layOut(layer.object(), screen, safe, scale, -1, true);
     groups = 0;
     for (const Part& p : parts_) groups = std::max(groups, p.group + 1);
     return parts_;

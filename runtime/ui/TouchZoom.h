@@ -7,8 +7,9 @@
 // anything else: its smallest Button, Toggle or Slider reaches the platform's minimum
 // touch height (UiSystem::setTouchMinimum), as far as the layer still holds on the
 // screen. That is: no control that lay on the screen leaves it (a decoration such as the
-// next level's card peeking in at the edge may), and no two of the layer's parts (its
-// children, each with everything under it) that were apart come to overlap.
+// next level's card peeking in at the edge may, and so may a hidden control, such as a
+// locked level's button), and no two of the layer's parts (its children, each with
+// everything under it) that were apart come to overlap.
 // The layout is measured at rest (objects' animated offsets left out, shown or hidden
 // alike), so a panel sliding in or a screen opening never changes the zoom. Where the
 // layer cannot hold at the minimum it is zoomed as far as it holds: its layout is then
@@ -38,7 +39,7 @@ private:
     struct Part {
         RectF rect;
         int group;   // which child of the layer it lies under
-        bool touch;  // a usable Button, Toggle or Slider
+        bool touch;  // a usable Button, Toggle or Slider, shown when the layer is
     };
     struct Known {
         const Canvas* layer;
@@ -49,7 +50,8 @@ private:
 
     // The bounding box of each group.
     static std::vector<RectF> groupBoxes(const std::vector<Part>& parts, RectF screen, int groups);
-    void layOut(const GameObject& object, RectF rect, RectF safe, float scale, int group);
+    // Every object under `object` at rest; `shown`: active, as far as up to the layer.
+    void layOut(const GameObject& object, RectF rect, RectF safe, float scale, int group, bool shown);
     // Whether the layer laid out at `zoomed` holds as it did at `parts` (see the top).
     bool holds(const std::vector<Part>& base, const std::vector<Part>& zoomed, RectF screen, int groups) const;
     std::vector<Part> measure(const Canvas& layer, float scale, RectF screen, RectF safe, int& groups);

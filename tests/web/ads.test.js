@@ -12,7 +12,6 @@ const assert = require('node:assert/strict');
 const S = require('./support');
 
 const FAKE = fs.readFileSync(path.join(__dirname, 'ad-placement-fake.js'), 'utf8');
-const screen = { width: S.PHONE.width, height: S.PHONE.height };
 const onDeathScreen = (st) => st.scene === 'Game1' && (st.widgets || []).some((w) => w.id === 'Continue Button');
 
 describe('ads through the Ad Placement API', { timeout: 900000 }, () => {
@@ -50,7 +49,7 @@ describe('ads through the Ad Placement API', { timeout: 900000 }, () => {
 
   it('the rewarded continue: a watched ad continues the level, a dismissed or missing one does not', async () => {
     // Into the first pit, to the death screen.
-    await fingers.press(1, S.widgetCentre('frames/Level.json', 'btn_right', screen));
+    await fingers.press(1, await S.waitForWidget(page, 'Right Button'));
     await S.waitForState(page, onDeathScreen, 'the death screen', { frames: 1200 });
     await fingers.releaseAll();
 

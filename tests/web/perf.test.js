@@ -12,8 +12,6 @@ const MENU_BUDGET = 3 * 1048576;   // compressed, for the first menu frame
 const GAME_BUDGET = 8 * 1048576;   // compressed, the whole game
 const PLAY_SECONDS = 20;
 
-const screen = { width: S.PHONE.width, height: S.PHONE.height };
-const at = (file, id) => S.widgetCentre(file, id, screen);
 
 // Every animation frame's time, from a loop of the page's own (it runs beside the game's).
 function recordFrames() {
@@ -81,10 +79,10 @@ describe('figures on a phone', { timeout: 600000 }, () => {
   async function play(fingers, seconds) {
     const begin = await S.state(page);
     const t0 = await page.evaluate(() => performance.now());
-    await fingers.press(1, at('frames/Level.json', 'btn_right'));
+    await fingers.press(1, await S.waitForWidget(page, 'Right Button'));
     const endAt = Date.now() + seconds * 1000;
     while (Date.now() < endAt) {
-      await fingers.press(2, at('frames/Level.json', 'btn_jump'));
+      await fingers.press(2, await S.waitForWidget(page, 'Jump Button'));
       await new Promise((r) => setTimeout(r, 150));
       await fingers.release(2);
       await new Promise((r) => setTimeout(r, 1350));
@@ -115,7 +113,7 @@ describe('figures on a phone', { timeout: 600000 }, () => {
       await page.goto(server.url);
       await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
       await page.evaluate(recordFrames);
-      const playButton = at('scenes/Menu.json', 'btn_play');
+      const playButton = await S.waitForWidget(page, 'Play');
       await page.touchscreen.tap(playButton.x, playButton.y);
       const loadStart = await page.evaluate(() => performance.now());
       await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');

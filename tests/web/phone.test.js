@@ -10,9 +10,6 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const S = require('./support');
 
-const LEVEL = 'frames/Level.json';
-const screen = { width: S.PHONE.width, height: S.PHONE.height };
-const at = (file, id) => S.widgetCentre(file, id, screen);
 // Level 1 has begun: its player is there and it counts coins from nothing. (The player
 // can be there before the count is reset; read then, the count kept from the last visit
 // sends him looking for more coins than lie before the first pit.)
@@ -30,6 +27,9 @@ describe('on a phone', { timeout: 1200000 }, () => {
     await page.goto(server.url);
     await S.waitForState(page, (s) => s.scene === 'Menu' && s.frames > 0, 'the menu');
   }
+
+  // Where the game itself has a widget now (its layers zoom for fingers).
+  const at = (name) => S.waitForWidget(page, name);
 
   async function tap(p) {
     await page.touchscreen.tap(p.x, p.y);
@@ -91,7 +91,7 @@ describe('on a phone', { timeout: 1200000 }, () => {
   });
 
   it('a touch on PLAY starts level 1 and the sound', async () => {
-    await tap(at('scenes/Menu.json', 'btn_play'));
+    await tap(await at('Play'));
     const s = await S.waitForState(page, (st) => st.scene === 'Game1' && typeof st.x === 'number', 'level 1 with a player');
     assert.equal(s.timeScale, 1);
     await S.waitForState(page, (st) => st.audio === 'running', 'the audio context running');
@@ -103,11 +103,11 @@ describe('on a phone', { timeout: 1200000 }, () => {
   it('holding the right arrow runs right, and a second finger on jump jumps while running', async () => {
     await S.waitFrames(page, 30);  // the player lands at the level start
     const start = await S.state(page);
-    await fingers.press(1, at(LEVEL, 'btn_right'));
+    await fingers.press(1, await at('Right Button'));
     const running = await S.waitForState(page, (st) => st.x > start.x + 1, 'x growing while the arrow is held',
       { frames: 45 });
 
-    await fingers.press(2, at(LEVEL, 'btn_jump'));
+    await fingers.press(2, await at('Jump Button'));
     const top = await S.waitForState(page, (st) => st.y > running.y + 0.5 && st.x > running.x,
       'y rising with the second finger while still running', { frames: 60 });
     await fingers.release(2);
@@ -122,7 +122,7 @@ describe('on a phone', { timeout: 1200000 }, () => {
     assert.equal((await S.state(page)).timeScale, 1);
     await page.evaluate(() => document.exitFullscreen());
     await S.waitForState(page, (s) => s.timeScale === 0, 'the level paused by leaving fullscreen');
-    await tap(at(LEVEL, 'btn_resume'));
+    await tap(await at('Resume Button'));
     await S.waitForState(page, (s) => s.timeScale === 1, 'the level resumed');
     await page.waitForFunction(() => !!document.fullscreenElement);
   });
@@ -142,7 +142,7 @@ describe('on a phone', { timeout: 1200000 }, () => {
     assert.equal(await canvasSize(), `${S.PHONE.width * dpr}x${S.PHONE.height * dpr}`);
     assert.equal(s.timeScale, 0, 'the level waits for the player to resume');
     // The pause screen's resume button, touched like a player would.
-    await tap(at(LEVEL, 'btn_resume'));
+    await tap(await at('Resume Button'));
     await S.waitForState(page, (st) => st.timeScale === 1, 'the level resumed');
   });
 
@@ -158,7 +158,7 @@ describe('on a phone', { timeout: 1200000 }, () => {
   // Runs right until one more coin is picked up and stops; the progress as it stands then.
   async function runForACoin() {
     const before = Number((await S.state(page)).store.Coines) || 0;
-    await fingers.press(1, at(LEVEL, 'btn_right'));
+    await fingers.press(1, await at('Right Button'));
     await S.waitForState(page, (st) => Number(st.store.Coines) > before, 'a coin picked up', { frames: 600 });
     await fingers.releaseAll();
     // He slides a little after the arrow is let go, and may pick up one more.
@@ -172,7 +172,7 @@ describe('on a phone', { timeout: 1200000 }, () => {
 
   it('progress survives a hidden and closed tab, a reload, a reload at once and a browser restart', async () => {
     // From the pause, the level again from its start, where coins lie on flat sand.
-    await tap(at(LEVEL, 'btn_restart2'));
+    await tap(await at('Restart Level Button'));
     await S.waitForState(page, (st) => st.timeScale === 1 && st.x < 0 && st.store.Coines === 0, 'level 1 restarted');
     kept = await runForACoin();
     // The player switches away (the page is hidden and saves at once), then closes the tab.
@@ -187,7 +187,7 @@ describe('on a phone', { timeout: 1200000 }, () => {
 
     // Playing on, then a reload once the game has written the progress out (its save
     // delay has passed).
-    await tap(at('scenes/Menu.json', 'btn_play'));
+    await tap(await at('Play'));
     await S.waitForState(page, inLevel1, 'level 1 again');
     kept = await runForACoin();
     await S.waitForState(page, (st) => !st.unsaved, 'the progress written out');
@@ -196,7 +196,7 @@ describe('on a phone', { timeout: 1200000 }, () => {
     assert.deepEqual(s.store, kept, 'after a reload');
 
     // Playing on, then a reload at once, well inside the save delay.
-    await tap(at('scenes/Menu.json', 'btn_play'));
+    await tap(await at('Play'));
     await S.waitForState(page, inLevel1, 'level 1 once more');
     kept = await runForACoin();
     await page.reload();

@@ -39,14 +39,13 @@ async function main() {
       await S.waitFrames(page, 60);  // the menu's panels have slid in
       await shoot(page, `web-menu-${phone.name}.png`);
 
-      const screen = { width: phone.viewport.width, height: phone.viewport.height };
-      const play = S.widgetCentre('scenes/Menu.json', 'btn_play', screen);
+      const play = await S.waitForWidget(page, 'Play');
       await page.touchscreen.tap(play.x, play.y);
       await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
       const fingers = new S.Fingers(await page.createCDPSession());
-      await fingers.press(1, S.widgetCentre('frames/Level.json', 'btn_right', screen));
+      await fingers.press(1, await S.waitForWidget(page, 'Right Button'));
       await S.waitFrames(page, 90);
-      await fingers.press(2, S.widgetCentre('frames/Level.json', 'btn_jump', screen));
+      await fingers.press(2, await S.waitForWidget(page, 'Jump Button'));
       await S.waitFrames(page, 12);
       await shoot(page, `web-game1-${phone.name}.png`);
       await fingers.releaseAll();

@@ -34,8 +34,7 @@ describe('without storage', { timeout: 600000 }, () => {
     await page.waitForSelector('#toast:not([hidden])');
     assert.match(await page.$eval('#toast', (t) => t.textContent), /progress will not be kept/i);
 
-    const screen = { width: S.PHONE.width, height: S.PHONE.height };
-    const play = S.widgetCentre('scenes/Menu.json', 'btn_play', screen);
+    const play = await S.waitForWidget(page, 'Play');
     await page.touchscreen.tap(play.x, play.y);
     await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
     // Progress changes at the level's start; the game saves and keeps quiet about it.

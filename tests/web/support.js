@@ -176,8 +176,10 @@ async function waitFrames(page, n) {
 
 // Widgets are placed by the scene files' UiRect settings (docs/interface-layers.md):
 // reference pixels, y up, a layer `referenceHeight` (default 1080) high. These functions
-// follow the same rule to find where a widget is on the page, in CSS pixels from the top
-// left, so the tests touch what a player would touch even when a designer moves it.
+// follow the same rule to find where a widget is laid out, in CSS pixels from the top
+// left. They leave out the zoom that makes a layer's controls a finger tall on a small
+// phone (runtime/ui/TouchZoom.h): to touch what a player would touch, ask the game
+// (onScreenWidget, waitForWidget).
 function loadScene(rel) {
   return JSON.parse(fs.readFileSync(path.join(REPO, 'content', rel), 'utf8'));
 }

@@ -25,6 +25,10 @@ STRIP_Y = -30               # the strip's height from the middle of the screen
 STRIP_DAMPING = 0.2         # seconds the strip takes to glide to the chosen card
 SOUNDS_PANEL_WIDTH = 460
 SOUNDS_PANEL_MARGIN = 40    # from the right edge of the screen when it is out
+# The menu's buttons stand this far left of the middle, so that on a landscape phone,
+# zoomed for fingers (runtime/ui/TouchZoom.h), they keep clear of the sound panel;
+# upright they stand in the middle, under it.
+MENU_X = -180
 
 BROWN = [0.35, 0.18, 0.08, 1]
 DARK_BROWN = [0.25, 0.15, 0.1, 1]
@@ -377,7 +381,8 @@ def menu_scene():
         obj("logo", "Logo", [rect(anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1), position=(0, -40), size=(-80, 220)),
                              {"class": "Image", "sprite": "ui/logo", "preserveAspect": True}]),
         obj("menu_panel", "Menu Panel", children=[
-            obj("menu_body", "Body", [rect(position=(0, -70), size=(800, 380)), {"class": "Image", "sprite": "ui/panel_dark"}],
+            obj("menu_body", "Body", [dict(rect(position=(MENU_X, -70), size=(748, 380)),
+                                       narrowBelow=1, narrowPosition=[0, -70]), {"class": "Image", "sprite": "ui/panel_dark"}],
                 buttons)]),
         sounds_panel(),
     ], layer="UI")
