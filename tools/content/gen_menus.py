@@ -28,7 +28,7 @@ SOUNDS_PANEL_MARGIN = 40    # from the right edge of the screen when it is out
 # The menu's buttons stand this far left of the middle, so that on a landscape phone,
 # zoomed for fingers (runtime/ui/TouchZoom.h), they keep clear of the sound panel;
 # upright they stand in the middle, under it.
-MENU_X = -180
+MENU_X = -200
 
 BROWN = [0.35, 0.18, 0.08, 1]
 DARK_BROWN = [0.25, 0.15, 0.1, 1]
@@ -328,7 +328,7 @@ def sounds_panel():
     w = SOUNDS_PANEL_WIDTH
     return obj("sounds_panel", "SoundsPanel", [{"class": "Animator", "controller": "ui/sounds_panel"}], [
         obj("sounds_body", "Body", [
-            rect(anchor=(1, 0.5), position=(-SOUNDS_PANEL_MARGIN, -40), size=(w, 360)),
+            rect(anchor=(1, 0.5), position=(-SOUNDS_PANEL_MARGIN, -70), size=(w, 360)),
             {"class": "Image", "sprite": "ui/panel"}], [
             text("sounds_title", "Title", "SOUND", 60, BROWN, rect(anchor=(0.5, 1), position=(0, -36), size=(w - 80, 72))),
             obj("sounds_close", "Close", [
