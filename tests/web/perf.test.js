@@ -79,10 +79,13 @@ describe('figures on a phone', { timeout: 600000 }, () => {
   async function play(fingers, seconds) {
     const begin = await S.state(page);
     const t0 = await page.evaluate(() => performance.now());
-    await fingers.press(1, await S.waitForWidget(page, 'Right Button'));
+    // Where the controls are, once: the run goes on where they were if he falls.
+    const right = await S.waitForWidget(page, 'Right Button');
+    const jump = await S.waitForWidget(page, 'Jump Button');
+    await fingers.press(1, right);
     const endAt = Date.now() + seconds * 1000;
     while (Date.now() < endAt) {
-      await fingers.press(2, await S.waitForWidget(page, 'Jump Button'));
+      await fingers.press(2, jump);
       await new Promise((r) => setTimeout(r, 150));
       await fingers.release(2);
       await new Promise((r) => setTimeout(r, 1350));
