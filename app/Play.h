@@ -53,8 +53,9 @@ public:
 
     // For a page around the game (the browser build's exported functions):
     // the scene, frames, time scale, safe area (left, top, right, bottom in pixels),
-    // progress, whether it has changes not yet written out, and the player's position
-    // as JSON text;
+    // progress, whether it has changes not yet written out, the controls a finger can
+    // press now with their rectangles as drawn, whether the turn-your-phone hint is up,
+    // and the player's position as JSON text;
     void writeState(std::string& json) const;
     // the player looked away (false) or back (true): the same as a window losing or
     // getting focus, which pauses a level and writes progress out;

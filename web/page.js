@@ -31,8 +31,8 @@
 
   // ---------------------------------------------------------------- focus
 
-  // Every reason to pause (hidden page, leaving fullscreen) goes through the game's one focus-loss path, which pauses a level and
-  // saves progress.
+  // Every reason to pause (hidden page, leaving fullscreen) goes through the game's one
+  // focus-loss path, which pauses a level and saves progress.
   function tellFocus() {
     if (!ready) return;
     const want = !document.hidden;
@@ -195,7 +195,9 @@
     },
     // After main(): the game is set up and starts focused.
     postRun: [() => {
+      // Taken over while it loaded: it has written nothing yet, and never will.
       if (stoppedHere) {
+        ready = true;
         stopGame({ saved: false });
         return;
       }
@@ -234,6 +236,7 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline cache unavailable:', e.message));
   }
+
   // ---------------------------------------------------------------- one game per browser
 
   function startGame() {
