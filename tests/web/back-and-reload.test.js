@@ -41,11 +41,14 @@ describe('back and reload', { timeout: 1200000 }, () => {
   }
 
   // Puts progress in place the way a page closing in the middle of a write leaves it (a
-  // held copy, runtime/platform/web/pre.js), from a page of the site that is not the game.
+  // held copy, runtime/platform/web/pre.js), from another page of the site, not the game's.
   async function leaveProgress(values) {
-    await page.goto(new URL('manifest.webmanifest', opened.server.url).href);
-    await page.evaluate((bytes) => localStorage.setItem('mirage-held-progress',
+    await page.goto('about:blank');  // the game is gone, and what it held on the way with it
+    const helper = await opened.browser.newPage();
+    await helper.goto(new URL('manifest.webmanifest', opened.server.url).href);
+    await helper.evaluate((bytes) => localStorage.setItem('mirage-held-progress',
       JSON.stringify({ generation: 1000, bytes })), progressFile(values));
+    await helper.close();
     await page.goto(opened.server.url);
   }
 
