@@ -17,7 +17,9 @@
 
 namespace rt {
 
-inline constexpr int kRunFormat = 1;
+// Format 2: the state digest takes each object's position relative to its parent (1 took
+// its world position), so a file of format 1 is refused rather than read as a mismatch.
+inline constexpr int kRunFormat = 2;
 // A second at the default frame time: state digests are taken after every 60th frame.
 inline constexpr int kDigestEvery = 60;
 // Longer than a player would enter; a name is shown, never interpreted.

@@ -92,8 +92,9 @@ TEST(RunFile, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         std::string from, to;
         const char* expected;
     } cases[] = {
-        {"not a run file", "mirage-run 1", "{\"scene\": 1}", "line 1: a run file starts with 'mirage-run 1'"},
-        {"a newer format", "mirage-run 1", "mirage-run 2", "line 1: format version '2' is not one this build reads"},
+        {"not a run file", "mirage-run 2", "{\"scene\": 1}", "line 1: a run file starts with 'mirage-run 2'"},
+        {"a newer format", "mirage-run 2", "mirage-run 3", "line 1: format version '3' is not one this build reads"},
+        {"an older format", "mirage-run 2", "mirage-run 1", "line 1: format version '1' is not one this build reads"},
         {"unknown header line", "keys reached", "keys reached\nassist slow", "line 11: unknown header line 'assist'"},
         {"header line twice", "seed 18446744073709551615", "seed 1\nseed 2", "line 6: 'seed' is given twice"},
         {"missing header line", "screen 1560x720\n", "", "line 14: the header has no 'screen' line before 'input'"},
