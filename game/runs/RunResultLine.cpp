@@ -3,7 +3,7 @@
 #include "game/runs/SplitText.h"
 
 void RunResultLine::describe(rt::ClassInfo<RunResultLine>& c) {
-    c.setting("shown", &RunResultLine::shown).required().describe("the run's line and SHARE, shown when a run ended");
+    c.setting("shown", &RunResultLine::shown).describe("the run's line, SHARE and its message, shown when a run ended");
     c.setting("line", &RunResultLine::line).required().describe("the run's time, the best and the difference");
     c.setting("shareMessage", &RunResultLine::shareMessage).required().describe("what SHARE did");
     c.method("Share", &RunResultLine::Share);
@@ -26,7 +26,7 @@ void RunResultLine::onBegin() {
     if (!run || !run->finished) return;
     line->setText(runResultText(*run, fixedStep()));
     shareMessage->setText("");
-    shown->setActive(true);
+    for (rt::ObjectRef& o : shown) o->setActive(true);
 }
 
 void RunResultLine::Share() {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/runs/LevelRuns.h"
 #include "runtime/core/ClassInfo.h"
@@ -22,7 +23,7 @@ public:
 
     void Share();
 
-    rt::ObjectRef shown;  // hidden in the scene data; shown when there is a run to tell
+    std::vector<rt::ObjectRef> shown;  // hidden in the scene data; shown when there is a run to tell
     rt::Ref<rt::Text> line;
     rt::Ref<rt::Text> shareMessage;
 };
