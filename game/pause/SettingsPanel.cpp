@@ -67,12 +67,13 @@ void SettingsPanel::addRaceSwitches() {
         if (rt::Text* t = o->getComponent<rt::Text>().get()) labelLike = t;
     }
     constexpr float kRowY = -300, kSize = 40;
-    const auto row = [&](const char* name, const char* label, float x, float labelWidth, const char* method) {
-        rt::Text& t = madeui::text(*body, std::string(name) + " Label", {{0.5f, 0.5f}, {0, 0.5f}, {x, kRowY}, {labelWidth, 60}}, kSize);
+    const auto row = [&](const char* name, const char* label, float labelX, float labelWidth, float switchX,
+                         const char* method) {
+        rt::Text& t = madeui::text(*body, std::string(name) + " Label", {{0.5f, 0.5f}, {0, 0.5f}, {labelX, kRowY}, {labelWidth, 60}}, kSize);
         t.setText(label);
         t.align = 0;
         if (labelLike) t.color = labelLike->color;
-        rt::GameObject& o = madeui::object(*body, name, {{0.5f, 0.5f}, {0, 0.5f}, {x + labelWidth + 10, kRowY}, {120, 60}});
+        rt::GameObject& o = madeui::object(*body, name, {{0.5f, 0.5f}, {0, 0.5f}, {switchX, kRowY}, {120, 60}});
         rt::Toggle& toggle = world().addComponent<rt::Toggle>(o);
         toggle.onSprite = like.onSprite;
         toggle.offSprite = like.offSprite;
@@ -80,8 +81,10 @@ void SettingsPanel::addRaceSwitches() {
         madeui::done(o);
         return rt::Ref<rt::Toggle>(toggle.selfRef());
     };
-    speedrunClockSwitch_ = row("Speedrun Clock", "SPEEDRUN CLOCK", -400, 300, "ShowSpeedrunClock");
-    ghostSwitch_ = row("Ghost", "GHOST", 70, 120, "ShowGhost");
+    // The clock's switch stands in the column of the switches above, so Down reaches it;
+    // the ghost's right beside it, with its label after it, so Right does.
+    speedrunClockSwitch_ = row("Speedrun Clock", "SPEEDRUN CLOCK", -400, 450, 60, "ShowSpeedrunClock");
+    ghostSwitch_ = row("Ghost", "GHOST", 320, 110, 190, "ShowGhost");
 }
 
 void SettingsPanel::Open() {

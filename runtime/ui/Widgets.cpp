@@ -55,8 +55,6 @@ void Button::describe(ClassInfo<Button>& c) {
     c.setting("pauseControl", &Button::pauseControl)
         .describe("Esc, P, a gamepad's Start, a phone's back key and losing focus while no menu has the keys click it");
     c.setting("jumpControl", &Button::jumpControl).describe("pressed by the jump keys of keyboards and gamepads");
-    c.setting("restartControl", &Button::restartControl)
-        .describe("R and a gamepad's Back click it while no menu has the keys");
     c.setting("sprite", &Button::sprite);
     c.setting("pressedSprite", &Button::pressedSprite).describe("while held; empty: the sprite");
     c.setting("tint", &Button::tint).describe("alpha below 1 lets the game show through on-screen controls");
