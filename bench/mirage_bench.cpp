@@ -24,12 +24,19 @@
 //       times F headless frames (300 by default) and prints the mean per frame and per
 //       physics step, and how many soldiers are left at the end.
 //
+//   mirage_bench ghost LEVEL
+//       Records the hero of the level's recorded run as a ghost path, then plays the
+//       run again with a ghost following that path and times the ghost's own work in
+//       each frame (GhostRunner on an object the world leaves alone, called by the
+//       bench after each frame), and prints the mean and 99th percentile.
+//
 //   --content DIR, --replays DIR   where content/ and the recorded runs are
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -38,8 +45,11 @@
 #include "bench/GrownLevels.h"
 #include "bench/Levels.h"
 #include "bench/PlainWorld.h"
+#include "game/runs/GhostRunner.h"
+#include "game/runs/LevelRuns.h"
 #include "runtime/core/World.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/render/SpriteRenderer.h"
 
 #ifndef MIRAGE_BENCH_CONTENT_DIR
 #define MIRAGE_BENCH_CONTENT_DIR "content"
@@ -224,6 +234,80 @@ int chain(const Paths& paths, int first, int last, int framesPerLevel, const std
     return 0;
 }
 
+// The hero's sprite parts at the end of each frame, as a ghost path holds them.
+void recordHero(rt::World& world, GhostPath& path) {
+    GhostPath::Frame frame{world.stepCount(), static_cast<int>(path.parts.size()), 0};
+    if (rt::ObjectRef hero = world.findByName("PlayerObject")) {
+        std::vector<rt::GameObject*> todo{hero.get()};
+        while (!todo.empty()) {
+            rt::GameObject* o = todo.back();
+            todo.pop_back();
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) todo.push_back(*it);
+            rt::SpriteRenderer* r = o->getComponent<rt::SpriteRenderer>().get();
+            if (!r) continue;
+            auto name = std::find(path.sprites.begin(), path.sprites.end(), r->sprite());
+            if (name == path.sprites.end()) name = path.sprites.insert(path.sprites.end(), r->sprite());
+            const rt::Vec3 at = o->position(), scale = o->lossyScale();
+            path.parts.push_back({r->visible() ? static_cast<int>(name - path.sprites.begin()) : -1, at.x, at.y,
+                                  o->worldAngle(), scale.x, scale.y, r->order});
+            ++frame.partCount;
+        }
+    }
+    path.frames.push_back(frame);
+}
+
+class BenchRuns : public LevelRuns {
+public:
+    explicit BenchRuns(const GhostPath& path) : path_(path) { install(this); }
+    ~BenchRuns() override { install(nullptr); }
+    int bestSteps(int) const override { return -1; }
+    const GhostPath* ghost(int) const override { return &path_; }
+    std::optional<LevelTime> lastRun() const override { return std::nullopt; }
+    bool shareLastRun(std::string&) override { return false; }
+
+private:
+    const GhostPath& path_;
+};
+
+int ghost(const Paths& paths, int level) {
+    const std::string scene = "Game" + std::to_string(level);
+    const std::string script = bench::readFile(paths.script(level));
+    GhostPath path;
+    {
+        bench::LevelRun run(paths.content, scene);
+        run.play(script, paths.script(level));
+        while (run.scene() == scene && run.frames() < 60 * 60 * 8) {
+            run.step();
+            if (run.scene() == scene) recordHero(run.world(), path);
+        }
+    }
+    BenchRuns runs(path);
+    bench::LevelRun run(paths.content, scene);
+    run.play(script, paths.script(level));
+    rt::World& world = run.world();
+    rt::GameObject& holder = world.createObject("Bench Ghost");
+    holder.setActive(false);  // the world calls none of its hooks: the bench does
+    GhostRunner& ghost = world.addComponent<GhostRunner>(holder);
+    ghost.level = level;
+    ghost.onBegin();
+    std::vector<double> times;
+    int parts = 0;
+    while (run.scene() == scene && run.frames() < static_cast<int>(path.frames.size())) {
+        const int stepsBefore = world.stepCount();
+        run.step();
+        Clock::time_point start = Clock::now();
+        for (int s = stepsBefore; s < world.stepCount(); ++s) ghost.onPhysicsStep();
+        ghost.onFrame();
+        times.push_back(micros(Clock::now() - start));
+        parts = std::max(parts, ghost.partsShown());
+    }
+    const Summary t = summarise(times);
+    std::printf("{\"bench\": \"ghost\", \"level\": %d, \"frames\": %zu, \"parts\": %d, \"mean_us\": %.3f, "
+                "\"p99_us\": %.3f}\n",
+                level, times.size(), parts, t.mean, t.p99);
+    return 0;
+}
+
 int growth(const Paths& paths, const std::string& kind, int n, int frames) {
     const bench::GrownContent content(paths.content, bench::growthNamed(kind), n);
     bench::LevelRun run(content.dir(), "Game1");
@@ -271,6 +355,7 @@ int main(int argc, char** argv) {
         }
         if (what == "physics" && numbers.size() == 1) return physics(paths, numbers[0], points, steps);
         if (what == "replay" && numbers.size() == 1) return replay(paths, numbers[0]);
+        if (what == "ghost" && numbers.size() == 1) return ghost(paths, numbers[0]);
         if (what == "chain" && numbers.size() == 2 && !outFile.empty())
             return chain(paths, numbers[0], numbers[1], framesPerLevel, outFile);
         if (what == "growth" && !kind.empty() && numbers.size() == 1 && numbers[0] > 0)
@@ -278,6 +363,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: mirage_bench physics LEVEL [--points K] [--steps M]\n"
                      "       mirage_bench replay LEVEL\n"
+                     "       mirage_bench ghost LEVEL\n"
                      "       mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]\n"
                      "       mirage_bench growth spread-soldiers|piled-soldiers|coins|length N [--frames F]\n"
                      "       (each takes --content DIR and --replays DIR)\n");

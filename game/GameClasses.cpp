@@ -72,6 +72,12 @@
 #include "game/world/StickyPlatform.h"
 #include "game/world/TaggedFollowCamera.h"
 #include "game/world/ViewLockedBackdrop.h"
+#include "game/runs/CheckpointSplits.h"
+#include "game/runs/GhostRunner.h"
+#include "game/runs/LevelBestTime.h"
+#include "game/runs/QuickRestart.h"
+#include "game/runs/RunResultLine.h"
+#include "game/runs/SpeedrunClock.h"
 #include "runtime/core/ClassInfo.h"
 
 void registerGameClasses(rt::Registry& r) {
@@ -173,6 +179,16 @@ void registerGameClasses(rt::Registry& r) {
         .summary("The settings screen: shows the stored settings and writes every change at once.");
     RT_REGISTER(r, TurnPhoneHint)
         .summary("Pauses a level on an upright touch screen and asks for the phone to be turned.");
+    // runs/: what a level and the screens show of the runs the app keeps
+    RT_REGISTER(r, SpeedrunClock)
+        .summary("The speedrun clock: physics steps from the level's start to the goal flag, shown as m:ss.cc.");
+    RT_REGISTER(r, CheckpointSplits)
+        .summary("The speedrun clock's splits at the checkpoints, against the ghost's times there.");
+    RT_REGISTER(r, GhostRunner).summary("The ghost: the best run's hero, drawn translucent frame by frame.");
+    RT_REGISTER(r, QuickRestart).summary("Restarts the level at once from its very start.");
+    RT_REGISTER(r, RunResultLine)
+        .summary("The result screen's run time against the best, with SHARE.");
+    RT_REGISTER(r, LevelBestTime).summary("A level select card's best time.");
     // player/
     // What every touch does to the hero, from the folders of the things that touch him.
     auto touches = std::make_shared<HeroTouches>();

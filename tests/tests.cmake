@@ -122,6 +122,7 @@ add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/repla
                              tests/scenarios/record_test.cpp tests/scenarios/systems_test.cpp
                              tests/scenarios/driver_test.cpp tests/scenarios/devices_play_test.cpp
                              tests/scenarios/screens_test.cpp tests/scenarios/settings_test.cpp
+                             tests/scenarios/race_test.cpp
                              tests/scenarios/remap_test.cpp tests/scenarios/script_keys_test.cpp
                              tests/scenarios/run_test.cpp)
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -40,6 +40,9 @@ public:
     // game plays on, from the backup when that is good.
     LoadResult open(const std::string& path);
 
+    // Whether the key was ever written, whatever its type: for a setting whose missing
+    // value is not 0.
+    bool has(std::string_view key) const;
     // A key never written, or written with another type, reads as 0, 0.0f or "".
     float getFloat(std::string_view key) const;
     int getInt(std::string_view key) const;

@@ -432,8 +432,12 @@ void UiSystem::cancelPointers() {
     }
 }
 
-bool UiSystem::clickPauseControl() {
-    auto* button = static_cast<Button*>(findButton(world_, [](const Button& b) { return b.pauseControl; }).getBase());
+bool UiSystem::clickPauseControl() { return clickControl([](const Button& b) { return b.pauseControl; }); }
+
+bool UiSystem::clickRestartControl() { return clickControl([](const Button& b) { return b.restartControl; }); }
+
+bool UiSystem::clickControl(bool (*wanted)(const Button&)) {
+    auto* button = static_cast<Button*>(findButton(world_, wanted).getBase());
     if (!button) return false;
     worked(*button, WidgetUse::Click);
     button->click();

@@ -31,6 +31,7 @@ DARK_BROWN = [0.25, 0.15, 0.1, 1]
 GOLD = [1, 0.86, 0.32, 1]
 SHADOW = [0.3, 0.14, 0.05, 0.75]
 CREAM = [1, 0.95, 0.82, 1]
+WHITE = [1, 1, 1, 1]
 
 
 # The reference pixels across that every menu layer needs, the loading screen's 820-wide
@@ -439,6 +440,10 @@ def level_card(n, scenes):
     children.append(obj(p + "_finished", f"Level {n} Finished", [
         rect(position=(120, 180), size=(96, 96)), {"class": "Image", "sprite": "ui/result_star", "preserveAspect": True}],
         active=False))
+    # The best time of the runs the game keeps, under the button; empty while there is none.
+    children.append(obj(p + "_best", f"Level {n} Best Time", [
+        rect(position=(0, -240), size=(300, 44)), {"class": "Text", "text": "", "size": 32, "align": 0.5, "color": WHITE},
+        {"class": "LevelBestTime", "level": n, "label": p + "_best"}], outsideSimulation=True))
     components = [rect(position=((n - 1) * CARD_SPACING, 0), size=(320, 440)),
                   {"class": "FinishedMark", "level": n, "mark": p + "_finished"}]
     if n in LOCK_CLASS:
@@ -518,8 +523,25 @@ def credit_scene():
         # Esc, a gamepad's Start and a phone's back key return to the menu as well.
         button("btn_menu", "Menu", "MENU", "ui/icon_menu", rect(position=(0, -340), size=(360, 100), padding=8),
                call("manager", "LevelManager.LoadScene", "Menu"), pauseControl=True),
+        run_result_column(),
     ], layer="UI")
-    return {"objects": [*backdrop(), *audio(), manager, sounds, ui]}
+    run_result = obj("run_result", "Run Result Line", [
+        {"class": "RunResultLine", "shown": ["run_result_group"], "line": "run_time", "shareMessage": "share_message"}],
+        outsideSimulation=True)
+    return {"objects": [*backdrop(), *audio(), manager, sounds, run_result, ui]}
+
+
+def run_result_column():
+    """The last run's time against the best, SHARE and what it did, right of the credits;
+    shown by RunResultLine when the game keeps runs."""
+    share = {"class": "Button", "sprite": "ui/button", "pressedSprite": "ui/button_pressed",
+             "onClick": call("run_result", "RunResultLine.Share")}
+    return obj("run_result_group", "Run Result", [rect(position=(490, 20), size=(360, 300))], [
+        text("run_time", "Run Time", "", 36, WHITE, rect(anchor=(0.5, 1), position=(0, 0), size=(360, 100))),
+        obj("btn_share", "Share", [rect(size=(200, 90), padding=12), share], [
+            text("btn_share_label", "Label", "SHARE", 40, BROWN, rect(size=(180, 60)))]),
+        text("share_message", "Share Message", "", 24, WHITE, rect(anchor=(0.5, 0), position=(0, 0), size=(360, 80))),
+    ], active=False, outsideSimulation=True)
 
 
 def main(argv=None):

@@ -28,6 +28,8 @@ public:
 
     // Whether the flag was touched and the win sound is still to come.
     bool isWinSoundDue() { return winSoundDue; }
+    // Whether the player has touched the flag in this run of the level.
+    bool reached() const { return reached_; }
 
     rt::ObjectRef healthLayer;
     rt::ObjectRef controlsLayer;
