@@ -107,6 +107,9 @@ inline constexpr std::string_view reducedFlashing = "settings.reducedFlashing";
 inline constexpr std::string_view touchSizeOffset = "settings.touchSizeOffset";
 inline constexpr std::string_view touchOpacityOffset = "settings.touchOpacityOffset";
 inline constexpr std::string_view leftHanded = "settings.leftHanded";
+// 1: every pixel of the screen drawn; missing or 0, as many as the art needs (the
+// window's rule: rt::drawDivisor).
+inline constexpr std::string_view resolution = "settings.resolution";
 // The player's own controls, strings: an SDL key name at keyBindingPrefix + action, an
 // SDL gamepad button name at padBindingPrefix + action; missing or empty, the defaults.
 inline constexpr std::string_view keyBindingPrefix = "settings.key.";
