@@ -17,9 +17,6 @@ void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
     c.setting("touchSizeSlider", &SettingsPanel::touchSizeSlider).required();
     c.setting("touchOpacitySlider", &SettingsPanel::touchOpacitySlider).required();
     c.setting("leftHandedSwitch", &SettingsPanel::leftHandedSwitch).required();
-    // The title menu's only: every level's content, and so every run's, holds the level's.
-    c.setting("fullResolutionSwitch", &SettingsPanel::fullResolutionSwitch)
-        .describe("the resolution switch, where the screen has one");
     c.method("Open", &SettingsPanel::Open);
     c.method("Close", &SettingsPanel::Close);
     c.method("OpenControls", &SettingsPanel::OpenControls);
@@ -31,7 +28,6 @@ void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
     c.method("TouchSize", &SettingsPanel::TouchSize);
     c.method("TouchOpacity", &SettingsPanel::TouchOpacity);
     c.method("LeftHanded", &SettingsPanel::LeftHanded);
-    c.method("FullResolution", &SettingsPanel::FullResolution);
 }
 
 void SettingsPanel::onBegin() { showStored(); }
@@ -50,7 +46,6 @@ void SettingsPanel::showStored() {
     show(*touchSizeSlider, s.getFloat(key::touchSizeOffset));
     show(*touchOpacitySlider, s.getFloat(key::touchOpacityOffset));
     leftHandedSwitch->isOn_ = s.getFloat(key::leftHanded) == 1;
-    if (fullResolutionSwitch) fullResolutionSwitch->isOn_ = s.getFloat(key::resolution) == 1;
 }
 
 void SettingsPanel::Open() {
@@ -83,4 +78,3 @@ void SettingsPanel::ReducedFlashing(bool on) { store().setFloat(key::reducedFlas
 void SettingsPanel::TouchSize(float offset) { store().setFloat(key::touchSizeOffset, offset); }
 void SettingsPanel::TouchOpacity(float offset) { store().setFloat(key::touchOpacityOffset, offset); }
 void SettingsPanel::LeftHanded(bool on) { store().setFloat(key::leftHanded, on ? 1.0f : 0.0f); }
-void SettingsPanel::FullResolution(bool on) { store().setFloat(key::resolution, on ? 1.0f : 0.0f); }

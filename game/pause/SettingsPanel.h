@@ -2,8 +2,7 @@
 // was opened from, shows the stored settings on its widgets, and writes every change to
 // the store at once, where the game reads it (SoundSettings the volumes, Hero the
 // fire control and the hurt blink, TouchControlsLook the on-screen controls, the
-// window's devices the keys and buttons of the controls' screen, ControlBinding rows,
-// the window how many pixels it draws).
+// window's devices the keys and buttons of the controls' screen, ControlBinding rows).
 // Close shows the screen it came from again.
 #pragma once
 
@@ -30,8 +29,6 @@ public:
     void TouchSize(float offset);
     void TouchOpacity(float offset);
     void LeftHanded(bool on);
-    // On: every pixel of the screen drawn; off: as many as the art needs.
-    void FullResolution(bool on);
 
     rt::ObjectRef panel;   // the settings screen, hidden until Open
     rt::ObjectRef opener;  // the screen it was opened from
@@ -43,7 +40,6 @@ public:
     rt::Ref<rt::Slider> touchSizeSlider;
     rt::Ref<rt::Slider> touchOpacitySlider;
     rt::Ref<rt::Toggle> leftHandedSwitch;
-    rt::Ref<rt::Toggle> fullResolutionSwitch;
 
 private:
     // The widgets show the store, without calling back into it.
