@@ -35,6 +35,7 @@
 #include "runtime/host/TextFile.h"
 #include "runtime/host/Devices.h"
 #include "runtime/platform/Platform.h"
+#include "runtime/render/DrawScale.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
@@ -111,6 +112,9 @@ bool readScript(const std::string& file, rt::InputScript& script) {
 // The game open now, for the page's calls.
 WindowGame* openGame = nullptr;
 
+// The game's art: ten units of 32 pixels from the bottom of the view to the top.
+constexpr rt::DrawScale kArtScale{.artLines = 10 * 32};
+
 }  // namespace
 
 struct WindowGame::Session {
@@ -133,6 +137,8 @@ struct WindowGame::Session {
     std::unique_ptr<rt::FrameDriver> driver;
     std::unique_ptr<rt::FramePacer> pacer;  // none where the platform paces the frames itself
     bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
+    long framesDrawn = 0;                     // frames whose picture was drawn and shown
+    int drawDivisor = 1;                      // screen pixels per drawn pixel
     rt::World::Screen startScreen;
     Uint64 last = 0;
     std::FILE* frameLog = nullptr;
@@ -142,7 +148,35 @@ struct WindowGame::Session {
 
     // One frame, with a line of its costs in the frame log.
     bool loggedFrame();
+    // Screen pixels per window coordinate.
+    float pixelsPerPoint() const;
+    // The screen's size for this frame; the picture's drawn size follows it and the
+    // player's resolution setting.
+    rt::World::Screen followScreen();
 };
+
+float WindowGame::Session::pixelsPerPoint() const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    return static_cast<float>(engine->world().screen().width) / static_cast<float>(ww > 0 ? ww : 1);
+}
+
+rt::World::Screen WindowGame::Session::followScreen() {
+    const rt::platform::ScreenPixels pixels = rt::platform::screenPixels(sdl);
+    const rt::World::Screen screen{pixels.width, pixels.height};
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float perPoint = static_cast<float>(screen.width) / static_cast<float>(ww > 0 ? ww : 1);
+    const bool full = engine->world().store().getFloat(key::resolution) == 1;
+    const int divisor = full ? 1 : rt::drawDivisor(screen.width, screen.height, perPoint, kArtScale);
+    if (divisor != drawDivisor) {
+        drawDivisor = divisor;
+        rt::platform::setDrawDivisor(divisor);
+        renderer->setDivisor(divisor);
+        redraw = true;
+    }
+    return screen;
+}
 
 WindowGame::WindowGame(const rt::Registry& registry, PlayOptions options)
     : s_(std::make_unique<Session>(registry, std::move(options))) {}
@@ -196,10 +230,9 @@ bool WindowGame::open() {
         return false;
     }
     // The scene starts on the screen it is drawn on: layouts and the world's ratio read it.
-    int pixelsWide = 0, pixelsHigh = 0;
-    SDL_GetRendererOutputSize(s.sdl, &pixelsWide, &pixelsHigh);
+    const rt::platform::ScreenPixels pixels = rt::platform::screenPixels(s.sdl);
     rt::World& world = engine.world();
-    world.setScreen(pixelsWide, pixelsHigh);
+    world.setScreen(pixels.width, pixels.height);
     world.setSafeArea(options.safeArea);
     for (const auto& [key, value] : options.storeFloats) world.store().setFloat(key, value);
     s.first = options.scene;
@@ -224,17 +257,9 @@ bool WindowGame::open() {
             s.redraw = true;
         return true;
     };
-    // The drawable size in pixels, which on high-DPI screens exceeds the window's.
-    platform.screen = [sdl = s.sdl] {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl, &w, &h);
-        return rt::World::Screen{w, h};
-    };
-    platform.pixelsPerPoint = [window = s.window, &world] {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        return static_cast<float>(world.screen().width) / static_cast<float>(ww);
-    };
+    // The screen in pixels, which on high-DPI screens exceeds the window's coordinates.
+    platform.screen = [&s] { return s.followScreen(); };
+    platform.pixelsPerPoint = [&s] { return s.pixelsPerPoint(); };
     platform.toggleFullscreen = [window = s.window] { toggleFullscreen(window); };
     platform.clock = [&s] {
         Uint64 now = SDL_GetPerformanceCounter();
@@ -248,6 +273,7 @@ bool WindowGame::open() {
         bool shown = s.renderer->show(s.redraw || shot);
         s.redraw = false;
         if (shown) {
+            ++s.framesDrawn;
             // The picture is saved before it is shown: afterwards the back buffer is undefined.
             if (shot && !saveScreenshot(s.sdl, s.options.screenshot)) s.status = 1;
             SDL_RenderPresent(s.sdl);
@@ -255,7 +281,7 @@ bool WindowGame::open() {
         if (s.pacer) s.pacer->presented(shown);
         s.sound->open();
     };
-    s.renderer->setHeldBack(rt::platform::keepsShownPicture());
+    s.renderer->setHeldBack(true);
     if (!rt::platform::pacesFrames()) s.pacer = makePacer(s.window, s.sdl);
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
     s.driver->setFrameTime(options.dt, s.replayable);
@@ -315,6 +341,9 @@ void WindowGame::writeState(std::string& out) const {
         rt::World& world = s_->engine->world();
         state["scene"] = s_->engine->scenes().currentName();
         state["frames"] = s_->driver->frames();
+        state["framesDrawn"] = s_->framesDrawn;
+        state["screen"] = {world.screen().width, world.screen().height};
+        state["drawn"] = {s_->renderer->drawnWidth(), s_->renderer->drawnHeight()};
         state["timeScale"] = world.timeScale();
         const rt::World::Insets& safe = world.safeArea();
         state["safeArea"] = {safe.left, safe.top, safe.right, safe.bottom};
@@ -346,7 +375,9 @@ void WindowGame::setFocus(bool focused) {
 bool WindowGame::upright() const { return s_->engine && TurnPhoneHint::upright(s_->engine->world()); }
 
 void WindowGame::setSafeArea(float left, float top, float right, float bottom) {
-    if (s_->engine) s_->engine->world().setSafeArea({left, top, right, bottom});
+    if (!s_->engine || !s_->window) return;
+    const float k = s_->pixelsPerPoint();
+    s_->engine->world().setSafeArea({left * k, top * k, right * k, bottom * k});
 }
 
 void WindowGame::keepProgress() {

@@ -62,7 +62,8 @@ public:
     // whether the screen is upright as the game's turn-your-phone hint takes it
     // (TurnPhoneHint::upright), in any scene;
     bool upright() const;
-    // the edges the interface keeps clear, in pixels (rt::World::safeArea);
+    // the edges the interface keeps clear, in points (a page's CSS pixels), kept in the
+    // screen's pixels (rt::World::safeArea);
     void setSafeArea(float left, float top, float right, float bottom);
     // writes unsaved progress and copies it to lasting storage now.
     void keepProgress();

@@ -16,11 +16,9 @@ EMSCRIPTEN_KEEPALIVE const char* mirage_state_json() {
     return text.c_str();
 }
 
-// The page's safe-area insets in CSS pixels; the game keeps them in canvas pixels.
+// The page's safe-area insets in CSS pixels; the game keeps them in the screen's pixels.
 EMSCRIPTEN_KEEPALIVE void mirage_set_safe_area(float left, float top, float right, float bottom) {
-    const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
-    if (mirage::WindowGame* game = mirage::WindowGame::current())
-        game->setSafeArea(left * ratio, top * ratio, right * ratio, bottom * ratio);
+    if (mirage::WindowGame* game = mirage::WindowGame::current()) game->setSafeArea(left, top, right, bottom);
 }
 
 // 0: the page was hidden, the phone turned upright or the back gesture came; 1: back.

@@ -30,7 +30,8 @@ function(mirage_web_app target)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/WebPage.cpp)
     set_target_properties(${target} PROPERTIES SUFFIX ".js")
     set(pre ${PROJECT_SOURCE_DIR}/runtime/platform/web/pre.js)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre})
+    set(library ${PROJECT_SOURCE_DIR}/runtime/platform/web/library.js)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre} ${library})
     # SDL's audio, built outside emscripten's own ports, calls these helpers. Their names
     # start with '$', which the build tools would expand on a command line: from a file.
     set(funcs ${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.json)
@@ -44,5 +45,6 @@ function(mirage_web_app target)
         "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_mirage_state_json,_mirage_focus,_mirage_set_safe_area,_mirage_sync_store,_mirage_upright,_mirage_progress_file,_mirage_is_progress_file"
         "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency"
         --pre-js ${pre}
+        --js-library ${library}
     )
 endfunction()

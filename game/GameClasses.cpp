@@ -46,6 +46,7 @@
 #include "game/pause/ControlBinding.h"
 #include "game/pause/DeathScreen.h"
 #include "game/pause/PauseScreen.h"
+#include "game/pause/ResolutionSwitch.h"
 #include "game/pause/SettingsPanel.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "game/player/FireButtonIcon.h"
@@ -175,6 +176,8 @@ void registerGameClasses(rt::Registry& r) {
         .summary("The pause screen: shows and hides it and stops and restarts time.");
     RT_REGISTER(r, ControlBinding)
         .summary("One row of the settings screen's controls: shows an action's key and waits for a new one.");
+    RT_REGISTER(r, ResolutionSwitch)
+        .summary("The title menu's FULL RESOLUTION switch: shows and writes how many pixels the window draws.");
     RT_REGISTER(r, SettingsPanel)
         .summary("The settings screen: shows the stored settings and writes every change at once.");
     RT_REGISTER(r, TurnPhoneHint)

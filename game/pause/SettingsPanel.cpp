@@ -1,6 +1,7 @@
 #include "game/pause/SettingsPanel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/frame/Vocabulary.h"
 #include "game/runs/MadeUi.h"
@@ -66,7 +67,16 @@ void SettingsPanel::addRaceSwitches() {
         if (o == &like.object()) break;
         if (rt::Text* t = o->getComponent<rt::Text>().get()) labelLike = t;
     }
-    constexpr float kRowY = -300, kSize = 40;
+    // One row under the lowest row of switches and sliders, as far below it as the rows
+    // are apart (at most 76 reference pixels, to stay clear of the buttons at the bottom).
+    std::vector<float> rows;
+    for (rt::GameObject* o : body->children())
+        if (const rt::UiRect* rect = o->getComponent<rt::UiRect>().get())
+            if (o->getComponent<rt::Toggle>() || o->getComponent<rt::Slider>()) rows.push_back(rect->position.y);
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end());
+    const float kRowY = rows[0] - (rows.size() > 1 ? std::min(rows[1] - rows[0], 76.0f) : 76.0f);
+    constexpr float kSize = 40;
     const auto row = [&](const char* name, const char* label, float labelX, float labelWidth, float switchX,
                          const char* method) {
         rt::Text& t = madeui::text(*body, std::string(name) + " Label", {{0.5f, 0.5f}, {0, 0.5f}, {labelX, kRowY}, {labelWidth, 60}}, kSize);

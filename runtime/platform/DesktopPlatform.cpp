@@ -43,7 +43,14 @@ bool loadsPicturesAhead() { return false; }
 
 bool pacesFrames() { return false; }
 
-bool keepsShownPicture() { return true; }
+ScreenPixels screenPixels(SDL_Renderer* renderer) {
+    ScreenPixels s;
+    SDL_GetRendererOutputSize(renderer, &s.width, &s.height);
+    return s;
+}
+
+// The renderer's own buffer does it all (Renderer::setDivisor).
+void setDrawDivisor(int) {}
 
 void returnFreedMemory() {
 #ifdef __GLIBC__

@@ -8,6 +8,7 @@
 // step, making the folder durable, is where the browser copies the folder to IndexedDB.
 // pre.js knows neither the folder nor the file's format: it asks the functions at the
 // end of this file.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -48,9 +49,16 @@ struct Frames {
     std::function<int()> finish;
 };
 
-// SDL sizes the canvas at the device pixel ratio when the page is resized; a change of
-// the ratio alone (browser zoom, a window moved to another screen) resizes nothing and
-// is not always announced, so each frame compares it and passes a change on as a resize.
+// The device's own pixels per CSS pixel (emscripten_get_device_pixel_ratio gives SDL
+// the canvas's: runtime/platform/web/library.js).
+double devicePixelRatio() {
+    return EM_ASM_DOUBLE({ return (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0; });
+}
+
+// SDL sizes the canvas at the canvas's pixel ratio when the page is resized; a change of
+// the ratio alone (browser zoom, a window moved to another screen, another draw divisor)
+// resizes nothing and is not always announced, so each frame compares it and passes a
+// change on as a resize.
 void followPixelRatio() {
     static double ratio = 0;
     const double now = emscripten_get_device_pixel_ratio();
@@ -83,7 +91,24 @@ bool loadsPicturesAhead() { return true; }
 
 bool pacesFrames() { return true; }
 
-bool keepsShownPicture() { return false; }
+ScreenPixels screenPixels(SDL_Renderer* renderer) {
+    ScreenPixels s;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (!window) return s;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    // As SDL multiplies them for a canvas of every device pixel (in float, then cut).
+    const auto ratio = static_cast<float>(devicePixelRatio());
+    s.width = static_cast<int>(static_cast<float>(w) * ratio);
+    s.height = static_cast<int>(static_cast<float>(h) * ratio);
+    return s;
+}
+
+void setDrawDivisor(int divisor) {
+    // library.js (next to this file) gives SDL the canvas's pixels per CSS pixel by it; the next frame's
+    // followPixelRatio sees the change and has SDL size the canvas again.
+    EM_ASM({ Module.mirageDrawDivisor = $0; }, divisor < 1 ? 1 : divisor);
+}
 
 void returnFreedMemory() {}
 

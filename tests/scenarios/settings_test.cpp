@@ -103,6 +103,10 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
         keys.tap("Return");
         EXPECT_FLOAT_EQ(play.store().getFloat(key::leftHanded), 1);
         keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Full Resolution");
+        keys.tap("Return");
+        EXPECT_FLOAT_EQ(play.store().getFloat(key::resolution), 1) << "every pixel drawn";
+        keys.tap("Down");
         EXPECT_EQ(keys.focused(), "Speedrun Clock") << "the racing row, under the switches above";
         EXPECT_FALSE(switchOn(play, "Speedrun Clock")) << "off by default";
         keys.tap("Return");

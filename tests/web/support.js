@@ -232,26 +232,29 @@ function widgetCentre(sceneFile, id, screen) {
 // ------------------------------------------------------------------ touches
 
 // Fingers through the DevTools protocol, so two can be down at once (each keeps its id).
+// A touchStart names every finger down (the new one among them); a touchEnd names the
+// fingers it lifts: Chromium ends those and keeps the others down.
 class Fingers {
   constructor(cdp) {
     this.cdp = cdp;
     this.down = new Map();
   }
-  async send(type) {
-    const touchPoints = [...this.down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
-    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  static point(id, p) {
+    return { x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 };
   }
   async press(id, p) {
     this.down.set(id, p);
-    await this.send('touchStart');
+    const touchPoints = [...this.down].map(([i, q]) => Fingers.point(i, q));
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
   }
-  async release(id) {
-    this.down.delete(id);
-    await this.send('touchEnd');
+  // Lifts the fingers named; the others stay down.
+  async release(...ids) {
+    const touchPoints = ids.filter((id) => this.down.has(id)).map((id) => Fingers.point(id, this.down.get(id)));
+    for (const id of ids) this.down.delete(id);
+    if (touchPoints.length) await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints });
   }
   async releaseAll() {
-    this.down.clear();
-    await this.send('touchEnd');
+    await this.release(...this.down.keys());
   }
 }
 

@@ -127,7 +127,8 @@ def loading_manager(menu_panel):
 # id, object name, label, widget (a slider's range and step, or a switch), SettingsPanel
 # method and field. The controls' sliders hold offsets from their own look (0: as made;
 # TouchControlsLook's ranges), so their steps make 5 % of size and 0.1 of opacity; the
-# volumes start full.
+# volumes start full. A row whose field is None is run by a component of its own, named
+# by the method ("Class.Method"), on the widget's object.
 SETTINGS_ROWS = [
     ("music_volume", "Music Volume", "MUSIC", (0, 1, 0.1), "MusicVolume", "musicSlider"),
     ("effects_volume", "Effects Volume", "EFFECTS", (0, 1, 0.1), "EffectsVolume", "effectsSlider"),
@@ -136,6 +137,7 @@ SETTINGS_ROWS = [
     ("touch_size", "Touch Size", "BUTTON SIZE", (-0.25, 0.5, 1 / 15), "TouchSize", "touchSizeSlider"),
     ("touch_opacity", "Touch Opacity", "BUTTON OPACITY", (-0.4, 0.4, 0.125), "TouchOpacity", "touchOpacitySlider"),
     ("left_handed", "Left Handed", "LEFT-HANDED", None, "LeftHanded", "leftHandedSwitch"),
+    ("full_resolution", "Full Resolution", "FULL RESOLUTION", None, "ResolutionSwitch.Full", None),
 ]
 
 
@@ -149,10 +151,12 @@ def settings_screen(opener, order, sounds="sounds"):
     names the scene's SoundButton for the click sound; a level has none."""
     rows, panel = [], {"class": "SettingsPanel", "panel": "settings_screen", "opener": opener}
     for i, (id_, name, label, kind, method, field) in enumerate(SETTINGS_ROWS):
-        y = 300 - 88 * i
+        y = 316 - 76 * i
         rows.append(text(id_ + "_label", name + " Label", label, 44, BROWN,
                          rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(-400, y), size=(440, 60)), align=0))
-        binding = {"target": "settings", "call": "SettingsPanel." + method, "passValue": True}
+        own = field is None
+        binding = {"target": id_ if own else "settings", "call": method if own else "SettingsPanel." + method,
+                   "passValue": True}
         if kind:
             low, high, step = kind
             widget = {"class": "Slider", "trackSprite": "ui/slider_track", "fillSprite": "ui/slider_fill",
@@ -163,9 +167,11 @@ def settings_screen(opener, order, sounds="sounds"):
             widget = {"class": "Toggle", "onSprite": "ui/toggle_on", "offSprite": "ui/toggle_off", "isOn": False,
                       "onChanged": binding}
             size = (152, 76)
+        runner = [{"class": method.split(".")[0]}] if own else []
         rows.append(obj(id_, name, [rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(60, y), size=size,
-                                                  padding=16), widget]))
-        panel[field] = id_
+                                                  padding=16), widget, *runner]))
+        if not own:
+            panel[field] = id_
     layer = obj("settings_screen", "Settings Screen",
                 [{"class": "Canvas", "minReferenceWidth": SETTINGS_WIDTH, "order": order, "navigable": True,
                   "firstFocus": SETTINGS_ROWS[0][0]}], [
