@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgressFiles.h"
 #include "game/frame/Vocabulary.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "runtime/ads/TestAdProvider.h"
@@ -38,6 +39,7 @@
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
+#include "runtime/ui/Layers.h"
 
 namespace mirage {
 
@@ -131,6 +133,7 @@ struct WindowGame::Session {
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
     std::unique_ptr<rt::FrameDriver> driver;
+    std::unique_ptr<ProgressFiles> transfer;  // EXPORT and IMPORT of the settings' PROGRESS screen
     std::unique_ptr<rt::FramePacer> pacer;  // none where the platform paces the frames itself
     bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
     rt::World::Screen startScreen;
@@ -218,8 +221,22 @@ bool WindowGame::open() {
     if (!options.recordFile.empty()) s.recorder.emplace(world, kGameKeys);
 
     rt::FrameDriver::Platform platform;
+    // A replay's progress is its own, kept in memory: nothing to move between devices.
+    if (!s.replayable) {
+        const std::string progress = world.store().path();
+        s.transfer = std::make_unique<ProgressFiles>(world.store(), rt::platform::saveFileOps(), folderOf(progress),
+                                                     raceableHere(s.registry, options.contentDir));
+        ProgressTransfer::install(s.transfer.get());
+        if (!options.importFile.empty()) s.transfer->giveFile(options.importFile);
+    }
     platform.nextEvent = [&s](SDL_Event& ev) {
-        if (SDL_PollEvent(&ev) == 0) return false;
+        // A file dropped on the window is a progress file to import; the game sees no event.
+        for (;;) {
+            if (SDL_PollEvent(&ev) == 0) return false;
+            if (ev.type != SDL_DROPFILE) break;
+            if (s.transfer) s.transfer->giveFile(ev.drop.file);
+            SDL_free(ev.drop.file);
+        }
         if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
             s.redraw = true;
         return true;
@@ -325,6 +342,16 @@ void WindowGame::writeState(std::string& out) const {
             if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
         state["store"] = std::move(store);
         state["unsaved"] = s_->engine->store().dirty();  // changes not yet written out
+        // The interface layers on the screen, by object name, front last.
+        nlohmann::json layers = nlohmann::json::array();
+        for (const rt::GameObject* object : world.objects())
+            if (object->activeInHierarchy() && object->getComponent<rt::Canvas>()) layers.push_back(object->name());
+        state["layers"] = std::move(layers);
+        if (const ProgressFiles* transfer = s_->transfer.get()) {
+            state["transfer"] = {{"filesGiven", transfer->filesGiven()},
+                                 {"waiting", transfer->waiting() != nullptr},
+                                 {"refusal", transfer->refusal()}};
+        }
         if (rt::ObjectRef player = world.findWithTag("Player")) {
             const rt::Vec3 p = player->position();
             state["x"] = p.x;
@@ -354,11 +381,14 @@ void WindowGame::keepProgress() {
     rt::platform::keepProgress();
 }
 
+ProgressFiles* WindowGame::progressFiles() const { return s_->transfer.get(); }
+
 int WindowGame::close() {
     Session& s = *s_;
     if (s.closed) return s.status;
     s.closed = true;
     if (openGame == this) openGame = nullptr;
+    if (s.transfer && ProgressTransfer::current() == s.transfer.get()) ProgressTransfer::install(nullptr);
     if (s.driver) {
         rt::World& world = s.engine->world();
         world.system<rt::Drawing>().setTarget(nullptr, nullptr);

@@ -48,6 +48,7 @@
 #include "game/pause/PauseScreen.h"
 #include "game/pause/SettingsPanel.h"
 #include "game/pause/TurnPhoneHint.h"
+#include "game/transfer/ProgressPanel.h"
 #include "game/player/FireButtonIcon.h"
 #include "game/player/HealthBar.h"
 #include "game/player/Hero.h"
@@ -173,6 +174,8 @@ void registerGameClasses(rt::Registry& r) {
         .summary("The settings screen: shows the stored settings and writes every change at once.");
     RT_REGISTER(r, TurnPhoneHint)
         .summary("Pauses a level on an upright touch screen and asks for the phone to be turned.");
+    RT_REGISTER(r, ProgressPanel)
+        .summary("The settings' PROGRESS screen: exports the progress and imports a file given, once confirmed.");
     // player/
     // What every touch does to the hero, from the folders of the things that touch him.
     auto touches = std::make_shared<HeroTouches>();
