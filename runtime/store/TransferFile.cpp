@@ -43,7 +43,9 @@ bool isFolderPath(std::string_view path) {
 }
 
 std::string encode(const Transfer& transfer) {
-    json document = {
+    // Written in this order, so that a reader (or the first lines of a cut file) meets what
+    // the file is before what it holds; the digest is over the sorted form all readers see.
+    nlohmann::ordered_json document = {
         {"format", kFormatName},
         {"version", kFormatVersion},
         {"game", transfer.game},
@@ -51,7 +53,7 @@ std::string encode(const Transfer& transfer) {
         {"store", storefile::toJson(transfer.values)},
         {"files", transfer.files},
     };
-    document["digest"] = digestOf(document);
+    document["digest"] = digestOf(json::parse(document.dump(-1, ' ', false, json::error_handler_t::replace)));
     return document.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

@@ -12,7 +12,7 @@
 //   }
 //
 // The digest is the CRC-32 of the document without its "digest" member, written compact
-// (nlohmann::json::dump() with keys sorted), so a file re-indented by hand still reads
+// with its keys sorted (nlohmann::json::dump()), so a file re-indented by hand still reads
 // while any changed value, cut or lost byte shows. The reader names what is wrong: not a
 // progress file, another game's, a newer format, damaged. docs/progress-transfer.md.
 #pragma once
