@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,6 +25,7 @@
 
 #include "app/ProgressFiles.h"
 #include "game/frame/Vocabulary.h"
+#include "game/runs/LevelRuns.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "runtime/ads/TestAdProvider.h"
 #include "runtime/audio/MixerBackend.h"
@@ -347,6 +349,11 @@ void WindowGame::writeState(std::string& out) const {
         for (const rt::GameObject* object : world.objects())
             if (object->activeInHierarchy() && object->getComponent<rt::Canvas>()) layers.push_back(object->name());
         state["layers"] = std::move(layers);
+        // Whether the level being played has a ghost to race (the runs the app keeps).
+        const auto& levels = scene::kLevelScenes;
+        const auto level = std::find(levels.begin(), levels.end(), s_->engine->scenes().currentName());
+        if (LevelRuns* runs = LevelRuns::current(); runs && level != levels.end())
+            state["ghost"] = runs->ghost(static_cast<int>(level - levels.begin()) + 1) != nullptr;
         if (const ProgressFiles* transfer = s_->transfer.get()) {
             state["transfer"] = {{"filesGiven", transfer->filesGiven()},
                                  {"waiting", transfer->waiting() != nullptr},
