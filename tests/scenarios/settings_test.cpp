@@ -103,6 +103,8 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
         keys.tap("Return");
         EXPECT_FLOAT_EQ(play.store().getFloat(key::leftHanded), 1);
         keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Progress Open") << "the title menu's settings move progress to another device";
+        keys.tap("Down");
         EXPECT_EQ(keys.focused(), "Settings Back");
 
         ASSERT_TRUE(play.world().system<rt::UiSystem>().clickPauseControl()) << "the pause keys go back";
