@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -22,7 +23,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ProgressFiles.h"
 #include "game/frame/Vocabulary.h"
+#include "game/runs/LevelRuns.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "runtime/ads/TestAdProvider.h"
 #include "runtime/audio/MixerBackend.h"
@@ -39,6 +42,7 @@
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
+#include "runtime/ui/Layers.h"
 
 namespace mirage {
 
@@ -135,6 +139,7 @@ struct WindowGame::Session {
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
     std::unique_ptr<rt::FrameDriver> driver;
+    std::unique_ptr<ProgressFiles> transfer;  // EXPORT and IMPORT of the settings' PROGRESS screen
     std::unique_ptr<rt::FramePacer> pacer;  // none where the platform paces the frames itself
     bool redraw = true;                       // the window was exposed or resized: draw the frame whatever it holds
     long framesDrawn = 0;                     // frames whose picture was drawn and shown
@@ -251,8 +256,22 @@ bool WindowGame::open() {
     if (!options.recordFile.empty()) s.recorder.emplace(world, kGameKeys);
 
     rt::FrameDriver::Platform platform;
+    // A replay's progress is its own, kept in memory: nothing to move between devices.
+    if (!s.replayable) {
+        const std::string progress = world.store().path();
+        s.transfer = std::make_unique<ProgressFiles>(world.store(), rt::platform::saveFileOps(), folderOf(progress),
+                                                     raceableHere(s.registry, options.contentDir));
+        ProgressTransfer::install(s.transfer.get());
+        if (!options.importFile.empty()) s.transfer->giveFile(options.importFile);
+    }
     platform.nextEvent = [&s](SDL_Event& ev) {
-        if (SDL_PollEvent(&ev) == 0) return false;
+        // A file dropped on the window is a progress file to import; the game sees no event.
+        for (;;) {
+            if (SDL_PollEvent(&ev) == 0) return false;
+            if (ev.type != SDL_DROPFILE) break;
+            if (s.transfer) s.transfer->giveFile(ev.drop.file);
+            SDL_free(ev.drop.file);
+        }
         if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET)
             s.redraw = true;
         return true;
@@ -354,6 +373,21 @@ void WindowGame::writeState(std::string& out) const {
             if (typed.is_object() && !typed.empty()) store[key] = typed.begin().value();
         state["store"] = std::move(store);
         state["unsaved"] = s_->engine->store().dirty();  // changes not yet written out
+        // The interface layers on the screen, by object name, front last.
+        nlohmann::json layers = nlohmann::json::array();
+        for (const rt::GameObject* object : world.objects())
+            if (object->activeInHierarchy() && object->getComponent<rt::Canvas>()) layers.push_back(object->name());
+        state["layers"] = std::move(layers);
+        // Whether the level being played has a ghost to race (the runs the app keeps).
+        const auto& levels = scene::kLevelScenes;
+        const auto level = std::find(levels.begin(), levels.end(), s_->engine->scenes().currentName());
+        if (LevelRuns* runs = LevelRuns::current(); runs && level != levels.end())
+            state["ghost"] = runs->ghost(static_cast<int>(level - levels.begin()) + 1) != nullptr;
+        if (const ProgressFiles* transfer = s_->transfer.get()) {
+            state["transfer"] = {{"filesGiven", transfer->filesGiven()},
+                                 {"waiting", transfer->waiting() != nullptr},
+                                 {"refusal", transfer->refusal()}};
+        }
         if (rt::ObjectRef player = world.findWithTag("Player")) {
             const rt::Vec3 p = player->position();
             state["x"] = p.x;
@@ -385,11 +419,14 @@ void WindowGame::keepProgress() {
     rt::platform::keepProgress();
 }
 
+ProgressFiles* WindowGame::progressFiles() const { return s_->transfer.get(); }
+
 int WindowGame::close() {
     Session& s = *s_;
     if (s.closed) return s.status;
     s.closed = true;
     if (openGame == this) openGame = nullptr;
+    if (s.transfer && ProgressTransfer::current() == s.transfer.get()) ProgressTransfer::install(nullptr);
     if (s.driver) {
         rt::World& world = s.engine->world();
         world.system<rt::Drawing>().setTarget(nullptr, nullptr);

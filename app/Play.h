@@ -16,6 +16,8 @@ class Registry;
 
 namespace mirage {
 
+class ProgressFiles;
+
 // The run (rt::RunOptions) as a window plays it: it opens at 1280x720 unless the screen
 // size is given, and a script plays alongside the player's own input. While it records
 // or plays a script, every frame counts dt, random numbers start from seed and scenes
@@ -32,6 +34,9 @@ struct PlayOptions : rt::RunOptions {
     // inputName in messages, and progress floats set before the first scene (its settings).
     std::string inputText, inputName;
     std::vector<std::pair<std::string, float>> storeFloats;
+    // An exported progress file to show and import once the player confirms, as if it
+    // had been dropped on the window.
+    std::string importFile;
 };
 
 // The game in a window, set up once and then run a frame at a time, so that a desktop
@@ -65,8 +70,10 @@ public:
     // the edges the interface keeps clear, in points (a page's CSS pixels), kept in the
     // screen's pixels (rt::World::safeArea);
     void setSafeArea(float left, float top, float right, float bottom);
-    // writes unsaved progress and copies it to lasting storage now.
+    // writes unsaved progress and copies it to lasting storage now;
     void keepProgress();
+    // the progress's EXPORT and IMPORT, for a file given on the page; null for a replay.
+    ProgressFiles* progressFiles() const;
     // The game that is open, if any.
     static WindowGame* current();
 

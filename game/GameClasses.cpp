@@ -63,6 +63,7 @@
 #include "game/projectiles/RifleBullet.h"
 #include "game/projectiles/SmokeCloud.h"
 #include "game/projectiles/VehicleRocket.h"
+#include "game/transfer/ProgressPanel.h"
 #include "game/world/HillsBackdrop.h"
 #include "game/world/MovingPlatform.h"
 #include "game/world/NamedFollowCamera.h"
@@ -192,6 +193,8 @@ void registerGameClasses(rt::Registry& r) {
     RT_REGISTER(r, RunResultLine)
         .summary("The result screen's run time against the best, with SHARE.");
     RT_REGISTER(r, LevelBestTime).summary("A level select card's best time.");
+    RT_REGISTER(r, ProgressPanel)
+        .summary("The settings' PROGRESS screen: exports the progress and imports a file given, once confirmed.");
     // player/
     // What every touch does to the hero, from the folders of the things that touch him.
     auto touches = std::make_shared<HeroTouches>();

@@ -32,6 +32,13 @@ add_executable(app_test tests/app/command_line_test.cpp)
 target_link_libraries(app_test PRIVATE commandline GTest::gtest_main)
 gtest_discover_tests(app_test DISCOVERY_TIMEOUT 30)
 
+# Progress exported from one save folder and imported into another.
+add_executable(transfer_test tests/app/progress_transfer_test.cpp app/NoPage.cpp)
+target_compile_definitions(transfer_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+                                                 MIRAGE_TEST_RUN_DIR="${PROJECT_SOURCE_DIR}/tests/runs")
+target_link_libraries(transfer_test PRIVATE progressfiles GTest::gtest_main)
+gtest_discover_tests(transfer_test DISCOVERY_TIMEOUT 30)
+
 # The shipped content and the real executable.
 add_test(NAME content_is_valid COMMAND mirage --validate --content ${PROJECT_SOURCE_DIR}/content)
 add_test(NAME demo_runs_headless COMMAND mirage --headless --scene Demo --frames 120

@@ -193,6 +193,7 @@ void SdlPainter::text(std::string_view text, RectF dst, float pixelHeight, float
             x += advance;
         }
         start = end + 1;
+        y += lineHeight;
     }
 }
 

@@ -120,6 +120,8 @@ TEST_F(CommandLineTest, TheFirstModeAskedForWins) {
         {{"--headless", "--tiled-types", "out"}, mirage::Mode::TiledTypes},
         {{"--watch", "b.run", "--verify", "a.run", "--headless"}, mirage::Mode::Verify},
         {{"--headless", "--scene", "Demo", "--watch", "b.run"}, mirage::Mode::Watch},
+        {{"--headless", "--scene", "Demo", "--export", "p.json"}, mirage::Mode::Export},
+        {{"--import", "p.json"}, mirage::Mode::Play},
         {{"--headless", "--scene", "Demo", "--run-out", "a.run"}, mirage::Mode::Headless},
         {{"--scene", "Demo", "--headless"}, mirage::Mode::Headless},
         {{"--scene", "Demo", "--record", "r.txt"}, mirage::Mode::Play},
@@ -173,6 +175,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {{"--autoplay", "--jump", "3", "4"}, "4"},
         // Options and their company.
         {{"--jump", "3"}, "--jump requires --autoplay"},
+        {{"--import", "p.json", "--headless", "--scene", "Demo"}, "--import shows the file in the game's window"},
+        {{"--import", "p.json", "--export", "q.json"}, "--import shows the file in the game's window"},
         {{"--input", ""}, "--input: an empty path names no file"},
         {{"--record", ""}, "--record: an empty path names no file"},
         {{"--headless", "--scene", "Demo", "--dump", ""}, "--dump: an empty path names no file"},

@@ -119,6 +119,10 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
         EXPECT_FLOAT_EQ(play.store().getFloat(key::ghost), 0);
         keys.tap("Down");
         EXPECT_EQ(keys.focused(), "Settings Back");
+        keys.tap("Left");
+        EXPECT_EQ(keys.focused(), "Progress Open") << "the title menu's settings move progress to another device";
+        keys.tap("Right");
+        EXPECT_EQ(keys.focused(), "Settings Back");
 
         ASSERT_TRUE(play.world().system<rt::UiSystem>().clickPauseControl()) << "the pause keys go back";
         play.frames(2);

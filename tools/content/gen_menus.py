@@ -87,20 +87,20 @@ def call(target, method, arg=None):
 
 
 def button(id_, name, label, icon, r, on_click, on_press=None, label_size=48, **flags):
-    """A pill button with an icon on its left and a label; pressing it clicks."""
+    """A pill button with an icon on its left (none for icon None) and a label; pressing it clicks."""
     b = {"class": "Button", "sprite": "ui/button", "pressedSprite": "ui/button_pressed",
          "onPress": on_press or call("sounds", "SoundButton.PButton"), "onClick": on_click}
     b.update(flags)
     height = r["size"][1]
-    icon_size = int(height * 0.6)
-    return obj(id_, name, [r, b], [
-        obj(id_ + "_icon", "Icon", [
+    icon_size = int(height * 0.6) if icon else 0
+    label_rect = rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(icon_size // 2, 0),
+                      size=(-icon_size if icon else -24, 0))
+    children = [text(id_ + "_label", "Label", label, label_size, DARK_BROWN, label_rect)]
+    if icon:
+        children.insert(0, obj(id_ + "_icon", "Icon", [
             rect(anchor=(0, 0.5), position=(int(height * 0.3), 0), size=(icon_size, icon_size)),
-            {"class": "Image", "sprite": icon, "preserveAspect": True}]),
-        text(id_ + "_label", "Label", label, label_size, DARK_BROWN,
-             rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(icon_size // 2, 0),
-                  size=(-icon_size, 0))),
-    ])
+            {"class": "Image", "sprite": icon, "preserveAspect": True}]))
+    return obj(id_, name, [r, b], children)
 
 
 def loading_layer():
@@ -256,6 +256,68 @@ def controls_screen(order, sounds="sounds"):
     ], layer="UI", active=False)
 
 
+def progress_screens(settings_layer, order):
+    """Settings -> PROGRESS on the title menu: a button between CONTROLS and BACK at the
+    settings' bottom (the rows above are full), the PROGRESS screen with EXPORT, IMPORT and
+    a line that says what they did, and over everything the panel of a file given, what it
+    holds with IMPORT and CANCEL (game/transfer/ProgressPanel.h). Adds the button to the
+    settings layer; returns (controller, progress layer, import layer)."""
+    def go(method):
+        return call("progress", "ProgressPanel." + method)
+
+    # Three buttons in the bottom row where there were two, each narrower.
+    body = settings_layer["children"][1]["children"]
+    for child, x in zip(body[-2:], (-300, 300)):
+        place = child["components"][0]
+        place["position"], place["size"] = [x, 40], [280, 96]
+        for part in child["children"]:
+            if part["name"] == "Label":
+                part["components"][1]["size"] = 40
+    body[-1:-1] = [
+        button("progress_open", "Progress Open", "PROGRESS", None,
+               rect(anchor=(0.5, 0), position=(0, 40), size=(280, 96), padding=12), go("Open"), label_size=40),
+    ]
+
+    def layer(id_, name, first, children):
+        stem = name.replace(" Screen", "")
+        return obj(id_, name, [{"class": "Canvas", "minReferenceWidth": SETTINGS_WIDTH, "order": order,
+                                "navigable": True, "firstFocus": first}], [
+            obj(id_ + "_shade", stem + " Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.55]}]),
+            obj(id_ + "_body", stem + " Panel", [rect(size=(940, 960)), {"class": "Image", "sprite": "ui/panel"}],
+                children),
+        ], layer="UI", active=False)
+
+    pill = dict(size=(360, 96), padding=12)
+    progress = layer("progress_screen", "Progress Screen", "progress_export", [
+        text("progress_title", "Progress Title", "PROGRESS", 64, BROWN,
+             rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
+        text("progress_about", "Progress About",
+             "YOUR LEVELS, BEST SCORE AND BEST RUNS AS ONE FILE,\nTO TAKE TO ANOTHER DEVICE.", 32, BROWN,
+             rect(position=(0, 260), size=(860, 110))),
+        button("progress_export", "Progress Export", "EXPORT", None, rect(position=(-200, 110), **pill), go("Export")),
+        button("progress_import", "Progress Import", "IMPORT", None, rect(position=(200, 110), **pill), go("Import")),
+        text("progress_message", "Progress Message", "", 28, DARK_BROWN,
+             rect(pivot=(0.5, 1), position=(0, 20), size=(880, 300))),
+        # Esc, a gamepad's Start and a phone's back key close it too.
+        button("progress_back", "Progress Back", "BACK", "ui/arrow_left",
+               rect(anchor=(0.5, 0), position=(0, 40), **pill), go("Close"), pauseControl=True),
+    ])
+    confirm = layer("import_screen", "Import Screen", "import_yes", [
+        text("import_title", "Import Title", "IMPORT PROGRESS?", 56, BROWN,
+             rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
+        text("import_summary", "Import Summary", "", 32, DARK_BROWN,
+             rect(anchor=(0.5, 1), position=(0, -130), size=(880, 660))),
+        button("import_yes", "Import Yes", "IMPORT", None, rect(anchor=(0.5, 0), position=(-200, 40), **pill),
+               go("ConfirmImport")),
+        button("import_no", "Import No", "CANCEL", None, rect(anchor=(0.5, 0), position=(200, 40), **pill),
+               go("CancelImport"), pauseControl=True),
+    ])
+    confirm["components"][0]["order"] = order + 10  # over whatever screen is up when a file comes
+    panel = {"class": "ProgressPanel", "panel": "progress_screen", "opener": "settings_screen", "menu": "menu_panel",
+             "confirmPanel": "import_screen", "message": "progress_message", "summary": "import_summary"}
+    return obj("progress", "Progress Controller", [panel]), progress, confirm
+
+
 # ---- the world behind the menus -----------------------------------------------------------
 
 def backdrop():
@@ -383,10 +445,11 @@ def menu_scene():
     ], layer="UI")
     settings, settings_layer = settings_screen("menu_panel", 20)
     controls_layer = controls_screen(20)
+    progress, progress_layer, import_layer = progress_screens(settings_layer, 20)
     return {"objects": [
         *backdrop(), *audio(), manager, sounds,
         obj("ads", "Banner Ads", [{"class": "AdmobIntegration"}]),
-        ui, settings, settings_layer, controls_layer, loading_layer(),
+        ui, settings, settings_layer, controls_layer, progress, progress_layer, import_layer, loading_layer(),
     ]}
 
 
