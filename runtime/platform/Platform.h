@@ -13,6 +13,7 @@
 //   a shown picture    stays until the next           lasts one frame: draw every one
 //   pictures           decoded when first drawn       also ahead, one per frame
 //   after a scene      freed memory given back        kept (a page's memory only grows)
+//   content            all here at the start          the menus' first, a scene's when asked
 #pragma once
 
 #include <functional>
@@ -23,6 +24,7 @@
 
 namespace rt {
 
+class ContentArrival;
 class FileOps;
 
 namespace platform {
@@ -63,6 +65,11 @@ bool pacesFrames();
 // would draw just what the last one drew need not be drawn. A browser's canvas keeps
 // only the picture of the frame it was just given.
 bool keepsShownPicture();
+
+// Where the window's content comes after start-up (runtime/content/ContentArrival.h):
+// a browser page downloads a scene's files when the scene is first asked for. Null
+// where all of content/ is there from the start.
+ContentArrival* contentArrival();
 
 // Runs frame() until it returns false, then finish(); returns finish()'s status. A
 // browser cannot loop: there frame() runs once per animation frame after this returns,
