@@ -108,10 +108,16 @@ async function webBuild(name, site) {
             onAbort: (what) => { code = -1; err.push(`abort: ${what}`); end('abort'); },
             postRun: [() => end('returned')],
           };
-          const tag = document.createElement('script');
-          tag.src = 'mirage.js';
-          tag.onerror = () => { code = -1; err.push('mirage.js did not load'); end('abort'); };
-          document.body.appendChild(tag);
+          // Every content pack in before main() (web/content.js), then the game.
+          window.Module.mirageAllContent = true;
+          const load = (src, then) => {
+            const tag = document.createElement('script');
+            tag.src = src;
+            tag.onload = then;
+            tag.onerror = () => { code = -1; err.push(`${src} did not load`); end('abort'); };
+            document.body.appendChild(tag);
+          };
+          load('content.js', () => load('mirage.js', () => {}));
         }), runArguments(level, frames, '/in.txt'), level.script);
         // The run blocks the page until main returns, so the safety net is out here.
         const hung = new Promise((resolve) => { timer = setTimeout(() => resolve({ how: 'hung', err: '' }), HUNG_MS); });
