@@ -54,7 +54,11 @@ describe('downloads', { timeout: 900000 }, () => {
       const files = new Map();
       let menuUp = false;
       let before = 0;
-      cdp.on('Network.responseReceived', (e) => files.set(e.requestId, e.response));
+      // Header names as the server spelt them, looked up in lower case.
+      cdp.on('Network.responseReceived', (e) => files.set(e.requestId, {
+        url: e.response.url,
+        headers: Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v])),
+      }));
       cdp.on('Network.loadingFinished', (e) => {
         if (menuUp) return;
         before += e.encodedDataLength;
