@@ -29,6 +29,7 @@
 #include "game/pause/TurnPhoneHint.h"
 #include "runtime/ads/TestAdProvider.h"
 #include "runtime/audio/MixerBackend.h"
+#include "runtime/content/ContentArrival.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
@@ -150,6 +151,7 @@ struct WindowGame::Session {
     int status = 0;
     bool closed = false;
     bool loadAhead = rt::platform::loadsPicturesAhead();  // pictures left to decode ahead
+    uint64_t arrivalsSeen = 0;                           // of content that comes after start-up
 
     // One frame, with a line of its costs in the frame log.
     bool loggedFrame();
@@ -219,6 +221,7 @@ bool WindowGame::open() {
     eo.seed = s.replayable ? options.seed : SDL_GetPerformanceCounter();
     s.engine = std::make_unique<rt::Engine>(s.registry, eo);
     rt::Engine& engine = *s.engine;
+    engine.content().setArrival(rt::platform::contentArrival());
     rt::Problems problems;
     if (!engine.boot(problems)) {
         for (const rt::Problem& p : problems.list()) std::fprintf(stderr, "%s\n", p.text().c_str());
@@ -329,6 +332,13 @@ bool WindowGame::runOneFrame() {
     Session& s = *s_;
     if (!s.driver) return false;
     const bool more = s.frameLog ? s.loggedFrame() : s.driver->runOneFrame();
+    s.sound->followArrivals();
+    if (const rt::ContentArrival* arrival = s.engine->content().arrival();
+        arrival && arrival->arrivals() != s.arrivalsSeen) {
+        s.arrivalsSeen = arrival->arrivals();
+        s.renderer->listAheadAgain();
+        s.loadAhead = rt::platform::loadsPicturesAhead();
+    }
     // After the frame, so that decoding ahead never holds back the picture being shown.
     if (more && s.loadAhead) s.loadAhead = s.renderer->loadAhead(s.engine->world());
     return more;

@@ -6,6 +6,7 @@ add_executable(runtime_test
     tests/runtime/content_test.cpp
     tests/runtime/runner_test.cpp
     tests/runtime/audio_test.cpp
+    tests/runtime/arrival_test.cpp
     tests/runtime/devices_test.cpp
     tests/runtime/ui_test.cpp
     tests/runtime/render_test.cpp

@@ -60,6 +60,8 @@ void returnFreedMemory() {
 
 void keepProgress() {}
 
+ContentArrival* contentArrival() { return nullptr; }
+
 int runFrames(std::function<bool()> frame, std::function<int()> finish) {
     while (frame()) {
     }

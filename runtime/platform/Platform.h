@@ -14,6 +14,7 @@
 //   a smaller picture  a texture, copied up           a smaller canvas the page scales up
 //   pictures           decoded when first drawn       also ahead, one per frame
 //   after a scene      freed memory given back        kept (a page's memory only grows)
+//   content            all here at the start          the menus' first, a scene's when asked
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ struct SDL_Renderer;
 
 namespace rt {
 
+class ContentArrival;
 class FileOps;
 
 namespace platform {
@@ -77,6 +79,11 @@ ScreenPixels screenPixels(SDL_Renderer* renderer);
 // one drew is never drawn again, on either: a shown picture (a WebGL canvas left alone
 // included) stays on the screen until the next.
 void setDrawDivisor(int divisor);
+
+// Where the window's content comes after start-up (runtime/content/ContentArrival.h):
+// a browser page downloads a scene's files when the scene is first asked for. Null
+// where all of content/ is there from the start.
+ContentArrival* contentArrival();
 
 // Runs frame() until it returns false, then finish(); returns finish()'s status. A
 // browser cannot loop: there frame() runs once per animation frame after this returns,

@@ -8,6 +8,10 @@
 // step, making the folder durable, is where the browser copies the folder to IndexedDB.
 // pre.js knows neither the folder nor the file's format: it asks the functions at the
 // end of this file.
+//
+// Content comes in packs the page downloads (web/content.js): the menus' before main()
+// runs, a scene's when the scene is first asked for. The page answers for the files;
+// this file only asks it (WebContentArrival).
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -17,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/content/ContentArrival.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/store/FileOps.h"
 #include "runtime/store/StoreFile.h"
@@ -68,6 +73,29 @@ void followPixelRatio() {
     if (!first) EM_ASM({ window.dispatchEvent(new Event('resize')); });
 }
 
+// Asks the page's content loader, Module.mirageContent; a page without one (a test's
+// page of its own) put every file in before main(), so everything is here.
+class WebContentArrival final : public ContentArrival {
+public:
+    bool willCome(std::string_view file) const override {
+        const std::string path(file);
+        return EM_ASM_INT({ return Module.mirageContent ? (Module.mirageContent.willCome(UTF8ToString($0)) ? 1 : 0) : 0; },
+                          path.c_str()) != 0;
+    }
+    Status need(std::string_view scene) override {
+        const std::string name(scene);
+        // The page's answer: 2 here, -1 failed, else the fraction downloaded so far.
+        const double answer = EM_ASM_DOUBLE({ return Module.mirageContent ? Module.mirageContent.need(UTF8ToString($0)) : 2; },
+                                            name.c_str());
+        if (answer >= 2) return {State::Here, 1};
+        if (answer < 0) return {State::Failed, 0};
+        return {State::Coming, static_cast<float>(answer)};
+    }
+    uint64_t arrivals() const override {
+        return static_cast<uint64_t>(EM_ASM_DOUBLE({ return Module.mirageContent ? Module.mirageContent.arrivals() : 0; }));
+    }
+};
+
 void runFrame(void* arg) {
     Frames& f = *static_cast<Frames*>(arg);
     followPixelRatio();
@@ -111,6 +139,11 @@ void setDrawDivisor(int divisor) {
 }
 
 void returnFreedMemory() {}
+
+ContentArrival* contentArrival() {
+    static WebContentArrival arrival;
+    return &arrival;
+}
 
 void keepProgress() {
     EM_ASM({

@@ -419,8 +419,9 @@ void setUpTexture(SDL_Texture* t) {
 }  // namespace
 
 bool Renderer::loadAhead(World& world) {
-    if (!aheadListed_) {
+    if (!aheadListed_ || relist_) {
         aheadListed_ = true;
+        relist_ = false;
         // What cannot be listed is left to the first drawing of that picture, which reports it.
         Problems unlisted;
         aheadQueue_ = world.content().listFiles("sprites", ".png", true, unlisted);
@@ -429,7 +430,7 @@ bool Renderer::loadAhead(World& world) {
     while (!aheadQueue_.empty()) {
         const std::string file = std::move(aheadQueue_.back());
         aheadQueue_.pop_back();
-        if (textures_.count(file)) continue;
+        if (textures_.count(file) || loadedAhead_.count(file)) continue;
         std::string why;
         if (SDL_Texture* t = decode(world.content().resolve(file), why)) loadedAhead_.emplace(file, t);
         return true;

@@ -137,6 +137,9 @@ public:
     // What is drawn stays the same: a picture that cannot be read is left to texture(),
     // which reports it. For a platform where decoding on first use costs a visible frame.
     bool loadAhead(World& world);
+    // Files have arrived in content/sprites since the list was made (content that comes
+    // after start-up): the next loadAhead lists the folder again.
+    void listAheadAgain() { relist_ = true; }
 
 private:
     struct Item {
@@ -184,6 +187,7 @@ private:
     std::unordered_map<std::string, SDL_Texture*> loadedAhead_;  // until a sheet asks for one
     std::vector<std::string> aheadQueue_;                        // files, the next one last
     bool aheadListed_ = false;
+    bool relist_ = false;
     bool releasePending_ = false;  // the scene changed since the last drawWorld
     std::unordered_set<std::string> interfaceFiles_;  // kept across scenes
     std::unordered_set<std::string> unknownLayers_;  // reported once each

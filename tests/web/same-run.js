@@ -139,10 +139,16 @@ async function webBuild(name, site) {
             onAbort: (what) => { code = -1; err.push(`abort: ${what}`); end('stopped'); },
             postRun: [() => end(null)],
           };
-          const tag = document.createElement('script');
-          tag.src = 'mirage.js';
-          tag.onerror = () => { code = -1; err.push('mirage.js did not load'); end('did not load'); };
-          document.body.appendChild(tag);
+          // Every content pack in before main() (web/content.js), then the game.
+          window.Module.mirageAllContent = true;
+          const load = (src, then) => {
+            const tag = document.createElement('script');
+            tag.src = src;
+            tag.onload = then;
+            tag.onerror = () => { code = -1; err.push(`${src} did not load`); end('did not load'); };
+            document.body.appendChild(tag);
+          };
+          load('content.js', () => load('mirage.js', () => {}));
         }), args, files);
         // The run blocks the page until main returns, so the safety net is out here.
         const hung = new Promise((resolve) => {
