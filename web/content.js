@@ -120,6 +120,8 @@
     packs: () => [...packs.values()].map((p) => ({ name: p.info.name, state: p.state, bytes: p.info.bytes })),
     scenes: () => (manifest ? Object.keys(manifest.scenes) : []),
     needsOf,
+    // Every pack a scene needs, here: a shared run's level must be, to be checked.
+    scene: (scene) => Promise.all(needsOf(scene).map(fetchPack)),
     // The offline cache's background fetch as its worker tells it: {have, total,
     // failed}, or null without a worker.
     async offline() {

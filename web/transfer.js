@@ -286,8 +286,18 @@
     });
   };
 
-  // What a shared run holds, with RACE and WATCH, or why it cannot be played here.
-  function offerRun(text) {
+  // What a shared run holds, with RACE and WATCH, or why it cannot be played here. Its
+  // level's files are downloaded first: the check compares them with the run's digest.
+  async function offerRun(text) {
+    const scene = /^scene (\S+)\s*$/m.exec(text);
+    if (scene && window.mirageDownloads && window.mirageDownloads.needsOf(scene[1]).length) {
+      try {
+        await window.mirageDownloads.scene(scene[1]);
+      } catch (e) {
+        say('run', 'This run cannot be played now', `Its level could not be downloaded (${e.message}).`);
+        return;
+      }
+    }
     const about = JSON.parse(callWithText('mirage_describe_run', text));
     if (about.error) {
       say('run', 'This run cannot be read', about.error);
