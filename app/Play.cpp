@@ -258,7 +258,7 @@ bool WindowGame::open() {
     s.renderer->setHeldBack(rt::platform::keepsShownPicture());
     if (!rt::platform::pacesFrames()) s.pacer = makePacer(s.window, s.sdl);
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
-    s.driver->setFrameTime(options.dt, s.replayable);
+    s.driver->setFrameTime(options.dt);
     if (options.frames > 0) s.driver->stopAfter(options.frames);
     s.driver->setScript(&s.script);
     s.driver->setDevices(s.devices.get());

@@ -17,6 +17,7 @@ add_executable(runtime_test
     tests/runtime/schedule_test.cpp
     tests/runtime/pacer_test.cpp
     tests/runtime/run_file_test.cpp
+    tests/runtime/frame_clock_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)

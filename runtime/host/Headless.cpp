@@ -57,7 +57,7 @@ HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& opti
     devices.bindFromStore(options.keyBindings, options.padBindings);
     FrameDriver driver(engine, {});
     driver.setDevices(&devices);
-    driver.setFrameTime(options.dt, true);
+    driver.setFrameTime(options.dt);
     driver.stopAfter(options.frames);
     driver.stopAt(options.untilScene);
     driver.setScript(&script);

@@ -57,7 +57,7 @@ public:
             return true;
         };
         driver_ = std::make_unique<rt::FrameDriver>(*engine_, std::move(platform));
-        driver_->setFrameTime(kFrame, true);
+        driver_->setFrameTime(kFrame);
         driver_->setDevices(devices_.get());
     }
 
