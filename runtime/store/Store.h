@@ -80,7 +80,6 @@ private:
     bool writeOut();
     bool moveAside(const std::string& file, bool& pending, std::string& failure);
     bool writeFiles(std::string& failure);
-    bool createTemp(std::string& tmp, FileHandle& handle, std::string& failure);
     bool writeTemp(std::string& tmp, std::string& failure);
     void warn(const std::string& message) const;
     void takeLock();
