@@ -107,6 +107,8 @@ inline constexpr std::string_view reducedFlashing = "settings.reducedFlashing";
 inline constexpr std::string_view touchSizeOffset = "settings.touchSizeOffset";
 inline constexpr std::string_view touchOpacityOffset = "settings.touchOpacityOffset";
 inline constexpr std::string_view leftHanded = "settings.leftHanded";
+// The ghost of the level's best run (or of a run raced) in play: missing or 1 shown, 0 not.
+inline constexpr std::string_view ghost = "settings.ghost";
 // The player's own controls, strings: an SDL key name at keyBindingPrefix + action, an
 // SDL gamepad button name at padBindingPrefix + action; missing or empty, the defaults.
 inline constexpr std::string_view keyBindingPrefix = "settings.key.";

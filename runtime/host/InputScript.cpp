@@ -166,6 +166,9 @@ void InputScript::apply(World& world, int frame, const Events& events) {
     };
     for (const std::string& k : releaseNext_) key(k, false);
     releaseNext_.clear();
+    // Widgets worked by the script are told of as the player's are, so a recording made
+    // while a script plays (a level's run in a window) holds them.
+    UiSystem& ui = world.system<UiSystem>();
     while (next_ < commands_.size() && commands_[next_].frame <= frame) {
         const ScriptCommand& c = commands_[next_++];
         std::string where = file_ + ": line " + std::to_string(c.line) + ": ";
@@ -227,11 +230,19 @@ void InputScript::apply(World& world, int frame, const Events& events) {
                 }
                 world.invoke(b);
             } else if (c.verb == "toggle") {
-                if (Ref<Toggle> t = target->getComponent<Toggle>()) t->flip();
-                else world.log().warn(where + "'" + c.args[0] + "' has no Toggle");
+                if (Ref<Toggle> t = target->getComponent<Toggle>()) {
+                    t->flip();
+                    ui.worked(*t, UiSystem::WidgetUse::Flip);
+                } else {
+                    world.log().warn(where + "'" + c.args[0] + "' has no Toggle");
+                }
             } else if (c.verb == "slide") {
-                if (Ref<Slider> s = target->getComponent<Slider>()) s->setValue(std::stof(c.args[1]));
-                else world.log().warn(where + "'" + c.args[0] + "' has no Slider");
+                if (Ref<Slider> s = target->getComponent<Slider>()) {
+                    s->setValue(std::stof(c.args[1]));
+                    ui.worked(*s, UiSystem::WidgetUse::Slide);
+                } else {
+                    world.log().warn(where + "'" + c.args[0] + "' has no Slider");
+                }
             } else {
                 Ref<Button> button = target->getComponent<Button>();
                 if (!button) {
@@ -241,6 +252,9 @@ void InputScript::apply(World& world, int frame, const Events& events) {
                 if (c.verb == "press") button->press();
                 else if (c.verb == "release") button->release();
                 else button->click();
+                ui.worked(*button, c.verb == "press"     ? UiSystem::WidgetUse::Press
+                                   : c.verb == "release" ? UiSystem::WidgetUse::Release
+                                                         : UiSystem::WidgetUse::Click);
             }
         }
     }

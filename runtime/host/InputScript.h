@@ -15,6 +15,9 @@
 //   <frame> screen <W>x<H>               the screen is now W by H pixels (a window
 //                                        resized, a phone turned)
 //
+// Widgets worked by a script are told of as the player's are (UiSystem::worked), so a
+// recording of play takes them in; a `call` is no input and is never recorded.
+//
 // Frames count from 0; commands of frame N act just before frame N runs. Objects are
 // found by name among active objects at that moment. Arguments are read as the method
 // declares them; a string may be quoted.

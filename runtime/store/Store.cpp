@@ -85,6 +85,8 @@ void Store::warn(const std::string& message) const {
 
 // ---- values -------------------------------------------------------------------------
 
+bool Store::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
 float Store::getFloat(std::string_view key) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return 0.0f;
