@@ -23,6 +23,7 @@ struct CommandLine {
     rt::RunOptions run;
     std::string tiledTypesDir;
     std::string verifyRun, watchRun;  // run files (docs/run-files.md)
+    std::string raceRun;              // in a window: its level, with the run as the ghost
     std::string runOut;               // headless: write the run here
 
     int frames = 0;

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/core/World.h"
+#include "runtime/host/RunFile.h"
 #include "runtime/host/RunOptions.h"
 
 namespace rt {
@@ -32,6 +34,11 @@ struct PlayOptions : rt::RunOptions {
     // inputName in messages, and progress floats set before the first scene (its settings).
     std::string inputText, inputName;
     std::vector<std::pair<std::string, float>> storeFloats;
+    // The runs of levels are recorded, checked and kept (app/PlayRuns.h), unless the
+    // window records the player's input (recordFile) or this is false (a run watched).
+    bool keepRuns = true;
+    // The first start of this run's level races it (its ghost is the run's).
+    std::optional<rt::Run> race;
 };
 
 // The game in a window, set up once and then run a frame at a time, so that a desktop
@@ -64,17 +71,29 @@ public:
     bool upright() const;
     // the edges the interface keeps clear, in pixels (rt::World::safeArea);
     void setSafeArea(float left, float top, float right, float bottom);
-    // writes unsaved progress and copies it to lasting storage now.
+    // writes unsaved progress and copies it to lasting storage now;
     void keepProgress();
+    // the last run of a level that ended, checked, as a run file's text ("" for none);
+    std::string lastRunText() const;
+    // a shared run: its level starts now, racing it, or (watch) the run plays as --watch
+    // plays it and the game then goes on as it was. The reason when the run is not one
+    // this build plays ("it was played by simulation version 1, ..."); empty when it starts.
+    std::string raceRun(const std::string& text);
+    std::string watchRun(const std::string& text);
     // The game that is open, if any.
     static WindowGame* current();
 
 private:
     struct Session;
     std::unique_ptr<Session> s_;
+    std::optional<PlayOptions> afterWatch_;  // while a run is watched: the game to go back to
 };
 
 // Opens the game in a window and plays until it is closed; the exit status.
 int play(const rt::Registry& registry, const PlayOptions& options);
+
+// How a window watches `run` (--watch): its start, its input as a script, its settings in a
+// progress kept in memory, closing after its last frame.
+PlayOptions watchOptions(const rt::Run& run, const std::string& contentDir, const std::string& name);
 
 }  // namespace mirage
