@@ -134,6 +134,32 @@ TEST_F(PlayRunsTest, ADamagedBestIsReportedAndNothingIsLost) {
     EXPECT_EQ(keptSteps(), 4119);
 }
 
+// The level's next start makes its ghost from the best: the hero's path over every frame
+// of the best run, to its finish; none while the ghost setting is 0.
+TEST_F(PlayRunsTest, TheGhostIsTheBestRunsHeroUnlessTurnedOff) {
+    play(level1Waiting(0));
+    rt::Run best;
+    std::string error;
+    ASSERT_TRUE(mirage::readRun(this->best().string(), best, error)) << error;
+    for (const float setting : {-1.0f, 1.0f, 0.0f}) {
+        SCOPED_TRACE(setting);
+        testing_support::WindowRun window("Game1", 1280, 720, (dir_ / "progress").string(), true);
+        if (setting >= 0) window.world().store().setFloat(key::ghost, setting);
+        EXPECT_EQ(window.runs()->ghost(1), nullptr) << "none before the level's first frame";
+        window.play({}, 2);
+        window.settle();
+        const GhostPath* ghost = window.runs()->ghost(1);
+        ASSERT_EQ(ghost != nullptr, setting != 0);
+        if (!ghost) continue;
+        EXPECT_EQ(window.runs()->ghost(2), nullptr) << "another level's";
+        EXPECT_EQ(ghost->frames.size(), static_cast<size_t>(best.frames));
+        EXPECT_EQ(ghost->finishedAtStep, 4119);
+        EXPECT_FALSE(ghost->sprites.empty());
+        EXPECT_GT(ghost->frames[600].partCount, 0);
+        EXPECT_EQ(window.runs()->bestSteps(1), 4119);
+    }
+}
+
 TEST_F(PlayRunsTest, SharingWritesTheLastRunAsAFileThatVerifies) {
     testing_support::WindowRun window("Game1", 1280, 720, (dir_ / "progress").string(), true);
     window.setScript(level1Waiting(0));
