@@ -57,6 +57,8 @@ bool RunReplay::advanceFrames(int frames) {
 }
 
 bool RunReplay::advance(double seconds) {
+    // The engine's start (its content, the scene) is a slice of its own.
+    if (!startedOnce_) return started();
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                        std::chrono::duration<double>(seconds));

@@ -32,7 +32,7 @@ public:
     RunReplay& operator=(const RunReplay&) = delete;
 
     // Plays frames until about `seconds` of wall time have gone (at least one frame);
-    // false once the replay is over. The engine starts in the first call.
+    // false once the replay is over. The first call only starts the engine.
     bool advance(double seconds);
     // Plays up to `frames` frames; false once over.
     bool advanceFrames(int frames);

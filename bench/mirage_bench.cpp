@@ -16,7 +16,7 @@
 //       Replays the level's pinned run (tests/runs) in a second engine as a window does
 //       after a level (app/RunReplay.h), in slices of 2 ms of wall time: prints the
 //       slices it took (display frames at 60 Hz), the longest slice in milliseconds (the
-//       engine's start in the first), and the whole wall time.
+//       first is the engine's start), and the whole wall time.
 //   mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]
 //       Writes one input script that plays levels FIRST to LAST in one process: each
 //       level's recorded run (its first N frames when N is above 0), then the next level
