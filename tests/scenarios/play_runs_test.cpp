@@ -11,6 +11,7 @@
 
 #include "app/RunReplay.h"
 #include "app/Runs.h"
+#include "game/frame/Simulation.h"
 #include "support/WindowRun.h"
 
 #ifndef MIRAGE_TEST_REPLAY_DIR
@@ -158,6 +159,40 @@ TEST_F(PlayRunsTest, TheGhostIsTheBestRunsHeroUnlessTurnedOff) {
         EXPECT_GT(ghost->frames[600].partCount, 0);
         EXPECT_EQ(window.runs()->bestSteps(1), 4119);
     }
+}
+
+// RACE: the next start of the run's level has that run's ghost, whatever the best; a run
+// of another simulation version or other content is refused with the reason.
+TEST_F(PlayRunsTest, ARacedRunIsTheGhostAndAnUnplayableOneIsRefused) {
+    rt::Run pinned;
+    std::string error;
+    ASSERT_TRUE(mirage::readRun(std::string(MIRAGE_TEST_RUN_DIR) + "/Game1.run", pinned, error)) << error;
+    testing_support::WindowRun window("Game1", 1280, 720, (dir_ / "progress").string(), true);
+    struct Case {
+        const char* what;
+        int simulation;
+        uint64_t content;
+        const char* why;
+    } refused[] = {
+        {"another version", kSimulationVersion + 1, pinned.content, "it was played by simulation version"},
+        {"other content", kSimulationVersion, pinned.content ^ 1, "the content of Game1 differs"},
+    };
+    for (const Case& c : refused) {
+        rt::Run run = pinned;
+        run.simulation = c.simulation;
+        run.content = c.content;
+        std::string why;
+        EXPECT_FALSE(window.runs()->raceNext(run, why)) << c.what;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    std::string why;
+    ASSERT_TRUE(window.runs()->raceNext(pinned, why)) << why;
+    window.play({}, 2);
+    window.settle();
+    const GhostPath* ghost = window.runs()->ghost(1);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->frames.size(), static_cast<size_t>(pinned.frames));
+    EXPECT_EQ(window.runs()->bestSteps(1), -1) << "a raced run is no best";
 }
 
 TEST_F(PlayRunsTest, SharingWritesTheLastRunAsAFileThatVerifies) {
