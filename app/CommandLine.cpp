@@ -102,6 +102,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         ->check(kPath)
         ->type_name("FILE")
         ->group(what);
+    app.add_option("--race", line.raceRun, "play a run file's level in a window, racing the run's ghost")
+        ->check(kPath)
+        ->type_name("RUN")
+        ->group(what);
     app.add_flag("--headless", headless, "run a scene with no window and no sound device (needs --scene)")->group(what);
 
     const std::string where = "Where";
@@ -272,6 +276,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     if (!line.importFile.empty() && line.mode != Mode::Play)
         return wrong("--import shows the file in the game's window and asks first: leave out the other modes");
     if (!line.runOut.empty() && line.mode != Mode::Headless) return wrong("--run-out writes a headless run: add --headless");
+    if (!line.raceRun.empty() && line.mode != Mode::Play) return wrong("--race plays in a window: leave out --headless");
+    if (!line.raceRun.empty() && !line.run.recordFile.empty())
+        return wrong("--race keeps the level's runs, which --record cannot do beside it");
     if (line.mode == Mode::Play && !line.run.recordFile.empty() && !line.run.inputFile.empty())
         return wrong("in a window, --record writes the player's input and cannot take an --input script too");
     return std::nullopt;

@@ -23,6 +23,7 @@ struct CommandLine {
     rt::RunOptions run;
     std::string tiledTypesDir;
     std::string verifyRun, watchRun;  // run files (docs/run-files.md)
+    std::string raceRun;              // in a window: its level, with the run as the ghost
     std::string runOut;               // headless: write the run here
     // Progress moved between devices (docs/progress-transfer.md): written to a file, or a
     // file to import, which the game in a window shows and asks about first.

@@ -5,7 +5,9 @@
 // gamepads into Input, sound through the mixer, and the progress store written whenever
 // the game may be closed from outside (focus lost, sent to the background) and on
 // quitting. While it records the player's input or plays a script it runs like the
-// headless runner (fixed frame time, seeded, stepped loading), so a replay agrees.
+// headless runner (seeded, stepped loading), so a replay agrees; its world frames count
+// the fixed frame time always (rt::FrameDriver). The runs of levels are kept beside the
+// progress (app/PlayRuns.h), their replays a slice per display frame.
 #include "app/Play.h"
 
 #include <SDL.h>
@@ -24,6 +26,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ProgressFiles.h"
+#include "app/PlayRuns.h"
+#include "app/Runs.h"
 #include "game/frame/Vocabulary.h"
 #include "game/runs/LevelRuns.h"
 #include "game/pause/TurnPhoneHint.h"
@@ -120,6 +124,14 @@ WindowGame* openGame = nullptr;
 // The game's art: ten units of 32 pixels from the bottom of the view to the top.
 constexpr rt::DrawScale kArtScale{.artLines = 10 * 32};
 
+// Wall time each display frame gives the replays of runs: a small part of a 60 Hz frame.
+constexpr double kReplaySeconds = 0.002;
+
+std::string folderOf(const std::string& file) {
+    const size_t slash = file.find_last_of('/');
+    return file.empty() ? "" : slash == std::string::npos ? "." : file.substr(0, slash);
+}
+
 }  // namespace
 
 struct WindowGame::Session {
@@ -139,6 +151,7 @@ struct WindowGame::Session {
     std::unique_ptr<rt::MixerBackend> sound;
     std::unique_ptr<rt::Devices> devices;
     std::optional<rt::InputRecorder> recorder;
+    std::unique_ptr<PlayRuns> runs;
     std::unique_ptr<rt::FrameDriver> driver;
     std::unique_ptr<ProgressFiles> transfer;  // EXPORT and IMPORT of the settings' PROGRESS screen
     std::unique_ptr<rt::FramePacer> pacer;  // none where the platform paces the frames itself
@@ -227,6 +240,21 @@ bool WindowGame::open() {
         for (const rt::Problem& p : problems.list()) std::fprintf(stderr, "%s\n", p.text().c_str());
         return false;
     }
+    // Before the first scene: a level started first is a run too.
+    if (options.keepRuns && options.recordFile.empty()) {
+        PlayRuns::Options ro;
+        ro.contentDir = options.contentDir;
+        ro.saveFolder = folderOf(eo.storePath);
+#ifndef __EMSCRIPTEN__
+        ro.shareFolder = (ro.saveFolder.empty() ? std::string(".") : ro.saveFolder) + "/shared";
+#endif
+        s.runs = std::make_unique<PlayRuns>(s.registry, engine, ro);
+        LevelRuns::install(s.runs.get());
+        if (std::string why; options.race && !s.runs->raceNext(*options.race, why)) {
+            std::fprintf(stderr, "mirage: the run cannot be raced: %s\n", why.c_str());
+            return false;
+        }
+    }
     const bool sized = options.screenWidth > 0 && options.screenHeight > 0;
     s.window = SDL_CreateWindow("Mirage Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 sized ? options.screenWidth : 1280, sized ? options.screenHeight : 720,
@@ -306,11 +334,12 @@ bool WindowGame::open() {
     s.renderer->setHeldBack(true);
     if (!rt::platform::pacesFrames()) s.pacer = makePacer(s.window, s.sdl);
     s.driver = std::make_unique<rt::FrameDriver>(engine, std::move(platform));
-    s.driver->setFrameTime(options.dt, s.replayable);
+    s.driver->setFrameTime(options.dt);
     if (options.frames > 0) s.driver->stopAfter(options.frames);
     s.driver->setScript(&s.script);
     s.driver->setDevices(s.devices.get());
     if (s.recorder) s.driver->setRecorder(&*s.recorder);
+    if (s.runs) s.driver->setWatcher(&s.runs->watcher());
     s.last = SDL_GetPerformanceCounter();
     s.startScreen = world.screen();
     if (!options.frameLog.empty()) {
@@ -338,6 +367,14 @@ bool WindowGame::runOneFrame() {
         s.arrivalsSeen = arrival->arrivals();
         s.renderer->listAheadAgain();
         s.loadAhead = rt::platform::loadsPicturesAhead();
+    }
+    if (s.runs) s.runs->slice(kReplaySeconds);
+    // A run watched from the page has ended: the game goes on as it was started.
+    if (!more && afterWatch_) {
+        close();
+        s_ = std::make_unique<Session>(s.registry, std::move(*afterWatch_));
+        afterWatch_.reset();
+        return open();
     }
     // After the frame, so that decoding ahead never holds back the picture being shown.
     if (more && s.loadAhead) s.loadAhead = s.renderer->loadAhead(s.engine->world());
@@ -457,6 +494,8 @@ int WindowGame::close() {
     s.frameLog = nullptr;
     s.driver.reset();
     s.recorder.reset();
+    if (LevelRuns::current() == s.runs.get()) LevelRuns::install(nullptr);
+    s.runs.reset();
     s.devices.reset();
     s.sound.reset();
     s.painter.reset();
@@ -468,6 +507,53 @@ int WindowGame::close() {
     s.window = nullptr;
     if (s.sdlStarted) SDL_Quit();
     return s.status;
+}
+
+std::string WindowGame::lastRunText() const { return s_->runs ? s_->runs->lastRunText() : std::string(); }
+
+namespace {
+bool parseShared(const std::string& text, rt::Run& run, std::string& why) {
+    if (rt::parseRun(text, "the run", run, why)) return true;
+    why = "it is not a run: " + why;
+    return false;
+}
+}  // namespace
+
+std::string WindowGame::raceRun(const std::string& text) {
+    Session& s = *s_;
+    rt::Run run;
+    std::string why;
+    if (!s.runs) return "runs are not kept here";
+    if (!parseShared(text, run, why) || !s.runs->raceNext(run, why)) return why;
+    s.engine->scenes().load(run.scene);
+    return "";
+}
+
+std::string WindowGame::watchRun(const std::string& text) {
+    Session& s = *s_;
+    rt::Run run;
+    std::string why;
+    if (!s.runs) return "runs are not kept here";
+    if (!parseShared(text, run, why) || !s.runs->playable(run, why)) return why;
+    // The game as it was started comes back after the run's last frame.
+    afterWatch_ = s.options;
+    PlayOptions watching = watchOptions(run, s.options.contentDir, "the run watched");
+    close();
+    s_ = std::make_unique<Session>(s.registry, std::move(watching));
+    if (!open()) return "the run could not be started";
+    return "";
+}
+
+PlayOptions watchOptions(const rt::Run& run, const std::string& contentDir, const std::string& name) {
+    PlayOptions p;
+    p.contentDir = contentDir;
+    startAsRun(run, p);
+    p.frames = run.frames;
+    p.inputText = run.script();
+    p.inputName = name;
+    p.keepRuns = false;
+    for (const rt::RunSetting& setting : run.settings) p.storeFloats.emplace_back(setting.key, setting.value);
+    return p;
 }
 
 int play(const rt::Registry& registry, const PlayOptions& options) {

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/core/World.h"
+#include "runtime/host/RunFile.h"
 #include "runtime/host/RunOptions.h"
 
 namespace rt {
@@ -37,6 +39,11 @@ struct PlayOptions : rt::RunOptions {
     // An exported progress file to show and import once the player confirms, as if it
     // had been dropped on the window.
     std::string importFile;
+    // The runs of levels are recorded, checked and kept (app/PlayRuns.h), unless the
+    // window records the player's input (recordFile) or this is false (a run watched).
+    bool keepRuns = true;
+    // The first start of this run's level races it (its ghost is the run's).
+    std::optional<rt::Run> race;
 };
 
 // The game in a window, set up once and then run a frame at a time, so that a desktop
@@ -74,15 +81,27 @@ public:
     void keepProgress();
     // the progress's EXPORT and IMPORT, for a file given on the page; null for a replay.
     ProgressFiles* progressFiles() const;
+    // the last run of a level that ended, checked, as a run file's text ("" for none);
+    std::string lastRunText() const;
+    // a shared run: its level starts now, racing it, or (watch) the run plays as --watch
+    // plays it and the game then goes on as it was. The reason when the run is not one
+    // this build plays ("it was played by simulation version 1, ..."); empty when it starts.
+    std::string raceRun(const std::string& text);
+    std::string watchRun(const std::string& text);
     // The game that is open, if any.
     static WindowGame* current();
 
 private:
     struct Session;
     std::unique_ptr<Session> s_;
+    std::optional<PlayOptions> afterWatch_;  // while a run is watched: the game to go back to
 };
 
 // Opens the game in a window and plays until it is closed; the exit status.
 int play(const rt::Registry& registry, const PlayOptions& options);
+
+// How a window watches `run` (--watch): its start, its input as a script, its settings in a
+// progress kept in memory, closing after its last frame.
+PlayOptions watchOptions(const rt::Run& run, const std::string& contentDir, const std::string& name);
 
 }  // namespace mirage

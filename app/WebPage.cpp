@@ -43,6 +43,33 @@ EMSCRIPTEN_KEEPALIVE int mirage_upright() {
     return game && game->upright() ? 1 : 0;
 }
 
+// The last run of a level that ended, checked, as a run file's text ("" when there is
+// none yet), valid until the next call: SHARE puts it in a link.
+EMSCRIPTEN_KEEPALIVE const char* mirage_last_run() {
+    static std::string text;
+    const mirage::WindowGame* game = mirage::WindowGame::current();
+    text = game ? game->lastRunText() : std::string();
+    return text.c_str();
+}
+
+// A shared run from a link: RACE starts its level with the run as the ghost, WATCH plays
+// it as it was played. Empty when it starts; otherwise why not ("it was played by
+// simulation version 1, this build's is 2", "the content of Game3 differs ..."), valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* mirage_race_run(const char* run) {
+    static std::string why;
+    mirage::WindowGame* game = mirage::WindowGame::current();
+    why = game ? game->raceRun(run ? run : "") : "the game has not started";
+    return why.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* mirage_watch_run(const char* run) {
+    static std::string why;
+    mirage::WindowGame* game = mirage::WindowGame::current();
+    why = game ? game->watchRun(run ? run : "") : "the game has not started";
+    return why.c_str();
+}
+
 // The page is going away: progress to IndexedDB now.
 EMSCRIPTEN_KEEPALIVE void mirage_sync_store() {
     if (mirage::WindowGame* game = mirage::WindowGame::current()) game->keepProgress();

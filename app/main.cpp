@@ -102,6 +102,15 @@ int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) 
     p.importFile = line.importFile;
     if (line.framesGiven) p.frames = line.frames;
     else if (!line.screenshot.empty()) p.frames = 1;
+    if (!line.raceRun.empty()) {
+        rt::Run run;
+        if (std::string error; !mirage::readRun(line.raceRun, run, error)) {
+            std::fprintf(stderr, "mirage: %s\n", error.c_str());
+            return 2;
+        }
+        p.scene = run.scene;
+        p.race = std::move(run);
+    }
     return mirage::play(registry, p);
 }
 
@@ -139,14 +148,7 @@ int watch(const rt::Registry& registry, const mirage::CommandLine& line) {
         std::fprintf(stderr, "mirage: %s\n", error.c_str());
         return 2;
     }
-    mirage::PlayOptions p;
-    p.contentDir = line.run.contentDir;
-    mirage::startAsRun(run, p);
-    p.frames = run.frames;
-    p.inputText = run.script();
-    p.inputName = line.watchRun;
-    for (const rt::RunSetting& s : run.settings) p.storeFloats.emplace_back(s.key, s.value);
-    return mirage::play(registry, p);
+    return mirage::play(registry, mirage::watchOptions(run, line.run.contentDir, line.watchRun));
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 //       Times the frames of the level's recorded run headless, from its first frame to
 //       the screen after it (loading left out), and prints how many times faster than
 //       real time that is.
+//   mirage_bench inprocess LEVEL
+//       Replays the level's pinned run (tests/runs) in a second engine as a window does
+//       after a level (app/RunReplay.h), in slices of 2 ms of wall time: prints the
+//       slices it took (display frames at 60 Hz), the longest slice in milliseconds (the
+//       first is the engine's start), and the whole wall time.
 //   mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]
 //       Writes one input script that plays levels FIRST to LAST in one process: each
 //       level's recorded run (its first N frames when N is above 0), then the next level
@@ -44,9 +49,12 @@
 
 #include "bench/GrownLevels.h"
 #include "bench/Levels.h"
+#include "app/RunReplay.h"
 #include "bench/PlainWorld.h"
 #include "game/runs/GhostRunner.h"
 #include "game/runs/LevelRuns.h"
+#include "game/GameClasses.h"
+#include "runtime/RuntimeClasses.h"
 #include "runtime/core/World.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/render/SpriteRenderer.h"
@@ -177,6 +185,31 @@ int replay(const Paths& paths, int level) {
     if (framesAfter < 2) throw std::runtime_error(scene + "'s recorded run did not reach " + after);
     std::printf("{\"bench\": \"replay\", \"level\": %d, \"frames\": %d, \"seconds\": %.6f, \"speed\": %.2f}\n", level,
                 run.frames(), seconds, run.frames() * bench::kFrameTime / seconds);
+    return 0;
+}
+
+int inProcess(const Paths& paths, int level) {
+    rt::Registry registry;
+    rt::registerRuntimeClasses(registry);
+    registerGameClasses(registry);
+    rt::Run run;
+    std::string error;
+    const std::string file = paths.replays + "/../runs/Game" + std::to_string(level) + ".run";
+    if (!mirage::readRun(file, run, error)) throw std::runtime_error(error);
+    mirage::RunReplay replay(registry, paths.content, run, false);
+    int slices = 0;
+    double longest = 0;
+    const Clock::time_point start = Clock::now();
+    for (bool more = true; more; ++slices) {
+        const Clock::time_point sliceStart = Clock::now();
+        more = replay.advance(0.002);
+        longest = std::max(longest, std::chrono::duration<double>(Clock::now() - sliceStart).count());
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (replay.digests() != run.digests) throw std::runtime_error(file + " did not replay the same in process");
+    std::printf("{\"bench\": \"inprocess\", \"level\": %d, \"frames\": %d, \"slices\": %d, \"longest_ms\": %.3f, "
+                "\"seconds\": %.6f}\n",
+                level, run.frames, slices, longest * 1000, seconds);
     return 0;
 }
 
@@ -356,6 +389,7 @@ int main(int argc, char** argv) {
         if (what == "physics" && numbers.size() == 1) return physics(paths, numbers[0], points, steps);
         if (what == "replay" && numbers.size() == 1) return replay(paths, numbers[0]);
         if (what == "ghost" && numbers.size() == 1) return ghost(paths, numbers[0]);
+        if (what == "inprocess" && numbers.size() == 1) return inProcess(paths, numbers[0]);
         if (what == "chain" && numbers.size() == 2 && !outFile.empty())
             return chain(paths, numbers[0], numbers[1], framesPerLevel, outFile);
         if (what == "growth" && !kind.empty() && numbers.size() == 1 && numbers[0] > 0)
@@ -364,6 +398,7 @@ int main(int argc, char** argv) {
                      "usage: mirage_bench physics LEVEL [--points K] [--steps M]\n"
                      "       mirage_bench replay LEVEL\n"
                      "       mirage_bench ghost LEVEL\n"
+                     "       mirage_bench inprocess LEVEL\n"
                      "       mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]\n"
                      "       mirage_bench growth spread-soldiers|piled-soldiers|coins|length N [--frames F]\n"
                      "       (each takes --content DIR and --replays DIR)\n");

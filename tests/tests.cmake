@@ -18,6 +18,7 @@ add_executable(runtime_test
     tests/runtime/schedule_test.cpp
     tests/runtime/pacer_test.cpp
     tests/runtime/run_file_test.cpp
+    tests/runtime/frame_clock_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)
@@ -132,7 +133,7 @@ add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/repla
                              tests/scenarios/screens_test.cpp tests/scenarios/settings_test.cpp
                              tests/scenarios/race_test.cpp
                              tests/scenarios/remap_test.cpp tests/scenarios/script_keys_test.cpp
-                             tests/scenarios/run_test.cpp)
+                             tests/scenarios/run_test.cpp tests/scenarios/play_runs_test.cpp)
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays"

@@ -225,6 +225,7 @@ void SceneManager::switchTo(World& world, int index, const ObjectTreeDesc& desc)
     world.clearScene();
     currentIndex_ = index;
     currentName_ = content_.scenes()[static_cast<size_t>(index)].name;
+    if (onSceneStarting) onSceneStarting(currentName_);
     world.instantiate(desc);
     if (onSceneChanged) onSceneChanged();
 }

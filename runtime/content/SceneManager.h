@@ -93,6 +93,10 @@ public:
     void applyPending(World& world);
     // Called when the scene actually changed (the store writes itself out then).
     std::function<void()> onSceneChanged;
+    // Called as a scene starts, once the old one is cleared and before the new one's
+    // objects are made, with its name: what the new scene's making draws on (the random
+    // numbers, the clock) can be set up for it here.
+    std::function<void(const std::string& scene)> onSceneStarting;
 
 private:
     void switchTo(World& world, int index, const ObjectTreeDesc& desc);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,8 @@ struct HeadlessOptions : RunOptions {
     // the run is as without them.
     std::function<void(Engine& engine)> prepare;
     std::function<void(World& world, int frames, bool last)> afterFrame;
+    // The final state as JSON in the result (HeadlessResult::dump).
+    bool dump = true;
 };
 
 struct HeadlessResult {
@@ -48,5 +51,29 @@ struct HeadlessResult {
 };
 
 HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& options);
+
+// The same run a slice at a time, so that it can share a thread with a game that must
+// keep showing frames (a browser has only the one): start(), then advance() until it
+// returns false, then result(). runHeadless() is this in one go.
+class HeadlessRun {
+public:
+    HeadlessRun(const Registry& registry, HeadlessOptions options);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // Reads the script, starts the engine and the scene; false when they are bad (the
+    // result then has exit code 2).
+    bool start();
+    // Runs up to `frames` more frames; false once the run is over.
+    bool advance(int frames);
+    int frames() const;
+    // Once the run is over: the outcome, the recording, the dump.
+    HeadlessResult result();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 }  // namespace rt

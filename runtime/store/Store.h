@@ -47,6 +47,8 @@ public:
     float getFloat(std::string_view key) const;
     int getInt(std::string_view key) const;
     const std::string& getString(std::string_view key) const;
+    // Whether the key was ever written (with any type).
+    bool has(std::string_view key) const;
 
     // Writing replaces the value and its type. Writing the value already held changes nothing.
     void setFloat(std::string_view key, float value);
@@ -83,7 +85,6 @@ private:
     bool writeOut();
     bool moveAside(const std::string& file, bool& pending, std::string& failure);
     bool writeFiles(std::string& failure);
-    bool createTemp(std::string& tmp, FileHandle& handle, std::string& failure);
     bool writeTemp(std::string& tmp, std::string& failure);
     void warn(const std::string& message) const;
     void takeLock();

@@ -125,6 +125,7 @@ TEST_F(CommandLineTest, TheFirstModeAskedForWins) {
         {{"--headless", "--scene", "Demo", "--run-out", "a.run"}, mirage::Mode::Headless},
         {{"--scene", "Demo", "--headless"}, mirage::Mode::Headless},
         {{"--scene", "Demo", "--record", "r.txt"}, mirage::Mode::Play},
+        {{"--race", "a.run"}, mirage::Mode::Play},
         // Outside a window --record and --input go together: a replay that is recorded again.
         {{"--headless", "--scene", "Demo", "--record", "r.txt", "--input", "i.txt"}, mirage::Mode::Headless},
     };
@@ -185,6 +186,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {{"--tiled-types", ""}, "--tiled-types: an empty path names no file"},
         {{"--verify", ""}, "--verify: an empty path names no file"},
         {{"--watch", ""}, "--watch: an empty path names no file"},
+        {{"--race", "a.run", "--headless", "--scene", "Game1"}, "--race plays in a window: leave out --headless"},
+        {{"--race", "a.run", "--record", "r.txt"}, "--race keeps the level's runs, which --record cannot do"},
         {{"--headless", "--scene", "Demo", "--run-out", ""}, "--run-out: an empty path names no file"},
         {{"--scene", "Demo", "--run-out", "a.run"}, "--run-out writes a headless run: add --headless"},
         {{"--bogus"}, "--bogus"},
