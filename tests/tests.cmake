@@ -1,6 +1,7 @@
 # Runtime tests: one executable, so the runtime links once.
 add_executable(runtime_test
     tests/runtime/world_test.cpp
+    tests/runtime/portable_math_test.cpp
     tests/runtime/anim_test.cpp
     tests/runtime/physics_scene_test.cpp
     tests/runtime/content_test.cpp
