@@ -127,11 +127,6 @@ constexpr rt::DrawScale kArtScale{.artLines = 10 * 32};
 // Wall time each display frame gives the replays of runs: a small part of a 60 Hz frame.
 constexpr double kReplaySeconds = 0.002;
 
-std::string folderOf(const std::string& file) {
-    const size_t slash = file.find_last_of('/');
-    return file.empty() ? "" : slash == std::string::npos ? "." : file.substr(0, slash);
-}
-
 }  // namespace
 
 struct WindowGame::Session {
@@ -245,6 +240,8 @@ bool WindowGame::open() {
         PlayRuns::Options ro;
         ro.contentDir = options.contentDir;
         ro.saveFolder = folderOf(eo.storePath);
+        if (!ro.saveFolder.empty()) ro.saveFolder.pop_back();  // its '/'
+
 #ifndef __EMSCRIPTEN__
         ro.shareFolder = (ro.saveFolder.empty() ? std::string(".") : ro.saveFolder) + "/shared";
 #endif

@@ -47,8 +47,6 @@ public:
     float getFloat(std::string_view key) const;
     int getInt(std::string_view key) const;
     const std::string& getString(std::string_view key) const;
-    // Whether the key was ever written (with any type).
-    bool has(std::string_view key) const;
 
     // Writing replaces the value and its type. Writing the value already held changes nothing.
     void setFloat(std::string_view key, float value);

@@ -246,7 +246,7 @@ TEST_F(ProgressTransferTest, RunsThatCannotBeRacedHereAreLeftOutAndSaidToBe) {
     std::string otherContent = pinnedRun;
     otherContent.replace(otherContent.find("content ") + 8, 16, "0123456789abcdef");
     const Case cases[] = {
-        {"another simulation version", std::string(pinnedRun).replace(pinnedRun.find("simulation 1"), 12, "simulation 9"),
+        {"another simulation version", std::string(pinnedRun).replace(pinnedRun.find("simulation "), 12, "simulation 9"),
          nullptr, "ANOTHER VERSION OF THE GAME (SIMULATION 9"},
         {"another level content", otherContent, nullptr, "OTHER CONTENT OF GAME1"},
         {"an unfinished run", std::string(pinnedRun).replace(pinnedRun.find("outcome finished"), 16, "outcome unfinished"),

@@ -144,7 +144,7 @@ TEST_F(EditedRun, ABrokenFileIsRefusedWithItsNameAndLine) {
     replaceLine("frames ", "frames 5013x");
     std::string message;
     EXPECT_EQ(verify(message), 2);
-    EXPECT_NE(message.find("edited.run: line 9: 'frames' is a whole number"), std::string::npos) << message;
+    EXPECT_NE(message.find("edited.run: line 10: 'frames' is a whole number"), std::string::npos) << message;
 }
 
 // A bot's run, made into a run file and checked: the bot's input is kept in frame order,
