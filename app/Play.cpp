@@ -290,6 +290,7 @@ bool WindowGame::open() {
         s.transfer = std::make_unique<ProgressFiles>(world.store(), rt::platform::saveFileOps(), folderOf(progress),
                                                      raceableHere(s.registry, options.contentDir));
         ProgressTransfer::install(s.transfer.get());
+        if (s.runs) s.transfer->onRunsImported([runs = s.runs.get()] { runs->reloadBests(); });
         if (!options.importFile.empty()) s.transfer->giveFile(options.importFile);
     }
     platform.nextEvent = [&s](SDL_Event& ev) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/Page.h"
 #include "app/Runs.h"
 #include "game/frame/Simulation.h"
 #include "game/runs/RaceOverlay.h"
@@ -150,6 +151,8 @@ void PlayRuns::checked(Check& check, RunReplay& replay) {
 
 bool PlayRuns::idle() const { return !ghostReplay_ && checks_.empty(); }
 
+void PlayRuns::reloadBests() { bests_.load(); }
+
 int PlayRuns::bestSteps(int level) const {
     const rt::Run* best = level >= 1 && level <= scene::kLevels ? bests_.best(level) : nullptr;
     return best ? stepsOf(*best) : -1;
@@ -165,10 +168,8 @@ bool PlayRuns::shareLastRun(std::string& message) {
                                                                : "there is no finished run to share";
         return false;
     }
-    if (options_.shareFolder.empty()) {
-        message = "the run is ready for the page to share";
-        return true;
-    }
+    // The browser has no folder to show: the page makes a link of the run instead.
+    if (options_.shareFolder.empty()) return page::shareRun(lastText_, message);
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};

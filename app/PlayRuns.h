@@ -51,6 +51,8 @@ public:
     void slice(double seconds);
     // No replay is under way or waiting.
     bool idle() const;
+    // Reads the best runs from the save folder again (after an import wrote some).
+    void reloadBests();
 
     // The next start of `run`'s level races it: its ghost is that run's. False, with a
     // plain reason, for a run of another simulation version or other content of its level.

@@ -208,6 +208,7 @@ bool ProgressFiles::confirm(std::string& message) {
             }
         }
     }
+    if (runsWritten > 0 && runsImported_) runsImported_();
     for (const ImportPlan::Write& w : now.writes) {
         if (const float* f = std::get_if<float>(&w.value)) store_.setFloat(w.key, *f);
         else if (const int* i = std::get_if<int>(&w.value)) store_.setInt(w.key, *i);

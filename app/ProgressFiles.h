@@ -6,6 +6,7 @@
 // of a newer format is refused with the reason, and nothing changes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ public:
     bool giveFile(const std::string& path);
     // Whether this build can race and watch `run` (the check it was made with).
     bool raceable(const rt::Run& run, std::string& why) const { return check_(run, why); }
+    // Called after an import wrote best runs, so whoever holds the bests reads them again.
+    void onRunsImported(std::function<void()> then) { runsImported_ = std::move(then); }
 
     bool exportProgress(std::string& message) override;
     std::string askForFile() override;
@@ -64,6 +67,7 @@ private:
     rt::FileOps& files_;
     std::string folder_;
     RunCheck check_;
+    std::function<void()> runsImported_;
     int given_ = 0;
     std::optional<rt::transfer::Transfer> file_;  // the file waiting for an answer
     std::optional<ImportPlan> plan_;
