@@ -36,7 +36,7 @@ target_link_libraries(app_test PRIVATE commandline GTest::gtest_main)
 gtest_discover_tests(app_test DISCOVERY_TIMEOUT 30)
 
 # Progress exported from one save folder and imported into another.
-add_executable(transfer_test tests/app/progress_transfer_test.cpp app/NoPage.cpp)
+add_executable(transfer_test tests/app/progress_transfer_test.cpp)
 target_compile_definitions(transfer_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_RUN_DIR="${PROJECT_SOURCE_DIR}/tests/runs")
 target_link_libraries(transfer_test PRIVATE progressfiles GTest::gtest_main)
