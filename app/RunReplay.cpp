@@ -7,6 +7,7 @@
 #include "runtime/audio/Audio.h"
 #include "runtime/core/World.h"
 #include "runtime/host/Engine.h"
+#include "runtime/platform/Platform.h"
 #include "runtime/render/SpriteRenderer.h"
 
 namespace mirage {
@@ -19,6 +20,7 @@ RunReplay::RunReplay(const rt::Registry& registry, const std::string& contentDir
     options_.inputText = run.script();
     options_.echoLog = false;
     options_.dump = false;
+    options_.arrival = rt::platform::contentArrival();
     observer_ = std::make_unique<RunObserver>(options_, run.settings);
     // Sounds are kept for a dump only; the hero's path is taken after each frame.
     auto prepare = std::move(options_.prepare);

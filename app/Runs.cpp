@@ -17,6 +17,7 @@
 #include "runtime/host/InputScript.h"
 #include "runtime/host/StateDigest.h"
 #include "runtime/host/TextFile.h"
+#include "runtime/platform/Platform.h"
 #include "runtime/store/Store.h"
 
 namespace mirage {
@@ -72,6 +73,7 @@ void RunObserver::afterFrame(rt::World& world, int frames, bool last) {
 bool levelContentDigest(const rt::Registry& registry, const std::string& contentDir, const std::string& scene,
                         uint64_t& digest, std::string& error) {
     rt::Content content(contentDir, registry);
+    content.setArrival(rt::platform::contentArrival());  // the browser's other levels may be on their way
     rt::Problems problems;
     if (!content.loadSceneList(problems)) {
         error = problems.empty() ? "cannot read content/scenes.json" : problems.list().front().text();

@@ -55,6 +55,7 @@ bool HeadlessRun::start() {
     eo.echoLog = options.echoLog;
     s.engine = std::make_unique<Engine>(s.registry, eo);
     Engine& engine = *s.engine;
+    engine.content().setArrival(options.arrival);
     Problems problems;
     if (!engine.boot(problems)) {
         std::string all;

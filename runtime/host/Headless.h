@@ -15,6 +15,7 @@
 
 namespace rt {
 
+class ContentArrival;
 class Engine;
 class Registry;
 class World;
@@ -39,6 +40,9 @@ struct HeadlessOptions : RunOptions {
     std::function<void(World& world, int frames, bool last)> afterFrame;
     // The final state as JSON in the result (HeadlessResult::dump).
     bool dump = true;
+    // Files still coming (a browser's content downloaded as it is needed): a replay in
+    // the page reads the same files as the game beside it. Null: every file is there.
+    ContentArrival* arrival = nullptr;
 };
 
 struct HeadlessResult {
