@@ -16,6 +16,8 @@ const S = require('./support');
 
 // Level 1's pinned run: this build's simulation and content, 4119 steps to the flag.
 const RUN = fs.readFileSync(path.join(S.REPO, 'tests', 'runs', 'Game1.run'), 'utf8');
+// The simulation this build plays: the pinned runs are its.
+const SIMULATION = /^simulation (\d+)$/m.exec(RUN)[1];
 const b64url = (buf) => Buffer.from(buf).toString('base64url');
 const deflated = (text) => 'z.' + b64url(zlib.deflateRawSync(Buffer.from(text)));
 const plain = (text) => b64url(Buffer.from(text));
@@ -65,8 +67,8 @@ describe('shared runs', { timeout: 900000 }, () => {
   }
 
   const refused = [
-    { what: 'a run of another simulation version', fragment: deflated(RUN.replace('simulation 1\n', 'simulation 99\n')),
-      says: /cannot be played here.*another version of the game \(simulation 99; this one plays 1\)/ },
+    { what: 'a run of another simulation version', fragment: deflated(RUN.replace(/^simulation \d+$/m, 'simulation 99')),
+      says: new RegExp(`cannot be played here.*another version of the game \\(simulation 99; this one plays ${SIMULATION}\\)`) },
     { what: 'a run of other level content', fragment: deflated(RUN.replace(/^content [0-9a-f]{16}$/m, 'content 0123456789abcdef')),
       says: /cannot be played here.*other content of Game1/ },
     { what: 'text that is no run', fragment: plain('hello'), says: /This run cannot be read.*line 1/ },
