@@ -54,6 +54,8 @@ public:
     void frameEnded() override;
     // A run is being recorded.
     bool recording() const { return outcome_.has_value(); }
+    // A run has started (its scene is in) and the next frame is its first.
+    bool runStarting() const { return outcome_.has_value() && firstFrame_; }
 
 private:
     void sceneStarting(const std::string& scene);

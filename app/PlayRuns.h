@@ -51,6 +51,8 @@ public:
     void slice(double seconds);
     // No replay is under way or waiting.
     bool idle() const;
+    // A level's run has started and the next frame is its first (LevelRunRecorder).
+    bool runStarting() const { return recorder_.runStarting(); }
     // Reads the best runs from the save folder again (after an import wrote some).
     void reloadBests();
 

@@ -134,7 +134,8 @@ add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/repla
                              tests/scenarios/screens_test.cpp tests/scenarios/settings_test.cpp
                              tests/scenarios/race_test.cpp
                              tests/scenarios/remap_test.cpp tests/scenarios/script_keys_test.cpp
-                             tests/scenarios/run_test.cpp tests/scenarios/play_runs_test.cpp)
+                             tests/scenarios/run_test.cpp tests/scenarios/play_runs_test.cpp
+                             tests/scenarios/race_path_test.cpp)
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays"

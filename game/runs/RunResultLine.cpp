@@ -24,9 +24,19 @@ void RunResultLine::onBegin() {
     const LevelRuns* runs = LevelRuns::current();
     const std::optional<LevelTime> run = runs ? runs->lastRun() : std::nullopt;
     if (!run || !run->finished) return;
+    told_ = run;
     line->setText(runResultText(*run, fixedStep()));
     shareMessage->setText("");
     for (rt::ObjectRef& o : shown) o->setActive(true);
+}
+
+void RunResultLine::onFrame() {
+    if (!told_ || told_->newBest) return;
+    const LevelRuns* runs = LevelRuns::current();
+    const std::optional<LevelTime> run = runs ? runs->lastRun() : std::nullopt;
+    if (!run || run->newBest == told_->newBest || run->level != told_->level || run->steps != told_->steps) return;
+    told_ = run;
+    line->setText(runResultText(*run, fixedStep()));
 }
 
 void RunResultLine::Share() {

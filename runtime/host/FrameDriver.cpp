@@ -36,7 +36,7 @@ bool FrameDriver::runOneFrame() {
 bool FrameDriver::runWorldFrame(bool draw) {
     World& world = engine_.world();
     const InputScript::Events events = [this](const SDL_Event& e) { handle(e); };
-    if (script_) script_->apply(world, frames_, events);
+    if (script_ && frames_ >= scriptFrom_) script_->apply(world, frames_ - scriptFrom_, events);
     if (bot_ && !applyBot(events)) {
         stopped_ = true;
         return false;

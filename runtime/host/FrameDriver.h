@@ -73,9 +73,13 @@ public:
     // Stops once this scene has had its first whole frame (the frame that switches to it
     // does not count); empty: never.
     void stopAt(std::string scene) { untilScene_ = std::move(scene); }
-    // Commands of this script act before their frames (frames count from 0); its keys
-    // reach the devices as the platform's do.
-    void setScript(InputScript* script) { script_ = script; }
+    // Commands of this script act before their frames, counted from the driver's frame
+    // `firstFrame` (frame 0 of the script runs as the driver's frame `firstFrame`); its
+    // keys reach the devices as the platform's do.
+    void setScript(InputScript* script, int firstFrame = 0) {
+        script_ = script;
+        scriptFrom_ = firstFrame;
+    }
     // Before each frame the bot returns the commands for it, one a line, in the script's
     // words without the frame number; its keys are let go a frame later.
     void setBot(std::function<std::string(World&, int frame)> bot) { bot_ = std::move(bot); }
@@ -119,6 +123,7 @@ private:
     std::string untilScene_;
     int untilFrames_ = 0;  // ends of frames seen in untilScene_: the first is the switch itself
     InputScript* script_ = nullptr;
+    int scriptFrom_ = 0;
     std::function<std::string(World&, int)> bot_;
     InputScript botScript_;  // the bot's commands, which let their keys go a frame later
     std::string botLines_;

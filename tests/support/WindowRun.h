@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,20 +96,36 @@ public:
         return rt::dumpState(world(), engine_->scenes());
     }
 
+    // Runs frames, each after the events sent for it, until `done` holds after one or
+    // `most` frames have run; whether it held.
+    bool playUntil(const std::function<bool()>& done, int most) {
+        driver_->stopAfter(-1);
+        for (int i = 0; i < most; ++i) {
+            if (!driver_->runOneFrame()) return false;
+            if (runs_) runs_->slice(0.002);
+            if (done()) return true;
+        }
+        return false;
+    }
+    // An event for the next frame, after those already sent.
+    void send(const SDL_Event& event) { queue_.push_back(event); }
+
     // Lets the replays of the runs finish.
     void settle() {
         while (runs_ && !runs_->idle()) runs_->slice(1);
     }
     // Plays a script (in the driver's words: keys through the devices) alongside the events.
-    void setScript(const std::string& text) {
+    // Its frame 0 runs as the driver's frame `firstFrame`.
+    void setScript(const std::string& text, int firstFrame = 0) {
         std::string error;
         EXPECT_TRUE(script_.parse(text, "script", error)) << error;
-        driver_->setScript(&script_);
+        driver_->setScript(&script_, firstFrame);
     }
 
     const rt::Registry& registry() const { return registry_; }
     mirage::PlayRuns* runs() { return runs_.get(); }
     rt::World& world() { return engine_->world(); }
+    std::string scene() const { return engine_->scenes().currentName(); }
     rt::FrameDriver& driver() { return *driver_; }
 
 private:
