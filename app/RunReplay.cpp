@@ -37,18 +37,22 @@ RunReplay::RunReplay(const rt::Registry& registry, const std::string& contentDir
 
 RunReplay::~RunReplay() = default;
 
-bool RunReplay::started() {
-    if (startedOnce_) return !over_;
-    startedOnce_ = true;
-    run_ = std::make_unique<rt::HeadlessRun>(registry_, options_);
-    if (run_->start()) return true;
-    over_ = true;
-    error_ = run_->result().error;
+bool RunReplay::startStep() {
+    if (!run_) run_ = std::make_unique<rt::HeadlessRun>(registry_, options_);
+    if (run_->startStep()) return true;
+    started_ = true;
+    if (!run_->started()) {
+        over_ = true;
+        error_ = run_->result().error;
+        run_.reset();
+    }
     return false;
 }
 
 bool RunReplay::advanceFrames(int frames) {
-    if (!started()) return false;
+    while (!started_ && startStep()) {
+    }
+    if (over_) return false;
     if (run_->advance(frames)) return true;
     over_ = true;
     frames_ = run_->frames();
@@ -59,11 +63,16 @@ bool RunReplay::advanceFrames(int frames) {
 }
 
 bool RunReplay::advance(double seconds) {
-    // The engine's start (its content, the scene) is a slice of its own.
-    if (!startedOnce_) return started();
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                        std::chrono::duration<double>(seconds));
+    if (over_) return false;
+    // One step of the start a call: a second one could take as long again.
+    if (!started_) {
+        if (startStep()) return true;
+        if (over_) return false;
+        if (Clock::now() >= until) return true;
+    }
     while (advanceFrames(1))
         if (Clock::now() >= until) return true;
     return false;

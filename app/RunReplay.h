@@ -32,9 +32,11 @@ public:
     RunReplay& operator=(const RunReplay&) = delete;
 
     // Plays frames until about `seconds` of wall time have gone (at least one frame);
-    // false once the replay is over. The first call only starts the engine.
+    // false once the replay is over. While the engine starts, a call takes one step of
+    // its start (rt::HeadlessRun::startStep: the boot, a step of the level's parse, the
+    // level's objects; each a few milliseconds at most), then frames if time is left.
     bool advance(double seconds);
-    // Plays up to `frames` frames; false once over.
+    // Plays up to `frames` frames, starting the engine first in one go; false once over.
     bool advanceFrames(int frames);
     bool over() const { return over_; }
 
@@ -52,14 +54,15 @@ public:
 
 private:
     void noteHero(rt::World& world);
-    bool started();
+    // One step of the engine's start; false once it is over (started, or failed: over_).
+    bool startStep();
 
     rt::HeadlessOptions options_;
     std::unique_ptr<RunObserver> observer_;
     std::unique_ptr<rt::HeadlessRun> run_;
     const rt::Registry& registry_;
     bool ghostWanted_;
-    bool startedOnce_ = false;
+    bool started_ = false;
     bool over_ = false;
     int frames_ = 0;
     std::string error_;

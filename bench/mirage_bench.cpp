@@ -14,9 +14,12 @@
 //       real time that is.
 //   mirage_bench inprocess LEVEL
 //       Replays the level's pinned run (tests/runs) in a second engine as a window does
-//       after a level (app/RunReplay.h), in slices of 2 ms of wall time: prints the
-//       slices it took (display frames at 60 Hz), the longest slice in milliseconds (the
-//       first is the engine's start), and the whole wall time.
+//       (app/RunReplay.h), in slices of 2 ms of wall time, twice: as the check after a
+//       level, and as the ghost at a level's start (the hero's path kept). Prints for
+//       each the slices it took (display frames at 60 Hz), the processor time of the
+//       longest slice and the 99th percentile in milliseconds (the engine's start is
+//       among them), the whole wall time, and a digest of the ghost's path, which must
+//       be the path of the same replay played in one go.
 //   mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]
 //       Writes one input script that plays levels FIRST to LAST in one process: each
 //       level's recorded run (its first N frames when N is above 0), then the next level
@@ -36,6 +39,8 @@
 //       bench after each frame), and prints the mean and 99th percentile.
 //
 //   --content DIR, --replays DIR   where content/ and the recorded runs are
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,6 +61,7 @@
 #include "game/GameClasses.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/World.h"
+#include "runtime/host/Digest.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/render/SpriteRenderer.h"
 
@@ -188,6 +194,49 @@ int replay(const Paths& paths, int level) {
     return 0;
 }
 
+// The processor time of this thread: a slice's own work, whatever else the machine runs.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Sliced {
+    int slices = 0;
+    double longestMs = 0, p99Ms = 0, seconds = 0;
+};
+
+// `replay` played to its end in slices of 2 ms, as PlayRuns gives it a display frame.
+Sliced slicedReplay(mirage::RunReplay& replay) {
+    Sliced out;
+    std::vector<double> times;
+    const Clock::time_point start = Clock::now();
+    for (bool more = true; more; ++out.slices) {
+        const double before = threadSeconds();
+        more = replay.advance(0.002);
+        times.push_back((threadSeconds() - before) * 1000);
+    }
+    out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const Summary s = summarise(times);
+    out.longestMs = *std::max_element(times.begin(), times.end());
+    out.p99Ms = s.p99;
+    return out;
+}
+
+uint64_t pathDigest(const GhostPath& path) {
+    rt::Digest d;
+    for (const std::string& sprite : path.sprites) d.text(sprite);
+    for (const GhostPath::Part& p : path.parts) {
+        d.u64(static_cast<uint64_t>(p.sprite));
+        for (float f : {p.x, p.y, p.angle, p.scaleX, p.scaleY}) d.f32(f);
+        d.u64(static_cast<uint64_t>(p.order));
+    }
+    for (const GhostPath::Frame& f : path.frames)
+        for (int n : {f.steps, f.firstPart, f.partCount}) d.u64(static_cast<uint64_t>(n));
+    d.u64(static_cast<uint64_t>(path.finishedAtStep));
+    return d.value();
+}
+
 int inProcess(const Paths& paths, int level) {
     rt::Registry registry;
     rt::registerRuntimeClasses(registry);
@@ -196,20 +245,22 @@ int inProcess(const Paths& paths, int level) {
     std::string error;
     const std::string file = paths.replays + "/../runs/Game" + std::to_string(level) + ".run";
     if (!mirage::readRun(file, run, error)) throw std::runtime_error(error);
-    mirage::RunReplay replay(registry, paths.content, run, false);
-    int slices = 0;
-    double longest = 0;
-    const Clock::time_point start = Clock::now();
-    for (bool more = true; more; ++slices) {
-        const Clock::time_point sliceStart = Clock::now();
-        more = replay.advance(0.002);
-        longest = std::max(longest, std::chrono::duration<double>(Clock::now() - sliceStart).count());
+    mirage::RunReplay check(registry, paths.content, run, false);
+    const Sliced c = slicedReplay(check);
+    if (check.digests() != run.digests) throw std::runtime_error(file + " did not replay the same in process");
+    mirage::RunReplay ghost(registry, paths.content, run, true);
+    const Sliced g = slicedReplay(ghost);
+    mirage::RunReplay whole(registry, paths.content, run, true);
+    while (whole.advanceFrames(1 << 30)) {
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (replay.digests() != run.digests) throw std::runtime_error(file + " did not replay the same in process");
+    const uint64_t digest = pathDigest(ghost.ghostPath());
+    if (digest != pathDigest(whole.ghostPath()) || ghost.digests() != run.digests)
+        throw std::runtime_error(file + ": the ghost's path in slices is not the one made in one go");
     std::printf("{\"bench\": \"inprocess\", \"level\": %d, \"frames\": %d, \"slices\": %d, \"longest_ms\": %.3f, "
-                "\"seconds\": %.6f}\n",
-                level, run.frames, slices, longest * 1000, seconds);
+                "\"p99_ms\": %.3f, \"seconds\": %.6f, \"ghost_slices\": %d, \"ghost_longest_ms\": %.3f, "
+                "\"ghost_p99_ms\": %.3f, \"ghost_seconds\": %.6f, \"ghost_path\": \"%s\"}\n",
+                level, run.frames, c.slices, c.longestMs, c.p99Ms, c.seconds, g.slices, g.longestMs, g.p99Ms, g.seconds,
+                rt::Digest::hex(digest).c_str());
     return 0;
 }
 

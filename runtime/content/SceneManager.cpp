@@ -210,9 +210,15 @@ bool SceneManager::loadNow(World& world, std::string_view name) {
     }
     Problems problems;
     auto desc = content_.parseScene(content_.scenes()[static_cast<size_t>(index)], problems);
+    return loadNow(world, name, std::move(desc), problems);
+}
+
+bool SceneManager::loadNow(World& world, std::string_view name, std::unique_ptr<ObjectTreeDesc> desc,
+                           const Problems& problems) {
+    const int index = indexOf(name);
     for (const Problem& p : problems.list()) log_.error(p.text());
     for (const Problem& w : problems.warnings()) warnOnce(w.text());
-    if (!desc) return false;
+    if (index < 0 || !desc) return false;
     switchTo(world, index, *desc);
     return true;
 }

@@ -89,6 +89,9 @@ public:
 
     // Loads a scene at once (start-up, tests). False when it is unknown or broken.
     bool loadNow(World& world, std::string_view name);
+    // The same with the scene's parse already done (a SceneParse spread over frames):
+    // `desc` and `problems` are what it gave.
+    bool loadNow(World& world, std::string_view name, std::unique_ptr<ObjectTreeDesc> desc, const Problems& problems);
     // Called by the world at the end of every frame.
     void applyPending(World& world);
     // Called when the scene actually changed (the store writes itself out then).

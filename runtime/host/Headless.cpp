@@ -5,6 +5,7 @@
 #include "runtime/ads/TestAdProvider.h"
 #include "runtime/host/Devices.h"
 #include "runtime/host/Dump.h"
+#include "runtime/content/Content.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/FrameDriver.h"
 #include "runtime/host/InputScript.h"
@@ -21,12 +22,18 @@ struct HeadlessRun::State {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Devices> devices;
     std::unique_ptr<FrameDriver> driver;
+    // The start's progress: the engine is booted once `engine` is set, `parse` is the
+    // scene's parse under way, and the start is over once the scene is made (or failed).
+    std::unique_ptr<SceneParse> parse;
+    Problems parseProblems;
+    bool startOver = false;
     bool more = false;
 
     bool fail(std::string message) {
         result.exitCode = 2;
         result.error = std::move(message);
         more = false;
+        startOver = true;
         return false;
     }
 };
@@ -37,39 +44,63 @@ HeadlessRun::HeadlessRun(const Registry& registry, HeadlessOptions options)
 HeadlessRun::~HeadlessRun() = default;
 
 bool HeadlessRun::start() {
-    State& s = *s_;
-    const HeadlessOptions& options = s.options;
-    std::string scriptText = options.inputText, scriptName = "input", error;
-    if (!options.inputFile.empty()) {
-        if (!readTextFile(options.inputFile, kMaxScriptBytes, scriptText, error))
-            return s.fail("cannot read the input script '" + options.inputFile + "': " + error);
-        scriptName = options.inputFile;
+    while (startStep()) {
     }
-    if (!s.script.parse(scriptText, scriptName, error)) return s.fail(error);
+    return started();
+}
 
-    EngineOptions eo;
-    eo.contentDir = options.contentDir;
-    eo.storePath = options.storeFile;
-    eo.loadMode = SceneManager::LoadMode::Stepped;
-    eo.seed = options.seed;
-    eo.echoLog = options.echoLog;
-    s.engine = std::make_unique<Engine>(s.registry, eo);
-    Engine& engine = *s.engine;
-    engine.content().setArrival(options.arrival);
-    Problems problems;
-    if (!engine.boot(problems)) {
-        std::string all;
-        for (const Problem& p : problems.list()) all += p.text() + "\n";
-        return s.fail(all);
+bool HeadlessRun::started() const { return s_->startOver && s_->more; }
+
+bool HeadlessRun::startStep() {
+    State& s = *s_;
+    if (s.startOver) return false;
+    const HeadlessOptions& options = s.options;
+    if (!s.engine) {
+        std::string scriptText = options.inputText, scriptName = "input", error;
+        if (!options.inputFile.empty()) {
+            if (!readTextFile(options.inputFile, kMaxScriptBytes, scriptText, error))
+                return s.fail("cannot read the input script '" + options.inputFile + "': " + error);
+            scriptName = options.inputFile;
+        }
+        if (!s.script.parse(scriptText, scriptName, error)) return s.fail(error);
+
+        EngineOptions eo;
+        eo.contentDir = options.contentDir;
+        eo.storePath = options.storeFile;
+        eo.loadMode = SceneManager::LoadMode::Stepped;
+        eo.seed = options.seed;
+        eo.echoLog = options.echoLog;
+        s.engine = std::make_unique<Engine>(s.registry, eo);
+        Engine& engine = *s.engine;
+        engine.content().setArrival(options.arrival);
+        Problems problems;
+        if (!engine.boot(problems)) {
+            std::string all;
+            for (const Problem& p : problems.list()) all += p.text() + "\n";
+            return s.fail(all);
+        }
+        // Test ads count the run's own frame time, so a run with ads is the same every time.
+        engine.world().system<TestAdProvider>().setFrameTime(options.dt);
+        if (options.screenWidth > 0 && options.screenHeight > 0)
+            engine.world().setScreen(options.screenWidth, options.screenHeight);
+        engine.world().setSafeArea(options.safeArea);
+        if (options.prepare) options.prepare(engine);
+        // An unknown scene is left to loadNow, which reports it.
+        if (const int index = engine.scenes().indexOf(options.scene); index >= 0)
+            s.parse = std::make_unique<SceneParse>(engine.content(), engine.content().scenes()[static_cast<size_t>(index)],
+                                                   s.parseProblems);
+        return true;
     }
-    // Test ads count the run's own frame time, so a run with ads is the same every time.
-    engine.world().system<TestAdProvider>().setFrameTime(options.dt);
-    if (options.screenWidth > 0 && options.screenHeight > 0)
-        engine.world().setScreen(options.screenWidth, options.screenHeight);
-    engine.world().setSafeArea(options.safeArea);
-    if (options.prepare) options.prepare(engine);
-    if (!engine.scenes().loadNow(engine.world(), options.scene))
-        return s.fail("the scene '" + options.scene + "' could not be started");
+    if (s.parse && s.parse->stage() != SceneParse::Stage::Done) {
+        s.parse->step();
+        return true;
+    }
+    Engine& engine = *s.engine;
+    s.startOver = true;
+    const bool made = s.parse ? engine.scenes().loadNow(engine.world(), options.scene, s.parse->take(), s.parseProblems)
+                              : engine.scenes().loadNow(engine.world(), options.scene);
+    s.parse.reset();
+    if (!made) return s.fail("the scene '" + options.scene + "' could not be started");
 
     // The script's keys go through the devices as a window's keys do; no real gamepad is
     // looked for, so the machine's own pads change nothing.
@@ -83,7 +114,7 @@ bool HeadlessRun::start() {
     s.driver->setScript(&s.script);
     if (options.driver) s.driver->setBot(options.driver);
     s.more = true;
-    return true;
+    return false;
 }
 
 bool HeadlessRun::advance(int frames) {

@@ -57,8 +57,9 @@ struct HeadlessResult {
 HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& options);
 
 // The same run a slice at a time, so that it can share a thread with a game that must
-// keep showing frames (a browser has only the one): start(), then advance() until it
-// returns false, then result(). runHeadless() is this in one go.
+// keep showing frames (a browser has only the one): start() (or startStep() until it
+// returns false), then advance() until it returns false, then result(). runHeadless()
+// is this in one go.
 class HeadlessRun {
 public:
     HeadlessRun(const Registry& registry, HeadlessOptions options);
@@ -69,6 +70,12 @@ public:
     // Reads the script, starts the engine and the scene; false when they are bad (the
     // result then has exit code 2).
     bool start();
+    // The same start a step at a time, none more than a few milliseconds: the script and
+    // the engine's boot, each step of the scene's parse (SceneParse), then the scene's
+    // objects. True while steps are left; started() then tells how it went. The run is
+    // the same as after start().
+    bool startStep();
+    bool started() const;
     // Runs up to `frames` more frames; false once the run is over.
     bool advance(int frames);
     int frames() const;
