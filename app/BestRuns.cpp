@@ -21,8 +21,8 @@ int64_t countOf(const rt::Run& run, const char* name) {
 
 int stepsOf(const rt::Run& run) { return run.finished ? static_cast<int>(countOf(run, "steps")) : -1; }
 
-BestRuns::BestRuns(std::string folder, Playable playable, Report report)
-    : folder_(std::move(folder)), playable_(std::move(playable)), report_(std::move(report)) {}
+BestRuns::BestRuns(std::string folder, Playable playable, Report report, Here here)
+    : folder_(std::move(folder)), playable_(std::move(playable)), report_(std::move(report)), here_(std::move(here)) {}
 
 std::string BestRuns::fileOf(int level) const {
     return folder_ + "/runs/" + std::string(scene::level(level)) + ".run";
@@ -49,16 +49,24 @@ void BestRuns::load() {
             e.old = Old::Damaged;
             continue;
         }
-        if (std::string why; !playable_(run, why)) {
-            e.old = Old::Stale;
-            continue;
-        }
         e.run = std::move(run);
+        e.judged = false;
+        judge(e);
+    }
+}
+
+void BestRuns::judge(Entry& e) const {
+    if (e.judged || !e.run || !here_(e.run->scene)) return;
+    e.judged = true;
+    if (std::string why; !playable_(*e.run, why)) {
+        e.run.reset();
+        e.old = Old::Stale;
     }
 }
 
 const rt::Run* BestRuns::best(int level) const {
-    const Entry& e = levels_[static_cast<size_t>(level - 1)];
+    Entry& e = levels_[static_cast<size_t>(level - 1)];
+    judge(e);
     return e.run ? &*e.run : nullptr;
 }
 

@@ -25,10 +25,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/LevelOutcome.h"
 #include "app/ProgressFiles.h"
 #include "app/PlayRuns.h"
 #include "app/Runs.h"
 #include "game/frame/Vocabulary.h"
+#include "game/runs/GhostRunner.h"
 #include "game/runs/LevelRuns.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "runtime/ads/TestAdProvider.h"
@@ -47,7 +49,9 @@
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
+#include "runtime/store/Store.h"
 #include "runtime/ui/Layers.h"
+#include "runtime/ui/Widgets.h"
 
 namespace mirage {
 
@@ -160,6 +164,26 @@ struct WindowGame::Session {
     bool closed = false;
     bool loadAhead = rt::platform::loadsPicturesAhead();  // pictures left to decode ahead
     uint64_t arrivalsSeen = 0;                           // of content that comes after start-up
+    // A test's level (playLevel) and its script, which waits for the level's run to start.
+    std::string levelScene;
+    rt::InputScript levelScript;
+    bool levelScriptWaits = false;
+
+    // Plays the test's script from the first frame of its level's run, if that is next.
+    void startLevelScript();
+    // The runs' watcher, and after each world frame a look for the test's run starting:
+    // between world frames, so a display frame that catches up on several starts no
+    // script late.
+    struct Watcher final : rt::FrameDriver::Watcher {
+        explicit Watcher(Session& s) : s(s) {}
+        void frameStarts() override { s.runs->watcher().frameStarts(); }
+        void frameEnded() override {
+            s.runs->watcher().frameEnded();
+            s.startLevelScript();
+        }
+        Session& s;
+    };
+    Watcher watcher{*this};
 
     // One frame, with a line of its costs in the frame log.
     bool loggedFrame();
@@ -169,6 +193,12 @@ struct WindowGame::Session {
     // player's resolution setting.
     rt::World::Screen followScreen();
 };
+
+void WindowGame::Session::startLevelScript() {
+    if (!levelScriptWaits || !runs->runStarting() || engine->scenes().currentName() != levelScene) return;
+    levelScriptWaits = false;
+    driver->setScript(&levelScript, driver->frames());
+}
 
 float WindowGame::Session::pixelsPerPoint() const {
     int ww = 1, wh = 1;
@@ -337,7 +367,7 @@ bool WindowGame::open() {
     s.driver->setScript(&s.script);
     s.driver->setDevices(s.devices.get());
     if (s.recorder) s.driver->setRecorder(&*s.recorder);
-    if (s.runs) s.driver->setWatcher(&s.runs->watcher());
+    if (s.runs) s.driver->setWatcher(&s.watcher);
     s.last = SDL_GetPerformanceCounter();
     s.startScreen = world.screen();
     if (!options.frameLog.empty()) {
@@ -426,8 +456,29 @@ void WindowGame::writeState(std::string& out) const {
         // Whether the level being played has a ghost to race (the runs the app keeps).
         const auto& levels = scene::kLevelScenes;
         const auto level = std::find(levels.begin(), levels.end(), s_->engine->scenes().currentName());
-        if (LevelRuns* runs = LevelRuns::current(); runs && level != levels.end())
+        if (LevelRuns* runs = LevelRuns::current(); runs && level != levels.end()) {
             state["ghost"] = runs->ghost(static_cast<int>(level - levels.begin()) + 1) != nullptr;
+            int parts = 0;  // the ghost's, drawn in the last frame
+            for (const rt::GameObject* object : world.objects())
+                if (const GhostRunner* ghost = object->getComponent<GhostRunner>().get(); ghost && object->activeInHierarchy())
+                    parts += ghost->partsShown();
+            state["ghostParts"] = parts;
+        }
+        // No replay of a run under way or waiting: each run that ended is checked, and kept
+        // or reported.
+        if (s_->runs) state["runsIdle"] = s_->runs->idle();
+        // What the interface shows, by object name; a name several texts share is left out,
+        // as it names none of them.
+        nlohmann::json texts = nlohmann::json::object();
+        std::vector<std::string> shared;
+        for (const rt::GameObject* object : world.objects()) {
+            const rt::Text* text = object->getComponent<rt::Text>().get();
+            if (!text || !object->activeInHierarchy() || text->text().empty()) continue;
+            if (texts.contains(object->name())) shared.push_back(object->name());
+            else texts[object->name()] = text->text();
+        }
+        for (const std::string& name : shared) texts.erase(name);
+        state["texts"] = std::move(texts);
         if (const ProgressFiles* transfer = s_->transfer.get()) {
             state["transfer"] = {{"filesGiven", transfer->filesGiven()},
                                  {"waiting", transfer->waiting() != nullptr},
@@ -524,6 +575,28 @@ std::string WindowGame::raceRun(const std::string& text) {
     if (!s.runs) return "runs are not kept here";
     if (!parseShared(text, run, why) || !s.runs->raceNext(run, why)) return why;
     s.engine->scenes().load(run.scene);
+    return "";
+}
+
+std::string WindowGame::playLevel(const std::string& scene, const std::string& script) {
+    Session& s = *s_;
+    if (!s.runs || !s.driver || s.replayable) return "runs are not kept here";
+    const int level = levelOf(scene);
+    if (level == 0) return "'" + scene + "' is no level";
+    rt::Store& store = s.engine->world().store();
+    if (level >= key::kFirstLocked && store.getFloat(key::unlock(level)) != 1)
+        return "level " + std::to_string(level) + " is not open yet";
+    rt::InputScript parsed;
+    if (std::string error; !parsed.parse(script, "the level's script", error)) return error;
+    // The script playing now goes first: the new one's frames count from its own run.
+    s.driver->setScript(&s.script);
+    s.levelScript = std::move(parsed);
+    s.levelScene = scene;
+    s.levelScriptWaits = true;
+    // As the quick restart starts a level: afresh, not at a checkpoint, unpaused.
+    store.setFloat(key::adson, 0);
+    s.engine->world().setTimeScale(1);
+    s.engine->scenes().load(scene);
     return "";
 }
 

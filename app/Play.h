@@ -65,7 +65,8 @@ public:
 
     // For a page around the game (the browser build's exported functions):
     // the scene, frames, time scale, safe area (left, top, right, bottom in pixels),
-    // progress, whether it has changes not yet written out, and the player's position
+    // progress, whether it has changes not yet written out, the texts on the screen by
+    // object name, the runs (their checks done, the ghost) and the player's position
     // as JSON text;
     void writeState(std::string& json) const;
     // the player looked away (false) or back (true): the same as a window losing or
@@ -88,6 +89,12 @@ public:
     // this build plays ("it was played by simulation version 1, ..."); empty when it starts.
     std::string raceRun(const std::string& text);
     std::string watchRun(const std::string& text);
+    // A test's hook: level `scene` starts afresh now, as the quick restart starts it, and
+    // the input script `script` plays from the first frame of its run, its keys through
+    // the devices as a player's, while progress and runs are kept as the player's. The
+    // reason when it cannot (runs not kept here, no level, a level not open yet, a
+    // script that does not read); empty when it starts.
+    std::string playLevel(const std::string& scene, const std::string& script);
     // The game that is open, if any.
     static WindowGame* current();
 

@@ -9,6 +9,8 @@
 #include "app/Runs.h"
 #include "game/frame/Simulation.h"
 #include "game/runs/RaceOverlay.h"
+#include "runtime/content/Content.h"
+#include "runtime/content/ContentArrival.h"
 #include "runtime/host/Engine.h"
 #include "runtime/host/InputScript.h"
 #include "runtime/platform/Platform.h"
@@ -32,7 +34,8 @@ PlayRuns::PlayRuns(const rt::Registry& registry, rt::Engine& live, Options optio
       options_(std::move(options)),
       bests_(
           options_.saveFolder, [this](const rt::Run& run, std::string& why) { return playable(run, why); },
-          [this](const std::string& message) { report(message); }),
+          [this](const std::string& message) { report(message); },
+          [this](const std::string& scene) { return levelHere(scene); }),
       recorder_(live, {options_.seeds ? options_.seeds : systemSeed, [this](int level) { started(level); },
                        [this](PlayedRun&& played) { ended(std::move(played)); }}) {
     bests_.load();
@@ -69,6 +72,14 @@ bool PlayRuns::playable(const rt::Run& run, std::string& why) {
         why = "the content of " + run.scene + " differs from the one it was played on";
         return false;
     }
+    return true;
+}
+
+bool PlayRuns::levelHere(const std::string& scene) const {
+    const rt::ContentArrival* arrival = live_.content().arrival();
+    if (!arrival) return true;
+    for (const rt::SceneEntry& e : live_.content().scenes())
+        if (e.name == scene) return !arrival->willCome(e.file);
     return true;
 }
 

@@ -80,6 +80,9 @@ private:
     void checked(Check& check, RunReplay& replay);
     void report(const std::string& message);
     bool contentOf(const std::string& scene, uint64_t& digest, std::string& why);
+    // Whether the level's own file is here: in a browser it comes when the level is first
+    // asked for, and the level's content digest waits for it.
+    bool levelHere(const std::string& scene) const;
 
     const rt::Registry& registry_;
     rt::Engine& live_;

@@ -70,6 +70,16 @@ EMSCRIPTEN_KEEPALIVE const char* mirage_watch_run(const char* run) {
     return why.c_str();
 }
 
+// A test's hook (web/README-dev.md): the level starts afresh and the input script plays
+// from its run's first frame, as a player's input, with progress and runs kept as the
+// player's. Empty when it starts; otherwise why not. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* mirage_play_level(const char* scene, const char* script) {
+    static std::string why;
+    mirage::WindowGame* game = mirage::WindowGame::current();
+    why = game ? game->playLevel(scene ? scene : "", script ? script : "") : "the game has not started";
+    return why.c_str();
+}
+
 // The page is going away: progress to IndexedDB now.
 EMSCRIPTEN_KEEPALIVE void mirage_sync_store() {
     if (mirage::WindowGame* game = mirage::WindowGame::current()) game->keepProgress();

@@ -42,7 +42,7 @@ function(mirage_web_app target)
         -lidbfs.js
         -sFORCE_FILESYSTEM=1
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
-        "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_mirage_state_json,_mirage_focus,_mirage_set_safe_area,_mirage_sync_store,_mirage_upright,_mirage_last_run,_mirage_race_run,_mirage_watch_run,_mirage_progress_file,_mirage_is_progress_file,_mirage_give_progress,_mirage_describe_run"
+        "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_mirage_state_json,_mirage_focus,_mirage_set_safe_area,_mirage_sync_store,_mirage_upright,_mirage_last_run,_mirage_race_run,_mirage_watch_run,_mirage_play_level,_mirage_progress_file,_mirage_is_progress_file,_mirage_give_progress,_mirage_describe_run"
         "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall,addRunDependency,removeRunDependency"
         --pre-js ${pre}
         --js-library ${library}

@@ -232,6 +232,20 @@ TEST_F(ContentDigestTest, FollowsTheScenesOwnFileAndTheSharedOnesOnly) {
     EXPECT_NE(digestOf("A"), own) << "a template";
 }
 
+// A browser downloads a scene's own file when the scene is first asked for: before it is
+// here, a digest would be of other content.
+TEST_F(ContentDigestTest, ASceneWhoseOwnFileIsNotHereHasNone) {
+    rt::Registry registry;
+    rt::Content content(root_.string(), registry);
+    rt::Problems problems;
+    ASSERT_TRUE(content.loadSceneList(problems));
+    std::filesystem::remove(root_ / "levels" / "A.tmj");
+    uint64_t digest = 0;
+    std::string error;
+    EXPECT_FALSE(rt::contentDigest(content, "A", digest, error));
+    EXPECT_EQ(error, "the file 'levels/A.tmj' of A is not here");
+}
+
 TEST_F(ContentDigestTest, ASceneNotInTheListIsNamed) {
     rt::Registry registry;
     rt::Content content(root_.string(), registry);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/BestRuns.h"
 #include "app/RunReplay.h"
 #include "app/Runs.h"
 #include "game/frame/Simulation.h"
@@ -185,6 +186,45 @@ TEST_F(PlayRunsTest, SharingWritesTheLastRunAsAFileThatVerifies) {
     EXPECT_TRUE(file.starts_with((dir_ / "shared" / "Game1-").string())) << message;
     std::string verdict;
     EXPECT_EQ(mirage::verifyRun(window.registry(), MIRAGE_TEST_CONTENT_DIR, file, verdict), 0) << verdict;
+}
+
+// A browser starts before a level's map has come, and the level's content digest cannot
+// be taken without it: a best read then is the best until the map is here, and only then
+// judged, as this content's (kept) or another's (beaten by any run, moved aside).
+TEST_F(PlayRunsTest, ABestReadBeforeItsLevelsFilesIsJudgedOnceTheyCome) {
+    rt::Run pinned;
+    std::string error;
+    ASSERT_TRUE(mirage::readRun(std::string(MIRAGE_TEST_RUN_DIR) + "/Game1.run", pinned, error)) << error;
+    for (const bool ours : {true, false}) {
+        SCOPED_TRACE(ours ? "this content's" : "another content's");
+        fs::create_directories(dir_ / "runs");
+        fs::copy_file(std::string(MIRAGE_TEST_RUN_DIR) + "/Game1.run", best(), fs::copy_options::overwrite_existing);
+        bool here = false;
+        int judged = 0;
+        mirage::BestRuns bests(
+            dir_.string(),
+            [&](const rt::Run&, std::string& why) {
+                ++judged;
+                why = "the content of Game1 differs";
+                return ours;
+            },
+            [](const std::string&) {}, [&](const std::string&) { return here; });
+        bests.load();
+        ASSERT_TRUE(bests.best(1)) << "the best while its level's map is on its way";
+        EXPECT_EQ(judged, 0);
+        here = true;
+        EXPECT_EQ(bests.best(1) != nullptr, ours);
+        EXPECT_EQ(bests.best(1) != nullptr, ours);
+        EXPECT_EQ(judged, 1) << "judged once";
+        rt::Run slower = pinned;
+        for (rt::RunCount& c : slower.outcome)
+            if (c.name == "steps") c.value += 50;
+        EXPECT_EQ(bests.beats(1, slower), !ours);
+        if (!ours) {
+            EXPECT_TRUE(bests.keep(1, slower));
+            EXPECT_EQ(readAll(dir_ / "runs" / "Game1.run.old"), readAll(std::string(MIRAGE_TEST_RUN_DIR) + "/Game1.run"));
+        }
+    }
 }
 
 // The replay of a run in slices of a few frames is the replay in one go.
