@@ -97,6 +97,15 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         ->check(kPath)
         ->type_name("RUN")
         ->group(what);
+    app.add_option("--export", line.exportFile,
+                   "write the progress and the levels' best runs to FILE, to take to another device")
+        ->check(kPath)
+        ->type_name("FILE")
+        ->group(what);
+    app.add_option("--race", line.raceRun, "play a run file's level in a window, racing the run's ghost")
+        ->check(kPath)
+        ->type_name("RUN")
+        ->group(what);
     app.add_flag("--headless", headless, "run a scene with no window and no sound device (needs --scene)")->group(what);
 
     const std::string where = "Where";
@@ -179,6 +188,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
         ->check(kPath)
         ->type_name("FILE")
         ->group(run);
+    app.add_option("--import", line.importFile,
+                   "in a window: show what an exported progress FILE holds and import it once confirmed")
+        ->check(kPath)
+        ->type_name("FILE")
+        ->group(run);
     app.add_option("--record", line.run.recordFile, "write the run's input as a script that replays it")
         ->check(kPath)
         ->type_name("FILE")
@@ -252,13 +266,19 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     else if (!line.tiledTypesDir.empty()) line.mode = Mode::TiledTypes;
     else if (!line.verifyRun.empty()) line.mode = Mode::Verify;
     else if (!line.watchRun.empty()) line.mode = Mode::Watch;
+    else if (!line.exportFile.empty()) line.mode = Mode::Export;
     else if (headless) line.mode = Mode::Headless;
     else line.mode = Mode::Play;
 
     if (!line.screenshot.empty() && line.framesGiven && line.frames == 0)
         return wrong("--screenshot needs at least one frame");
     if (line.mode == Mode::Headless && line.run.scene.empty()) return wrong("--headless needs --scene NAME");
+    if (!line.importFile.empty() && line.mode != Mode::Play)
+        return wrong("--import shows the file in the game's window and asks first: leave out the other modes");
     if (!line.runOut.empty() && line.mode != Mode::Headless) return wrong("--run-out writes a headless run: add --headless");
+    if (!line.raceRun.empty() && line.mode != Mode::Play) return wrong("--race plays in a window: leave out --headless");
+    if (!line.raceRun.empty() && !line.run.recordFile.empty())
+        return wrong("--race keeps the level's runs, which --record cannot do beside it");
     if (line.mode == Mode::Play && !line.run.recordFile.empty() && !line.run.inputFile.empty())
         return wrong("in a window, --record writes the player's input and cannot take an --input script too");
     return std::nullopt;

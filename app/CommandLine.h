@@ -13,7 +13,7 @@
 namespace mirage {
 
 // What a run of the program does; when several are asked for, the first of these wins.
-enum class Mode { Classes, Systems, Validate, TiledTypes, Verify, Watch, Headless, Play };
+enum class Mode { Classes, Systems, Validate, TiledTypes, Verify, Watch, Export, Headless, Play };
 
 struct CommandLine {
     Mode mode = Mode::Play;
@@ -23,7 +23,11 @@ struct CommandLine {
     rt::RunOptions run;
     std::string tiledTypesDir;
     std::string verifyRun, watchRun;  // run files (docs/run-files.md)
+    std::string raceRun;              // in a window: its level, with the run as the ghost
     std::string runOut;               // headless: write the run here
+    // Progress moved between devices (docs/progress-transfer.md): written to a file, or a
+    // file to import, which the game in a window shows and asks about first.
+    std::string exportFile, importFile;
 
     int frames = 0;
     bool framesGiven = false;

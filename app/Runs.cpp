@@ -1,5 +1,7 @@
 #include "app/Runs.h"
 
+#include "app/RunReplay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "runtime/host/InputScript.h"
 #include "runtime/host/StateDigest.h"
 #include "runtime/host/TextFile.h"
+#include "runtime/platform/Platform.h"
 #include "runtime/store/Store.h"
 
 namespace mirage {
@@ -23,12 +26,6 @@ namespace {
 
 // The headless runner's screen when none is given.
 constexpr int kDefaultWidth = 1920, kDefaultHeight = 1080;
-
-std::string outcomeText(bool finished, const std::vector<rt::RunCount>& outcome) {
-    std::string s = finished ? "finished" : "not finished";
-    for (const rt::RunCount& c : outcome) s += ", " + c.name + " " + std::to_string(c.value);
-    return s;
-}
 
 // The commands of a run's recording that acted within its frames, in frame order (a bot's
 // follow the script's, and in one frame the script's come first, as they were applied).
@@ -49,10 +46,14 @@ std::vector<std::string> inputLines(const std::string& record, int frames) {
 
 }  // namespace
 
+std::string outcomeText(bool finished, const std::vector<rt::RunCount>& outcome) {
+    std::string s = finished ? "finished" : "not finished";
+    for (const rt::RunCount& c : outcome) s += ", " + c.name + " " + std::to_string(c.value);
+    return s;
+}
+
 RunObserver::RunObserver(rt::HeadlessOptions& options, std::vector<rt::RunSetting> settings)
-    : settings_(std::move(settings)), scene_(options.scene) {
-    for (int n = 1; n <= scene::kLevels; ++n)
-        if (scene::level(n) == scene_) level_ = n;
+    : settings_(std::move(settings)), level_(options.scene) {
     options.prepare = [this](rt::Engine& engine) {
         rt::World& world = engine.world();
         // Only what differs from the fresh progress: a setting at its missing value stays missing.
@@ -64,39 +65,15 @@ RunObserver::RunObserver(rt::HeadlessOptions& options, std::vector<rt::RunSettin
 }
 
 void RunObserver::afterFrame(rt::World& world, int frames, bool last) {
-    countDeaths(world);
-    if (level_ > 0 && finishedAtStep_ < 0 && world.store().getFloat(key::finished(level_)) == 1)
-        finishedAtStep_ = world.stepCount();
+    level_.afterFrame(world, frames, last);
     if (frames % rt::kDigestEvery == 0 || last) digests_.push_back({frames, rt::stateDigest(world)});
-    if (!last) return;
-    const float coins = world.store().getFloat(key::Coines), diamonds = world.store().getFloat(key::Diamonds);
-    const float score = coins * ResultCountUp::kPointsPerCoin + diamonds * ResultCountUp::kPointsPerDiamond;
-    outcome_ = {{"steps", finished() ? finishedAtStep_ : world.stepCount()},
-                {"score", std::llround(score)},
-                {"coins", std::llround(coins)},
-                {"diamonds", std::llround(diamonds)},
-                {"deaths", deaths_}};
-}
-
-// A death is the death screen coming up: the hero out of health, or fallen out of the
-// level. (Sounds are no guide: they are not recorded while muted.)
-void RunObserver::countDeaths(rt::World& world) {
-    if (!deathScreen_) {
-        deathShown_ = false;
-        for (rt::GameObject* o : world.objects())
-            if (!o->destroyed())
-                if (rt::Ref<DeathScreen> d = o->getComponent<DeathScreen>()) deathScreen_ = d;
-        if (!deathScreen_) return;
-    }
-    const rt::GameObject* layer = deathScreen_->deathLayer.get();
-    const bool shown = layer && layer->activeSelf();
-    if (shown && !deathShown_) ++deaths_;
-    deathShown_ = shown;
+    if (last) outcome_ = level_.counts(world);
 }
 
 bool levelContentDigest(const rt::Registry& registry, const std::string& contentDir, const std::string& scene,
                         uint64_t& digest, std::string& error) {
     rt::Content content(contentDir, registry);
+    content.setArrival(rt::platform::contentArrival());  // the browser's other levels may be on their way
     rt::Problems problems;
     if (!content.loadSceneList(problems)) {
         error = problems.empty() ? "cannot read content/scenes.json" : problems.list().front().text();
@@ -108,10 +85,8 @@ bool levelContentDigest(const rt::Registry& registry, const std::string& content
 rt::HeadlessResult recordRun(const rt::Registry& registry, rt::HeadlessOptions options, const std::string& runFile) {
     rt::HeadlessResult refused;
     refused.exitCode = 2;
-    if (!options.storeFile.empty() || options.safeArea.left != 0 || options.safeArea.top != 0 ||
-        options.safeArea.right != 0 || options.safeArea.bottom != 0) {
-        refused.error = "mirage: a run starts from a fresh progress on a whole screen: --run-out takes no --store "
-                        "and no --safe-area";
+    if (!options.storeFile.empty()) {
+        refused.error = "mirage: a run starts from a fresh progress: --run-out takes no --store";
         return refused;
     }
     rt::Run run;
@@ -124,6 +99,7 @@ rt::HeadlessResult recordRun(const rt::Registry& registry, rt::HeadlessOptions o
     run.screenHeight = options.screenHeight > 0 ? options.screenHeight : kDefaultHeight;
     options.screenWidth = run.screenWidth;
     options.screenHeight = run.screenHeight;
+    run.safeArea = options.safeArea;
     // A fresh progress holds each setting at its missing value, 0: the game as it always played.
     std::vector<rt::RunSetting> settings;
     for (std::string_view key : kSimulationSettings) settings.push_back({std::string(key), 0});
@@ -151,6 +127,7 @@ void startAsRun(const rt::Run& run, rt::RunOptions& options) {
     options.dt = run.frameTime;
     options.screenWidth = run.screenWidth;
     options.screenHeight = run.screenHeight;
+    options.safeArea = run.safeArea;
 }
 
 bool readRun(const std::string& runFile, rt::Run& run, std::string& error) {
@@ -162,6 +139,24 @@ bool readRun(const std::string& runFile, rt::Run& run, std::string& error) {
     return rt::parseRun(text, runFile, run, error);
 }
 
+bool playable(const rt::Registry& registry, const std::string& contentDir, const rt::Run& run, std::string& why) {
+    if (run.simulation != kSimulationVersion) {
+        why = "it was played by simulation version " + std::to_string(run.simulation) + ", this build's is " +
+              std::to_string(kSimulationVersion);
+        return false;
+    }
+    uint64_t content = 0;
+    if (std::string error; !levelContentDigest(registry, contentDir, run.scene, content, error)) {
+        why = "the level's content is not here: " + error;
+        return false;
+    }
+    if (content != run.content) {
+        why = "the content of " + run.scene + " differs from the one it was played on";
+        return false;
+    }
+    return true;
+}
+
 int verifyRun(const rt::Registry& registry, const std::string& contentDir, const std::string& runFile,
               std::string& message) {
     rt::Run run;
@@ -170,44 +165,26 @@ int verifyRun(const rt::Registry& registry, const std::string& contentDir, const
         message = runFile + ": does not reproduce: " + why;
         return 1;
     };
-    if (run.simulation != kSimulationVersion)
-        return differs("it was played by simulation version " + std::to_string(run.simulation) +
-                       ", this build's is " + std::to_string(kSimulationVersion));
-    uint64_t content = 0;
-    if (std::string error; !levelContentDigest(registry, contentDir, run.scene, content, error))
-        return differs("the level's content is not here: " + error);
-    if (content != run.content) return differs("the content of " + run.scene + " differs from the one it was played on");
-
-    rt::HeadlessOptions options;
-    options.contentDir = contentDir;
-    startAsRun(run, options);
-    options.frames = run.frames;
-    options.inputText = run.script();
-    options.echoLog = false;
-    RunObserver observer(options, run.settings);
-    rt::HeadlessResult result = rt::runHeadless(registry, options);
-    if (result.exitCode == 2) {
-        message = result.error;
+    if (std::string why; !playable(registry, contentDir, run, why)) return differs(why);
+    RunReplay replay(registry, contentDir, run, false);
+    while (replay.advance(1e9)) {
+    }
+    if (replay.broken()) {
+        message = replay.error();
         return 2;
     }
-    if (observer.step() != run.step)
+    if (replay.step() != run.step)
         return differs("its physics step is " + std::to_string(run.step) + " s, this content's " +
-                       std::to_string(observer.step()) + " s");
-    const std::vector<rt::RunDigest>& replayed = observer.digests();
-    for (size_t i = 0; i < run.digests.size(); ++i) {
-        const rt::RunDigest& want = run.digests[i];
-        if (i >= replayed.size() || replayed[i].frame != want.frame)
-            return differs("the replay ended after " + std::to_string(result.frames) + " frames of its " +
+                       std::to_string(replay.step()) + " s");
+    if (const std::string where = firstDifference(run.digests, replay.digests()); !where.empty()) {
+        if (where.starts_with("after"))
+            return differs("the replay ended after " + std::to_string(replay.frames()) + " frames of its " +
                            std::to_string(run.frames));
-        if (replayed[i].value == want.value) continue;
-        if (want.frame % rt::kDigestEvery == 0)
-            return differs("the state first differs at second " + std::to_string(want.frame / rt::kDigestEvery) +
-                           " (frame " + std::to_string(want.frame) + ")");
-        return differs("the state first differs at the end (frame " + std::to_string(want.frame) + ")");
+        return differs("the state first differs " + where);
     }
-    if (observer.finished() != run.finished || observer.outcome() != run.outcome)
+    if (replay.finished() != run.finished || replay.outcome() != run.outcome)
         return differs("its outcome is " + outcomeText(run.finished, run.outcome) + "; the replay's " +
-                       outcomeText(observer.finished(), observer.outcome()));
+                       outcomeText(replay.finished(), replay.outcome()));
     message = runFile + ": reproduces its " + std::to_string(run.digests.size()) + " state digests and its outcome (" +
               outcomeText(run.finished, run.outcome) + ")";
     return 0;

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/Handle.h"
+#include "app/LevelOutcome.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/RunFile.h"
-
-class DeathScreen;
 
 namespace rt {
 class Registry;
@@ -31,23 +29,19 @@ public:
 
     const std::vector<rt::RunSetting>& settings() const { return settings_; }
     const std::vector<rt::RunDigest>& digests() const { return digests_; }
-    bool finished() const { return finishedAtStep_ >= 0; }
+    // The level's checks (LevelOutcome::checks), before the last frame.
+    const std::vector<rt::RunDigest>& checks() const { return level_.checks(); }
+    bool finished() const { return level_.finished(); }
     // steps, score, coins, diamonds, deaths, in that order; read after the last frame.
     const std::vector<rt::RunCount>& outcome() const { return outcome_; }
     float step() const { return step_; }
 
 private:
     void afterFrame(rt::World& world, int frames, bool last);
-    void countDeaths(rt::World& world);
 
     std::vector<rt::RunSetting> settings_;
-    std::string scene_;
-    int level_ = 0;  // 1 to 14, 0: the scene is no level
+    LevelOutcome level_;
     float step_ = 0;
-    int finishedAtStep_ = -1;
-    int deaths_ = 0;
-    rt::Ref<DeathScreen> deathScreen_;  // the level's, while there is one
-    bool deathShown_ = false;
     std::vector<rt::RunDigest> digests_;
     std::vector<rt::RunCount> outcome_;
 };
@@ -57,7 +51,7 @@ bool levelContentDigest(const rt::Registry& registry, const std::string& content
                         uint64_t& digest, std::string& error);
 
 // Plays `options` headless (as --headless does) and writes the run to `runFile`. The run
-// starts from a fresh progress: options with a progress file or a safe area are refused.
+// starts from a fresh progress: options with a progress file are refused.
 // Returns the headless runner's result; a file that cannot be written is exit code 2.
 rt::HeadlessResult recordRun(const rt::Registry& registry, rt::HeadlessOptions options, const std::string& runFile);
 
@@ -68,11 +62,19 @@ rt::HeadlessResult recordRun(const rt::Registry& registry, rt::HeadlessOptions o
 int verifyRun(const rt::Registry& registry, const std::string& contentDir, const std::string& runFile,
               std::string& message);
 
-// The run's start as a headless run or a window takes it: its scene, seed, frame time and
-// screen.
+// The run's start as a headless run or a window takes it: its scene, seed, frame time,
+// screen and safe area.
 void startAsRun(const rt::Run& run, rt::RunOptions& options);
 
 // Reads a run file; false with the reason naming the file and line.
 bool readRun(const std::string& runFile, rt::Run& run, std::string& error);
+
+// Whether this build can play `run` as it was played: the same simulation version and the
+// same content of its level. False with the reason ("it was played by simulation version
+// 1, this build's is 2", "the content of Game3 differs from the one it was played on").
+bool playable(const rt::Registry& registry, const std::string& contentDir, const rt::Run& run, std::string& why);
+
+// "finished, steps 4384, score 480, ..."
+std::string outcomeText(bool finished, const std::vector<rt::RunCount>& outcome);
 
 }  // namespace mirage

@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Play.h"
+#include "app/ProgressFiles.h"
 #include "app/Runs.h"
 #include "game/GameClasses.h"
 #include "game/frame/Vocabulary.h"
@@ -19,6 +20,8 @@
 #include "runtime/host/Systems.h"
 #include "runtime/host/TextFile.h"
 #include "runtime/host/Validate.h"
+#include "runtime/platform/Platform.h"
+#include "runtime/store/Store.h"
 
 #ifndef MIRAGE_DEFAULT_CONTENT_DIR
 #define MIRAGE_DEFAULT_CONTENT_DIR "content"
@@ -96,9 +99,39 @@ int playInWindow(const rt::Registry& registry, const mirage::CommandLine& line) 
     static_cast<rt::RunOptions&>(p) = line.run;
     p.screenshot = line.screenshot;
     p.frameLog = line.frameLog;
+    p.importFile = line.importFile;
     if (line.framesGiven) p.frames = line.frames;
     else if (!line.screenshot.empty()) p.frames = 1;
+    if (!line.raceRun.empty()) {
+        rt::Run run;
+        if (std::string error; !mirage::readRun(line.raceRun, run, error)) {
+            std::fprintf(stderr, "mirage: %s\n", error.c_str());
+            return 2;
+        }
+        p.scene = run.scene;
+        p.race = std::move(run);
+    }
     return mirage::play(registry, p);
+}
+
+// The progress the game would play with (--store, or the save folder's) as one file.
+int exportProgress(const rt::Registry& registry, const mirage::CommandLine& line) {
+    const std::string progress = !line.run.storeFile.empty() ? line.run.storeFile : rt::platform::progressFile();
+    if (progress.empty()) {
+        std::fprintf(stderr, "mirage: no save folder, so no progress to export\n");
+        return 1;
+    }
+    rt::Store store(rt::systemFileOps(), [](const std::string& warning) { std::fprintf(stderr, "%s\n", warning.c_str()); });
+    store.open(progress);
+    mirage::ProgressFiles files(store, rt::systemFileOps(), mirage::folderOf(progress),
+                                mirage::raceableHere(registry, line.run.contentDir));
+    std::string message;
+    if (!files.exportTo(line.exportFile, message)) {
+        std::fprintf(stderr, "mirage: %s\n", message.c_str());
+        return 1;
+    }
+    std::printf("exported the progress of %s to %s\n", progress.c_str(), message.c_str());
+    return 0;
 }
 
 int verify(const rt::Registry& registry, const mirage::CommandLine& line) {
@@ -115,14 +148,7 @@ int watch(const rt::Registry& registry, const mirage::CommandLine& line) {
         std::fprintf(stderr, "mirage: %s\n", error.c_str());
         return 2;
     }
-    mirage::PlayOptions p;
-    p.contentDir = line.run.contentDir;
-    mirage::startAsRun(run, p);
-    p.frames = run.frames;
-    p.inputText = run.script();
-    p.inputName = line.watchRun;
-    for (const rt::RunSetting& s : run.settings) p.storeFloats.emplace_back(s.key, s.value);
-    return mirage::play(registry, p);
+    return mirage::play(registry, mirage::watchOptions(run, line.run.contentDir, line.watchRun));
 }
 
 }  // namespace
@@ -147,6 +173,7 @@ int main(int argc, char** argv) {
     case mirage::Mode::TiledTypes: return writeTiledTypes(registry, line);
     case mirage::Mode::Verify: return verify(registry, line);
     case mirage::Mode::Watch: return watch(registry, line);
+    case mirage::Mode::Export: return exportProgress(registry, line);
     case mirage::Mode::Headless: return runHeadless(registry, line);
     case mirage::Mode::Play: return playInWindow(registry, line);
     }

@@ -12,6 +12,14 @@
 //       Times the frames of the level's recorded run headless, from its first frame to
 //       the screen after it (loading left out), and prints how many times faster than
 //       real time that is.
+//   mirage_bench inprocess LEVEL
+//       Replays the level's pinned run (tests/runs) in a second engine as a window does
+//       (app/RunReplay.h), in slices of 2 ms of wall time, twice: as the check after a
+//       level, and as the ghost at a level's start (the hero's path kept). Prints for
+//       each the slices it took (display frames at 60 Hz), the processor time of the
+//       longest slice and the 99th percentile in milliseconds (the engine's start is
+//       among them), the whole wall time, and a digest of the ghost's path, which must
+//       be the path of the same replay played in one go.
 //   mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]
 //       Writes one input script that plays levels FIRST to LAST in one process: each
 //       level's recorded run (its first N frames when N is above 0), then the next level
@@ -24,12 +32,21 @@
 //       times F headless frames (300 by default) and prints the mean per frame and per
 //       physics step, and how many soldiers are left at the end.
 //
+//   mirage_bench ghost LEVEL
+//       Records the hero of the level's recorded run as a ghost path, then plays the
+//       run again with a ghost following that path and times the ghost's own work in
+//       each frame (GhostRunner on an object the world leaves alone, called by the
+//       bench after each frame), and prints the mean and 99th percentile.
+//
 //   --content DIR, --replays DIR   where content/ and the recorded runs are
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -37,9 +54,16 @@
 
 #include "bench/GrownLevels.h"
 #include "bench/Levels.h"
+#include "app/RunReplay.h"
 #include "bench/PlainWorld.h"
+#include "game/runs/GhostRunner.h"
+#include "game/runs/LevelRuns.h"
+#include "game/GameClasses.h"
+#include "runtime/RuntimeClasses.h"
 #include "runtime/core/World.h"
+#include "runtime/host/Digest.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/render/SpriteRenderer.h"
 
 #ifndef MIRAGE_BENCH_CONTENT_DIR
 #define MIRAGE_BENCH_CONTENT_DIR "content"
@@ -170,6 +194,76 @@ int replay(const Paths& paths, int level) {
     return 0;
 }
 
+// The processor time of this thread: a slice's own work, whatever else the machine runs.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Sliced {
+    int slices = 0;
+    double longestMs = 0, p99Ms = 0, seconds = 0;
+};
+
+// `replay` played to its end in slices of 2 ms, as PlayRuns gives it a display frame.
+Sliced slicedReplay(mirage::RunReplay& replay) {
+    Sliced out;
+    std::vector<double> times;
+    const Clock::time_point start = Clock::now();
+    for (bool more = true; more; ++out.slices) {
+        const double before = threadSeconds();
+        more = replay.advance(0.002);
+        times.push_back((threadSeconds() - before) * 1000);
+    }
+    out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const Summary s = summarise(times);
+    out.longestMs = *std::max_element(times.begin(), times.end());
+    out.p99Ms = s.p99;
+    return out;
+}
+
+uint64_t pathDigest(const GhostPath& path) {
+    rt::Digest d;
+    for (const std::string& sprite : path.sprites) d.text(sprite);
+    for (const GhostPath::Part& p : path.parts) {
+        d.u64(static_cast<uint64_t>(p.sprite));
+        for (float f : {p.x, p.y, p.angle, p.scaleX, p.scaleY}) d.f32(f);
+        d.u64(static_cast<uint64_t>(p.order));
+    }
+    for (const GhostPath::Frame& f : path.frames)
+        for (int n : {f.steps, f.firstPart, f.partCount}) d.u64(static_cast<uint64_t>(n));
+    d.u64(static_cast<uint64_t>(path.finishedAtStep));
+    return d.value();
+}
+
+int inProcess(const Paths& paths, int level) {
+    rt::Registry registry;
+    rt::registerRuntimeClasses(registry);
+    registerGameClasses(registry);
+    rt::Run run;
+    std::string error;
+    const std::string file = paths.replays + "/../runs/Game" + std::to_string(level) + ".run";
+    if (!mirage::readRun(file, run, error)) throw std::runtime_error(error);
+    mirage::RunReplay check(registry, paths.content, run, false);
+    const Sliced c = slicedReplay(check);
+    if (check.digests() != run.digests) throw std::runtime_error(file + " did not replay the same in process");
+    mirage::RunReplay ghost(registry, paths.content, run, true);
+    const Sliced g = slicedReplay(ghost);
+    mirage::RunReplay whole(registry, paths.content, run, true);
+    while (whole.advanceFrames(1 << 30)) {
+    }
+    const uint64_t digest = pathDigest(ghost.ghostPath());
+    if (digest != pathDigest(whole.ghostPath()) || ghost.digests() != run.digests)
+        throw std::runtime_error(file + ": the ghost's path in slices is not the one made in one go");
+    std::printf("{\"bench\": \"inprocess\", \"level\": %d, \"frames\": %d, \"slices\": %d, \"longest_ms\": %.3f, "
+                "\"p99_ms\": %.3f, \"seconds\": %.6f, \"ghost_slices\": %d, \"ghost_longest_ms\": %.3f, "
+                "\"ghost_p99_ms\": %.3f, \"ghost_seconds\": %.6f, \"ghost_path\": \"%s\"}\n",
+                level, run.frames, c.slices, c.longestMs, c.p99Ms, c.seconds, g.slices, g.longestMs, g.p99Ms, g.seconds,
+                rt::Digest::hex(digest).c_str());
+    return 0;
+}
+
 // `text` with every command's frame moved `offset` frames later, comments dropped.
 std::string shifted(const std::string& text, int offset) {
     std::istringstream in(text);
@@ -224,6 +318,80 @@ int chain(const Paths& paths, int first, int last, int framesPerLevel, const std
     return 0;
 }
 
+// The hero's sprite parts at the end of each frame, as a ghost path holds them.
+void recordHero(rt::World& world, GhostPath& path) {
+    GhostPath::Frame frame{world.stepCount(), static_cast<int>(path.parts.size()), 0};
+    if (rt::ObjectRef hero = world.findByName("PlayerObject")) {
+        std::vector<rt::GameObject*> todo{hero.get()};
+        while (!todo.empty()) {
+            rt::GameObject* o = todo.back();
+            todo.pop_back();
+            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) todo.push_back(*it);
+            rt::SpriteRenderer* r = o->getComponent<rt::SpriteRenderer>().get();
+            if (!r) continue;
+            auto name = std::find(path.sprites.begin(), path.sprites.end(), r->sprite());
+            if (name == path.sprites.end()) name = path.sprites.insert(path.sprites.end(), r->sprite());
+            const rt::Vec3 at = o->position(), scale = o->lossyScale();
+            path.parts.push_back({r->visible() ? static_cast<int>(name - path.sprites.begin()) : -1, at.x, at.y,
+                                  o->worldAngle(), scale.x, scale.y, r->order});
+            ++frame.partCount;
+        }
+    }
+    path.frames.push_back(frame);
+}
+
+class BenchRuns : public LevelRuns {
+public:
+    explicit BenchRuns(const GhostPath& path) : path_(path) { install(this); }
+    ~BenchRuns() override { install(nullptr); }
+    int bestSteps(int) const override { return -1; }
+    const GhostPath* ghost(int) const override { return &path_; }
+    std::optional<LevelTime> lastRun() const override { return std::nullopt; }
+    bool shareLastRun(std::string&) override { return false; }
+
+private:
+    const GhostPath& path_;
+};
+
+int ghost(const Paths& paths, int level) {
+    const std::string scene = "Game" + std::to_string(level);
+    const std::string script = bench::readFile(paths.script(level));
+    GhostPath path;
+    {
+        bench::LevelRun run(paths.content, scene);
+        run.play(script, paths.script(level));
+        while (run.scene() == scene && run.frames() < 60 * 60 * 8) {
+            run.step();
+            if (run.scene() == scene) recordHero(run.world(), path);
+        }
+    }
+    BenchRuns runs(path);
+    bench::LevelRun run(paths.content, scene);
+    run.play(script, paths.script(level));
+    rt::World& world = run.world();
+    rt::GameObject& holder = world.createObject("Bench Ghost");
+    holder.setActive(false);  // the world calls none of its hooks: the bench does
+    GhostRunner& ghost = world.addComponent<GhostRunner>(holder);
+    ghost.level = level;
+    ghost.onBegin();
+    std::vector<double> times;
+    int parts = 0;
+    while (run.scene() == scene && run.frames() < static_cast<int>(path.frames.size())) {
+        const int stepsBefore = world.stepCount();
+        run.step();
+        Clock::time_point start = Clock::now();
+        for (int s = stepsBefore; s < world.stepCount(); ++s) ghost.onPhysicsStep();
+        ghost.onFrame();
+        times.push_back(micros(Clock::now() - start));
+        parts = std::max(parts, ghost.partsShown());
+    }
+    const Summary t = summarise(times);
+    std::printf("{\"bench\": \"ghost\", \"level\": %d, \"frames\": %zu, \"parts\": %d, \"mean_us\": %.3f, "
+                "\"p99_us\": %.3f}\n",
+                level, times.size(), parts, t.mean, t.p99);
+    return 0;
+}
+
 int growth(const Paths& paths, const std::string& kind, int n, int frames) {
     const bench::GrownContent content(paths.content, bench::growthNamed(kind), n);
     bench::LevelRun run(content.dir(), "Game1");
@@ -271,6 +439,8 @@ int main(int argc, char** argv) {
         }
         if (what == "physics" && numbers.size() == 1) return physics(paths, numbers[0], points, steps);
         if (what == "replay" && numbers.size() == 1) return replay(paths, numbers[0]);
+        if (what == "ghost" && numbers.size() == 1) return ghost(paths, numbers[0]);
+        if (what == "inprocess" && numbers.size() == 1) return inProcess(paths, numbers[0]);
         if (what == "chain" && numbers.size() == 2 && !outFile.empty())
             return chain(paths, numbers[0], numbers[1], framesPerLevel, outFile);
         if (what == "growth" && !kind.empty() && numbers.size() == 1 && numbers[0] > 0)
@@ -278,6 +448,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: mirage_bench physics LEVEL [--points K] [--steps M]\n"
                      "       mirage_bench replay LEVEL\n"
+                     "       mirage_bench ghost LEVEL\n"
+                     "       mirage_bench inprocess LEVEL\n"
                      "       mirage_bench chain FIRST LAST --out FILE [--frames-per-level N]\n"
                      "       mirage_bench growth spread-soldiers|piled-soldiers|coins|length N [--frames F]\n"
                      "       (each takes --content DIR and --replays DIR)\n");

@@ -30,7 +30,8 @@ function(mirage_web_app target)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/WebPage.cpp)
     set_target_properties(${target} PROPERTIES SUFFIX ".js")
     set(pre ${PROJECT_SOURCE_DIR}/runtime/platform/web/pre.js)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre})
+    set(library ${PROJECT_SOURCE_DIR}/runtime/platform/web/library.js)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre} ${library})
     # SDL's audio, built outside emscripten's own ports, calls these helpers. Their names
     # start with '$', which the build tools would expand on a command line: from a file.
     set(funcs ${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.json)
@@ -41,8 +42,9 @@ function(mirage_web_app target)
         -lidbfs.js
         -sFORCE_FILESYSTEM=1
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
-        "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_mirage_state_json,_mirage_focus,_mirage_set_safe_area,_mirage_sync_store,_mirage_upright,_mirage_back,_mirage_ad_event,_mirage_progress_file,_mirage_is_progress_file"
-        "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,addRunDependency,removeRunDependency"
+        "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_mirage_state_json,_mirage_focus,_mirage_set_safe_area,_mirage_sync_store,_mirage_upright,_mirage_back,_mirage_ad_event,_mirage_last_run,_mirage_race_run,_mirage_watch_run,_mirage_play_level,_mirage_progress_file,_mirage_is_progress_file,_mirage_give_progress,_mirage_describe_run"
+        "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall,addRunDependency,removeRunDependency"
         --pre-js ${pre}
+        --js-library ${library}
     )
 endfunction()

@@ -47,6 +47,7 @@
 #include "game/pause/ControlBinding.h"
 #include "game/pause/DeathScreen.h"
 #include "game/pause/PauseScreen.h"
+#include "game/pause/ResolutionSwitch.h"
 #include "game/pause/SettingsPanel.h"
 #include "game/pause/TurnPhoneHint.h"
 #include "game/player/FireButtonIcon.h"
@@ -63,6 +64,7 @@
 #include "game/projectiles/RifleBullet.h"
 #include "game/projectiles/SmokeCloud.h"
 #include "game/projectiles/VehicleRocket.h"
+#include "game/transfer/ProgressPanel.h"
 #include "game/world/HillsBackdrop.h"
 #include "game/world/MovingPlatform.h"
 #include "game/world/NamedFollowCamera.h"
@@ -73,6 +75,12 @@
 #include "game/world/StickyPlatform.h"
 #include "game/world/TaggedFollowCamera.h"
 #include "game/world/ViewLockedBackdrop.h"
+#include "game/runs/CheckpointSplits.h"
+#include "game/runs/GhostRunner.h"
+#include "game/runs/LevelBestTime.h"
+#include "game/runs/QuickRestart.h"
+#include "game/runs/RunResultLine.h"
+#include "game/runs/SpeedrunClock.h"
 #include "runtime/core/ClassInfo.h"
 
 void registerGameClasses(rt::Registry& r) {
@@ -172,10 +180,24 @@ void registerGameClasses(rt::Registry& r) {
         .summary("The pause screen: shows and hides it and stops and restarts time.");
     RT_REGISTER(r, ControlBinding)
         .summary("One row of the settings screen's controls: shows an action's key and waits for a new one.");
+    RT_REGISTER(r, ResolutionSwitch)
+        .summary("The title menu's FULL RESOLUTION switch: shows and writes how many pixels the window draws.");
     RT_REGISTER(r, SettingsPanel)
         .summary("The settings screen: shows the stored settings and writes every change at once.");
     RT_REGISTER(r, TurnPhoneHint)
         .summary("Pauses a level on an upright touch screen and asks for the phone to be turned.");
+    // runs/: what a level and the screens show of the runs the app keeps
+    RT_REGISTER(r, SpeedrunClock)
+        .summary("The speedrun clock: physics steps from the level's start to the goal flag, shown as m:ss.cc.");
+    RT_REGISTER(r, CheckpointSplits)
+        .summary("The speedrun clock's splits at the checkpoints, against the ghost's times there.");
+    RT_REGISTER(r, GhostRunner).summary("The ghost: the best run's hero, drawn translucent frame by frame.");
+    RT_REGISTER(r, QuickRestart).summary("Restarts the level at once from its very start.");
+    RT_REGISTER(r, RunResultLine)
+        .summary("The result screen's run time against the best, with SHARE.");
+    RT_REGISTER(r, LevelBestTime).summary("A level select card's best time.");
+    RT_REGISTER(r, ProgressPanel)
+        .summary("The settings' PROGRESS screen: exports the progress and imports a file given, once confirmed.");
     // player/
     // What every touch does to the hero, from the folders of the things that touch him.
     auto touches = std::make_shared<HeroTouches>();

@@ -1,11 +1,13 @@
 # Runtime tests: one executable, so the runtime links once.
 add_executable(runtime_test
     tests/runtime/world_test.cpp
+    tests/runtime/portable_math_test.cpp
     tests/runtime/anim_test.cpp
     tests/runtime/physics_scene_test.cpp
     tests/runtime/content_test.cpp
     tests/runtime/runner_test.cpp
     tests/runtime/audio_test.cpp
+    tests/runtime/arrival_test.cpp
     tests/runtime/devices_test.cpp
     tests/runtime/ui_test.cpp
     tests/runtime/render_test.cpp
@@ -17,6 +19,7 @@ add_executable(runtime_test
     tests/runtime/schedule_test.cpp
     tests/runtime/pacer_test.cpp
     tests/runtime/run_file_test.cpp
+    tests/runtime/frame_clock_test.cpp
 )
 target_include_directories(runtime_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(runtime_test PRIVATE runtime GTest::gtest_main)
@@ -31,6 +34,13 @@ gtest_discover_tests(alloc_test DISCOVERY_TIMEOUT 30)
 add_executable(app_test tests/app/command_line_test.cpp)
 target_link_libraries(app_test PRIVATE commandline GTest::gtest_main)
 gtest_discover_tests(app_test DISCOVERY_TIMEOUT 30)
+
+# Progress exported from one save folder and imported into another.
+add_executable(transfer_test tests/app/progress_transfer_test.cpp)
+target_compile_definitions(transfer_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+                                                 MIRAGE_TEST_RUN_DIR="${PROJECT_SOURCE_DIR}/tests/runs")
+target_link_libraries(transfer_test PRIVATE progressfiles GTest::gtest_main)
+gtest_discover_tests(transfer_test DISCOVERY_TIMEOUT 30)
 
 # The shipped content and the real executable.
 add_test(NAME content_is_valid COMMAND mirage --validate --content ${PROJECT_SOURCE_DIR}/content)
@@ -123,8 +133,10 @@ add_executable(scenario_test tests/scenarios/flow_test.cpp tests/scenarios/repla
                              tests/scenarios/record_test.cpp tests/scenarios/systems_test.cpp
                              tests/scenarios/driver_test.cpp tests/scenarios/devices_play_test.cpp
                              tests/scenarios/screens_test.cpp tests/scenarios/settings_test.cpp
+                             tests/scenarios/race_test.cpp
                              tests/scenarios/remap_test.cpp tests/scenarios/script_keys_test.cpp
-                             tests/scenarios/run_test.cpp)
+                             tests/scenarios/run_test.cpp tests/scenarios/play_runs_test.cpp
+                             tests/scenarios/race_path_test.cpp)
 target_include_directories(scenario_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(scenario_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_REPLAY_DIR="${PROJECT_SOURCE_DIR}/tests/replays"

@@ -5,9 +5,14 @@
 
 Copies the page's files from this folder (everything but the build helpers: *.py, *.md)
 into SITE_DIR, then writes SITE_DIR/sw.js from this folder's sw.js with the list of
-every file of the site and a version made from their contents. Run it after the game's
-own files are in SITE_DIR; running it again on an unchanged site writes the same bytes.
+every file of the site and a version made from their contents. The files split in two:
+those the first menu needs (the worker caches them as it installs) and the content packs
+that come later (content/packs.json, scripts/web-packs), which it fetches in the
+background once it runs, in the order packs.json gives. Compressed copies (.br, .gz) are
+the server's business and stay out. Run it after the game's own files are in SITE_DIR;
+running it again on an unchanged site writes the same bytes.
 """
+import json
 import hashlib
 import os
 import re
@@ -18,6 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Build helpers that stay out of the site.
 NOT_PAGE = (".py", ".md")
+# A server's compressed copies of the site's files.
+COPIES = (".br", ".gz")
 # Never cached: the worker itself (the browser checks it for updates on its own).
 NOT_CACHED = {"sw.js"}
 
@@ -44,7 +51,7 @@ def site_files(site):
         dirs[:] = [d for d in dirs if not d.startswith(".")]
         for name in files:
             rel = os.path.relpath(os.path.join(root, name), site).replace(os.sep, "/")
-            if name.startswith(".") or name.endswith(NOT_PAGE) or rel in NOT_CACHED:
+            if name.startswith(".") or name.endswith(NOT_PAGE + COPIES) or rel in NOT_CACHED:
                 continue
             out.append(rel)
     return sorted(out)
@@ -59,12 +66,26 @@ def version_of(site, files, template):
     return h.hexdigest()[:16]
 
 
-def fill(template, version, urls):
-    listing = "[\n" + "".join('  "%s",\n' % u for u in urls) + "]"
+def later_packs(site):
+    """The content packs after the first, in the order they are fetched."""
+    try:
+        with open(os.path.join(site, "content", "packs.json"), encoding="utf-8") as f:
+            manifest = json.load(f)
+    except FileNotFoundError:
+        return []
+    except (OSError, ValueError) as e:
+        sys.exit("make-sw.py: %s/content/packs.json: %s" % (site, e))
+    return [p["url"] for p in manifest["packs"] if p["name"] != manifest["first"]]
+
+
+def fill(template, version, urls, later):
+    def listing(items):
+        return "[\n" + "".join('  "%s",\n' % u for u in items) + "]"
     out, n1 = re.subn(r"^const VERSION = .*$", 'const VERSION = "%s";' % version, template, count=1, flags=re.M)
-    out, n2 = re.subn(r"^const FILES = .*$", lambda _: "const FILES = %s;" % listing, out, count=1, flags=re.M)
-    if n1 != 1 or n2 != 1:
-        sys.exit("%s: the VERSION and FILES lines are missing" % os.path.join(HERE, "sw.js"))
+    out, n2 = re.subn(r"^const FILES = .*$", lambda _: "const FILES = %s;" % listing(urls), out, count=1, flags=re.M)
+    out, n3 = re.subn(r"^const LATER = .*$", lambda _: "const LATER = %s;" % listing(later), out, count=1, flags=re.M)
+    if n1 != 1 or n2 != 1 or n3 != 1:
+        sys.exit("%s: the VERSION, FILES and LATER lines are missing" % os.path.join(HERE, "sw.js"))
     return out
 
 
@@ -78,11 +99,12 @@ def main():
     with open(os.path.join(HERE, "sw.js"), encoding="utf-8") as f:
         template = f.read()
     files = site_files(site)
+    later = [u for u in later_packs(site) if u in files]
     # "./" is how a player's browser asks for the page when the address names the folder.
-    urls = ["./"] + files
+    urls = ["./"] + [f for f in files if f not in later]
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
-        f.write(fill(template, version_of(site, files, template), urls))
-    print("make-sw.py: %d files cached offline" % len(urls))
+        f.write(fill(template, version_of(site, files, template), urls, later))
+    print("make-sw.py: %d files cached offline, %d of them in the background" % (len(urls) + len(later), len(later)))
 
 
 if __name__ == "__main__":

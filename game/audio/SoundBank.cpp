@@ -1,6 +1,7 @@
 #include "game/audio/SoundBank.h"
 
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentArrival.h"
 #include "runtime/core/GameObject.h"
 
 #include <cstdio>
@@ -9,13 +10,15 @@
 namespace soundbank {
 
 namespace {
+// A file still being downloaded (a browser's content comes after start-up) counts: the
+// banks keep their clips across scenes, and it is here by the time a level plays.
 bool clipFileExists(rt::World& world, const char* resource) {
     rt::Content& content = world.content();
-    std::string out, error;
+    const rt::ContentArrival* arrival = content.arrival();
     for (const char* pattern : {"sounds/%s.wav", "sounds/%s.ogg", "music/%s.ogg"}) {
         char path[128];
         std::snprintf(path, sizeof path, pattern, resource);
-        if (std::filesystem::exists(content.resolve(path))) return true;
+        if (std::filesystem::exists(content.resolve(path)) || (arrival && arrival->willCome(path))) return true;
     }
     return false;
 }

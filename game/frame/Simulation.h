@@ -12,7 +12,7 @@
 // order of the systems), so that runs played before the change are known as another
 // version's instead of failing their digests. The pinned runs of tests/runs fail until
 // they are made again with it (docs/run-files.md says how).
-inline constexpr int kSimulationVersion = 1;
+inline constexpr int kSimulationVersion = 2;
 
 // The settings of the settings screen that change what the simulation does: a held fire
 // control repeats its shots, and the hurt blink hides the hero or only fades him.

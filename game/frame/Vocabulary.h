@@ -120,6 +120,13 @@ inline constexpr std::string_view reducedFlashing = "settings.reducedFlashing";
 inline constexpr std::string_view touchSizeOffset = "settings.touchSizeOffset";
 inline constexpr std::string_view touchOpacityOffset = "settings.touchOpacityOffset";
 inline constexpr std::string_view leftHanded = "settings.leftHanded";
+// Racing the clock: 1 shows the speedrun clock, its splits and the quick restart; the
+// ghost of the best run is shown unless this is stored as 0 (absent: shown).
+inline constexpr std::string_view speedrunClock = "settings.speedrunClock";
+inline constexpr std::string_view ghost = "settings.ghost";
+// 1: every pixel of the screen drawn; missing or 0, as many as the art needs (the
+// window's rule: rt::drawDivisor).
+inline constexpr std::string_view resolution = "settings.resolution";
 // The player's own controls, strings: an SDL key name at keyBindingPrefix + action, an
 // SDL gamepad button name at padBindingPrefix + action; missing or empty, the defaults.
 inline constexpr std::string_view keyBindingPrefix = "settings.key.";

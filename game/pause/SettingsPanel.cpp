@@ -1,8 +1,10 @@
 #include "game/pause/SettingsPanel.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/frame/Vocabulary.h"
+#include "game/runs/MadeUi.h"
 #include "runtime/input/Input.h"
 #include "runtime/store/Store.h"
 
@@ -28,9 +30,14 @@ void SettingsPanel::describe(rt::ClassInfo<SettingsPanel>& c) {
     c.method("TouchSize", &SettingsPanel::TouchSize);
     c.method("TouchOpacity", &SettingsPanel::TouchOpacity);
     c.method("LeftHanded", &SettingsPanel::LeftHanded);
+    c.method("ShowSpeedrunClock", &SettingsPanel::ShowSpeedrunClock);
+    c.method("ShowGhost", &SettingsPanel::ShowGhost);
 }
 
-void SettingsPanel::onBegin() { showStored(); }
+void SettingsPanel::onBegin() {
+    addRaceSwitches();
+    showStored();
+}
 
 namespace {
 // Held to the slider's range: a store edited by hand shows its nearest setting.
@@ -46,6 +53,48 @@ void SettingsPanel::showStored() {
     show(*touchSizeSlider, s.getFloat(key::touchSizeOffset));
     show(*touchOpacitySlider, s.getFloat(key::touchOpacityOffset));
     leftHandedSwitch->isOn_ = s.getFloat(key::leftHanded) == 1;
+    if (speedrunClockSwitch_) speedrunClockSwitch_->isOn_ = s.getFloat(key::speedrunClock) == 1;
+    if (ghostSwitch_) ghostSwitch_->isOn_ = !s.has(key::ghost) || s.getFloat(key::ghost) == 1;
+}
+
+void SettingsPanel::addRaceSwitches() {
+    const rt::Toggle& like = *reducedFlashingSwitch;
+    rt::GameObject* body = like.object().parent();
+    if (!body) return;
+    // The label's look is that of the row's label above, the last text before its switch.
+    const rt::Text* labelLike = nullptr;
+    for (rt::GameObject* o : body->children()) {
+        if (o == &like.object()) break;
+        if (rt::Text* t = o->getComponent<rt::Text>().get()) labelLike = t;
+    }
+    // One row under the lowest row of switches and sliders, as far below it as the rows
+    // are apart (at most 76 reference pixels, to stay clear of the buttons at the bottom).
+    std::vector<float> rows;
+    for (rt::GameObject* o : body->children())
+        if (const rt::UiRect* rect = o->getComponent<rt::UiRect>().get())
+            if (o->getComponent<rt::Toggle>() || o->getComponent<rt::Slider>()) rows.push_back(rect->position.y);
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end());
+    const float kRowY = rows[0] - (rows.size() > 1 ? std::min(rows[1] - rows[0], 76.0f) : 76.0f);
+    constexpr float kSize = 40;
+    const auto row = [&](const char* name, const char* label, float labelX, float labelWidth, float switchX,
+                         const char* method) {
+        rt::Text& t = madeui::text(*body, std::string(name) + " Label", {{0.5f, 0.5f}, {0, 0.5f}, {labelX, kRowY}, {labelWidth, 60}}, kSize);
+        t.setText(label);
+        t.align = 0;
+        if (labelLike) t.color = labelLike->color;
+        rt::GameObject& o = madeui::object(*body, name, {{0.5f, 0.5f}, {0, 0.5f}, {switchX, kRowY}, {120, 60}});
+        rt::Toggle& toggle = world().addComponent<rt::Toggle>(o);
+        toggle.onSprite = like.onSprite;
+        toggle.offSprite = like.offSprite;
+        toggle.onChanged = madeui::call<SettingsPanel>(object(), method, true);
+        madeui::done(o);
+        return rt::Ref<rt::Toggle>(toggle.selfRef());
+    };
+    // The clock's switch stands in the column of the switches above, so Down reaches it;
+    // the ghost's right beside it, with its label after it, so Right does.
+    speedrunClockSwitch_ = row("Speedrun Clock", "SPEEDRUN CLOCK", -400, 450, 60, "ShowSpeedrunClock");
+    ghostSwitch_ = row("Ghost", "GHOST", 320, 110, 190, "ShowGhost");
 }
 
 void SettingsPanel::Open() {
@@ -78,3 +127,5 @@ void SettingsPanel::ReducedFlashing(bool on) { store().setFloat(key::reducedFlas
 void SettingsPanel::TouchSize(float offset) { store().setFloat(key::touchSizeOffset, offset); }
 void SettingsPanel::TouchOpacity(float offset) { store().setFloat(key::touchOpacityOffset, offset); }
 void SettingsPanel::LeftHanded(bool on) { store().setFloat(key::leftHanded, on ? 1.0f : 0.0f); }
+void SettingsPanel::ShowSpeedrunClock(bool on) { store().setFloat(key::speedrunClock, on ? 1.0f : 0.0f); }
+void SettingsPanel::ShowGhost(bool on) { store().setFloat(key::ghost, on ? 1.0f : 0.0f); }

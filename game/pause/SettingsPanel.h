@@ -1,7 +1,8 @@
 // The settings screen, over the title menu or the pause screen: it hides the screen it
 // was opened from, shows the stored settings on its widgets, and writes every change to
 // the store at once, where the game reads it (SoundSettings the volumes, Hero the
-// fire control and the hurt blink, TouchControlsLook the on-screen controls, the
+// fire control and the hurt blink, game/runs the speedrun clock and the ghost,
+// TouchControlsLook the on-screen controls, the
 // window's devices the keys and buttons of the controls' screen, ControlBinding rows).
 // Close shows the screen it came from again.
 #pragma once
@@ -29,6 +30,8 @@ public:
     void TouchSize(float offset);
     void TouchOpacity(float offset);
     void LeftHanded(bool on);
+    void ShowSpeedrunClock(bool on);
+    void ShowGhost(bool on);
 
     rt::ObjectRef panel;   // the settings screen, hidden until Open
     rt::ObjectRef opener;  // the screen it was opened from
@@ -44,4 +47,10 @@ public:
 private:
     // The widgets show the store, without calling back into it.
     void showStored();
+    // The racing switches: one row made under the others, like them, outside the
+    // simulation (no scene's data, so the levels and their runs stay as they are).
+    void addRaceSwitches();
+
+    rt::Ref<rt::Toggle> speedrunClockSwitch_;
+    rt::Ref<rt::Toggle> ghostSwitch_;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/content/Content.h"
+#include "runtime/core/PortableMath.h"
 
 namespace rt {
 
@@ -265,7 +266,7 @@ void Animator::advance(size_t layer, float dt) {
         float omega = 2.0f / m.damping;
         float offset = ls.smoothed - target;
         float c1 = ls.velocity + omega * offset;
-        float decay = std::exp(-omega * dt);
+        float decay = static_cast<float>(portableExp(-omega * dt));
         ls.smoothed = target + (offset + c1 * dt) * decay;
         ls.velocity = (ls.velocity - omega * c1 * dt) * decay;
     } else {

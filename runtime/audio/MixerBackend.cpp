@@ -4,11 +4,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
 #include "runtime/audio/SoundHeader.h"
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentArrival.h"
 #include "runtime/core/World.h"
 
 namespace rt {
@@ -83,11 +85,33 @@ MixerBackend::~MixerBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+std::array<std::string, 3> candidatesOf(const std::string& name) {
+    return {"sounds/" + name + ".wav", "sounds/" + name + ".ogg", "music/" + name + ".ogg"};
+}
+}  // namespace
+
+bool MixerBackend::coming(const std::string& name) const {
+    const ContentArrival* arrival = content_.arrival();
+    if (!arrival) return false;
+    bool willCome = false;
+    for (const std::string& relative : candidatesOf(name)) {
+        std::string path = content_.resolve(relative);
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::is_regular_file(path, ec)) return false;
+        willCome = willCome || arrival->willCome(relative);
+    }
+    return willCome;
+}
+
 const MixerBackend::Clip& MixerBackend::load(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
+    // Not kept while its file is on the way: asked for again, it is looked for again.
+    static const Clip kComing;
+    if (coming(name)) return kComing;
     Clip& clip = clips_[name];  // a failure stays cached too, so it is reported once
-    const std::string candidates[] = {"sounds/" + name + ".wav", "sounds/" + name + ".ogg", "music/" + name + ".ogg"};
+    const auto candidates = candidatesOf(name);
     for (const std::string& relative : candidates) {
         std::string path = content_.resolve(relative);
         std::error_code ec;
@@ -165,8 +189,12 @@ void MixerBackend::playOneShot(const std::string& clipName, float volume, float 
 void MixerBackend::play(uint64_t channelKey, const std::string& clipName, float volume, bool loop) {
     if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Play, channelKey, clipName, volume, loop, 0});
     if (!open_) return;
+    late_.erase(channelKey);
     const Clip& clip = load(clipName);
     if (clip.music) return startMusic(channelKey, clip, volume, loop);
+    // A loop (a music track) whose file is coming starts when it is here; a short sound
+    // would be late, and stays silent.
+    if (!clip.chunk && loop && coming(clipName)) late_[channelKey] = {clipName, volume};
     if (!clip.chunk) return;
     // The player's old channel is still its own unless a one-shot took it over after
     // the player's sound ended.
@@ -185,9 +213,20 @@ void MixerBackend::setGains(float effects, float music) {
     Mix_VolumeMusic(mixerVolume(musicVolume_ * music));
 }
 
+void MixerBackend::followArrivals() {
+    const ContentArrival* arrival = content_.arrival();
+    if (!arrival || late_.empty() || arrival->arrivals() == arrivalsSeen_) return;
+    arrivalsSeen_ = arrival->arrivals();
+    std::vector<std::pair<uint64_t, Late>> here;
+    for (const auto& [key, late] : late_)
+        if (!coming(late.clip)) here.emplace_back(key, late);
+    for (const auto& [key, late] : here) play(key, late.clip, late.volume, true);
+}
+
 void MixerBackend::stop(uint64_t channelKey) {
     if (!asked_ && waiting_.size() < kMaxWaiting) waiting_.push_back({Waiting::Kind::Stop, channelKey, {}, 0, false, 0});
     if (!open_) return;
+    late_.erase(channelKey);
     if (musicOwner_ == channelKey) {
         Mix_HaltMusic();
         musicOwner_ = kOneShot;

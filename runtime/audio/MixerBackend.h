@@ -22,6 +22,10 @@
 // does one whose header is not a sane WAV or Ogg Vorbis one (runtime/audio/SoundHeader.h):
 // it is checked before the mixer decodes anything.
 //
+// Where content comes after start-up (runtime/content/ContentArrival.h), a clip whose
+// file is on the way is not reported: it plays as silence until it is here, and a loop
+// asked for meanwhile (a music track) starts then (followArrivals()).
+//
 // Opening the device can take a tenth of a second, so the window opens it after its
 // first picture is up: until then the calls wait, in order, and play when it opens.
 #pragma once
@@ -82,6 +86,8 @@ public:
     void play(uint64_t channelKey, const std::string& clip, float volume, bool loop) override;
     void stop(uint64_t channelKey) override;
     void setGains(float effects, float music) override;
+    // Once a frame: starts the loops whose files have arrived since they were asked for.
+    void followArrivals();
 
 private:
     // A loaded clip: a sound in memory or a streamed track; both null when it failed.
@@ -102,6 +108,8 @@ private:
     static constexpr size_t kMaxWaiting = 256;  // a frame's worth; more are dropped
 
     const Clip& load(const std::string& name);
+    // None of the clip's files is here, and one of them will come.
+    bool coming(const std::string& name) const;
     // A channel to start a sound on, or -1 when every channel belongs to a sound player.
     int freeChannel();
     void start(int channel, uint64_t owner, const Clip& clip, float volume, bool loop, float pan = 0.0f);
@@ -114,6 +122,13 @@ private:
     bool asked_ = false;  // open() was called
     std::vector<Waiting> waiting_;
     std::unordered_map<std::string, Clip> clips_;
+    // Loops asked for while their files were coming, by sound player.
+    struct Late {
+        std::string clip;
+        float volume;
+    };
+    std::unordered_map<uint64_t, Late> late_;
+    uint64_t arrivalsSeen_ = 0;
     std::unordered_map<uint64_t, int> voices_;  // sound player -> its channel
     // Who started what is on each channel, and when (a count), to find the oldest one-shot.
     std::array<uint64_t, kChannels> owner_{};

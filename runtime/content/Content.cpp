@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/content/ContentArrival.h"
 #include "runtime/content/ContentJson.h"
 #include "runtime/content/TiledMap.h"
 #include "runtime/content/TreeParser.h"
@@ -224,7 +225,7 @@ bool Content::loadSceneList(Problems& problems) {
         const std::string shown = excerptText(s.file);
         std::error_code ec;
         if (resolve(s.file).empty()) problems.add(file, place, "the file '" + shown + "' is outside content/");
-        else if (!fs::exists(resolve(s.file), ec))
+        else if (!fs::exists(resolve(s.file), ec) && !(arrival_ && arrival_->willCome(s.file)))
             problems.add(file, place,
                          "the file '" + shown + "' " + (ec ? "cannot be read (" + ec.message() + ")" : "does not exist"));
         ++listings.try_emplace(s.name, Listing{i, 0}).first->second.count;

@@ -18,6 +18,7 @@
 
 namespace rt {
 
+class ContentArrival;
 class Registry;
 struct RuntimeSettings;
 
@@ -80,6 +81,10 @@ public:
 
     const std::string& root() const { return root_; }
     const Registry& registry() const { return registry_; }
+    // Files that come after start-up (runtime/content/ContentArrival.h); null when all
+    // of content/ is here from the start. Set before the scene list is loaded.
+    void setArrival(ContentArrival* arrival) { arrival_ = arrival; }
+    ContentArrival* arrival() const { return arrival_; }
     // The full path of a file given relative to content/, or "" when the path is
     // absolute or climbs out of content/.
     std::string resolve(std::string_view relative) const;
@@ -120,6 +125,7 @@ private:
     std::string root_;
     const Registry& registry_;
     const RuntimeSettings* settings_ = nullptr;
+    ContentArrival* arrival_ = nullptr;
     std::vector<SceneEntry> scenes_;
     std::map<std::string, std::unique_ptr<PrefabDesc>, std::less<>> prefabs_;
 };

@@ -19,6 +19,7 @@ ObjectRef makeObjects(World& world, const ObjectTreeDesc& desc, const Vec3* posi
         p.scale = d.scale;
         if (d.parent >= 0 && static_cast<size_t>(d.parent) < i) p.parent = made[static_cast<size_t>(d.parent)];
         made[i] = &world.createObject(d.name, d.tag, p);
+        made[i]->setOutsideSimulation(d.outsideSimulation);
     }
     // Every component exists before any setting is filled: a setting may refer to a
     // component further down the file.

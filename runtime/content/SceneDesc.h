@@ -44,6 +44,7 @@ struct ObjectDesc {
     std::string name;
     std::string tag;
     bool active = true;
+    bool outsideSimulation = false;  // a picture over the game (GameObject::setOutsideSimulation)
     Vec3 position;
     Vec3 rotation;
     Vec3 scale{1, 1, 1};

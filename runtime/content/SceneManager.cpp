@@ -1,11 +1,19 @@
 #include "runtime/content/SceneManager.h"
 
+#include <algorithm>
+
 #include "runtime/content/Content.h"
+#include "runtime/content/ContentArrival.h"
 #include "runtime/content/ContentJson.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/World.h"
 
 namespace rt {
+
+namespace {
+// The share of a background load's progress that its download takes.
+constexpr float kDownloadShare = 0.3f;
+}  // namespace
 
 SceneManager::SceneManager(Content& content, LoadMode mode, Log& log) : content_(content), mode_(mode), log_(log) {}
 
@@ -57,7 +65,8 @@ std::shared_ptr<PendingLoad> SceneManager::loadAsync(std::string_view name) {
     }
     auto load = std::make_shared<PendingLoad>();
     load->name_ = std::string(name);
-    if (mode_ == LoadMode::Background) {
+    load->arrived_ = content_.arrival() == nullptr;
+    if (mode_ == LoadMode::Background && load->arrived_) {
         PendingLoad* raw = load.get();
         load->worker_ = std::thread([this, raw] { prepare(*raw); });
     }
@@ -116,8 +125,22 @@ void SceneManager::parsed(PendingLoad& load) {
     load.prepared_.store(true);
 }
 
+bool SceneManager::arrived(int index, bool& failed) {
+    failed = false;
+    ContentArrival* arrival = content_.arrival();
+    if (!arrival) return true;
+    const std::string& name = content_.scenes()[static_cast<size_t>(index)].name;
+    const ContentArrival::Status status = arrival->need(name);
+    if (status.state == ContentArrival::State::Failed) {
+        failed = true;
+        log_.warn("the files of scene '" + name + "' could not be downloaded; staying in '" + currentName_ + "'");
+    }
+    return status.state == ContentArrival::State::Here;
+}
+
 void SceneManager::applyPending(World& world) {
-    if (requested_ >= 0) {
+    bool failed = false;
+    if (requested_ >= 0 && arrived(requested_, failed)) {
         int index = requested_;
         requested_ = -1;
         Problems problems;
@@ -130,9 +153,31 @@ void SceneManager::applyPending(World& world) {
         }
         log_.warn("scene '" + content_.scenes()[static_cast<size_t>(index)].name + "' could not be loaded; staying in '" +
                   currentName_ + "'");
-    }
+    } else if (failed) {
+        requested_ = -1;
+    }  // else still coming: asked again next frame, the current scene running meanwhile
     for (size_t i = 0; i < loads_.size(); ++i) {
         std::shared_ptr<PendingLoad> l = loads_[i];
+        if (!l->arrived_) {
+            const ContentArrival::Status status = content_.arrival()->need(l->name_);
+            if (status.state == ContentArrival::State::Coming) {
+                l->progress_.store(kDownloadShare * std::clamp(status.fraction, 0.0f, 0.99f));
+                continue;
+            }
+            if (status.state == ContentArrival::State::Failed) {
+                log_.warn("the files of scene '" + l->name_ + "' could not be downloaded; starting '" + currentName_ +
+                          "' again");
+                loads_.erase(loads_.begin() + static_cast<long>(i));
+                --i;
+                if (currentIndex_ >= 0) requested_ = currentIndex_;
+                continue;
+            }
+            l->arrived_ = true;
+            if (mode_ == LoadMode::Background) {
+                PendingLoad* raw = l.get();
+                l->worker_ = std::thread([this, raw] { prepare(*raw); });
+            }
+        }
         if (mode_ == LoadMode::Stepped) advanceStepped(*l);
         if (mode_ == LoadMode::Sliced) advanceSliced(*l);
         if (l->failed_.load()) {
@@ -165,9 +210,15 @@ bool SceneManager::loadNow(World& world, std::string_view name) {
     }
     Problems problems;
     auto desc = content_.parseScene(content_.scenes()[static_cast<size_t>(index)], problems);
+    return loadNow(world, name, std::move(desc), problems);
+}
+
+bool SceneManager::loadNow(World& world, std::string_view name, std::unique_ptr<ObjectTreeDesc> desc,
+                           const Problems& problems) {
+    const int index = indexOf(name);
     for (const Problem& p : problems.list()) log_.error(p.text());
     for (const Problem& w : problems.warnings()) warnOnce(w.text());
-    if (!desc) return false;
+    if (index < 0 || !desc) return false;
     switchTo(world, index, *desc);
     return true;
 }
@@ -180,6 +231,7 @@ void SceneManager::switchTo(World& world, int index, const ObjectTreeDesc& desc)
     world.clearScene();
     currentIndex_ = index;
     currentName_ = content_.scenes()[static_cast<size_t>(index)].name;
+    if (onSceneStarting) onSceneStarting(currentName_);
     world.instantiate(desc);
     if (onSceneChanged) onSceneChanged();
 }

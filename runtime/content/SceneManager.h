@@ -6,6 +6,13 @@
 // frame. A background load parses and prepares the scene off the game thread, reports
 // its progress, stops at 0.9 until activation is permitted, and then switches at the
 // end of that frame.
+//
+// Where content comes after start-up (runtime/content/ContentArrival.h), a load first
+// waits for the scene's files: a background load spends the first 0.3 of its progress
+// on the download, a load by name keeps the current scene running meanwhile. When the
+// files cannot come, a load by name is dropped and a background load ends by starting
+// the current scene again (the screen that asked, without its loading screen); the
+// store is left as it was.
 #pragma once
 
 #include <atomic>
@@ -43,6 +50,7 @@ private:
     std::atomic<bool> allow_{true};
     std::atomic<bool> prepared_{false};
     std::atomic<bool> failed_{false};
+    bool arrived_ = true;  // the scene's files are here; false while they may be coming
     std::unique_ptr<ObjectTreeDesc> desc_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
@@ -81,10 +89,17 @@ public:
 
     // Loads a scene at once (start-up, tests). False when it is unknown or broken.
     bool loadNow(World& world, std::string_view name);
+    // The same with the scene's parse already done (a SceneParse spread over frames):
+    // `desc` and `problems` are what it gave.
+    bool loadNow(World& world, std::string_view name, std::unique_ptr<ObjectTreeDesc> desc, const Problems& problems);
     // Called by the world at the end of every frame.
     void applyPending(World& world);
     // Called when the scene actually changed (the store writes itself out then).
     std::function<void()> onSceneChanged;
+    // Called as a scene starts, once the old one is cleared and before the new one's
+    // objects are made, with its name: what the new scene's making draws on (the random
+    // numbers, the clock) can be set up for it here.
+    std::function<void(const std::string& scene)> onSceneStarting;
 
 private:
     void switchTo(World& world, int index, const ObjectTreeDesc& desc);
@@ -96,6 +111,9 @@ private:
     // Logs a warning of a scene's files the first time only: a level played again (a
     // restart, a death) would repeat it every time.
     void warnOnce(const std::string& text);
+    // Whether the files of scene `index` are here (asking for them if not); a failed
+    // download is reported and gives false too.
+    bool arrived(int index, bool& failed);
 
     Content& content_;
     LoadMode mode_;

@@ -77,11 +77,11 @@ std::string suggestion(std::string_view wrong, const std::vector<std::string>& c
     return best.empty() ? "" : " (did you mean '" + best + "'?)";
 }
 
-const std::set<std::string, std::less<>> kObjectKeys{"id", "name", "tag", "active", "layer", "position",
-                                                     "rotation", "scale", "components", "children"};
-const std::set<std::string, std::less<>> kInstanceKeys{"prefab", "id", "name", "tag", "active", "layer",
-                                                       "position", "rotation", "scale", "set", "components",
-                                                       "children"};
+const std::set<std::string, std::less<>> kObjectKeys{"id", "name", "tag", "active", "outsideSimulation", "layer",
+                                                     "position", "rotation", "scale", "components", "children"};
+const std::set<std::string, std::less<>> kInstanceKeys{"prefab", "id", "name", "tag", "active", "outsideSimulation",
+                                                       "layer", "position", "rotation", "scale", "set",
+                                                       "components", "children"};
 
 }  // namespace
 
@@ -224,6 +224,10 @@ int TreeParser::parseObject(const json& j, int parent, const std::string& idPref
         if (v->is_boolean()) d.active = v->get<bool>();
         else problem(where, "\"active\" must be true or false");
     }
+    if (auto v = j.find("outsideSimulation"); v != j.end()) {
+        if (v->is_boolean()) d.outsideSimulation = v->get<bool>();
+        else problem(where, "\"outsideSimulation\" must be true or false");
+    }
     parsePlacement(j, d, where);
 
     int index = static_cast<int>(out.objects.size());
@@ -295,6 +299,7 @@ int TreeParser::expandInstance(const json& j, int parent, const std::string& idP
                                   fits(v->get<std::string>(), kMaxNameLength, where + " > " + key))
             *dst = v->get<std::string>();
     if (auto v = j.find("active"); v != j.end() && v->is_boolean()) root.active = v->get<bool>();
+    if (auto v = j.find("outsideSimulation"); v != j.end() && v->is_boolean()) root.outsideSimulation = v->get<bool>();
     parsePlacement(j, root, where);
     // A placement may add components of its own (a level's goal flag class on the shared
     // flag); "set" may then change them like the template's own.

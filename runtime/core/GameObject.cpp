@@ -1,9 +1,9 @@
 #include "runtime/core/GameObject.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "runtime/core/Component.h"
+#include "runtime/core/PortableMath.h"
 #include "runtime/core/World.h"
 
 namespace rt {
@@ -53,11 +53,15 @@ void GameObject::recomputeActive(bool parentActive) {
 Affine2 GameObject::localMatrix() const {
     // Rotation about x or y projects onto the plane as a squash (a mirror at 180 degrees).
     // Most objects are not turned at all: cos 0 is 1 and sin 0 is 0 (of the same sign)
-    // without the library calls, which were a visible part of every world matrix.
-    float rz = localRotation_.z * kDegToRad;
-    float fx = localRotation_.y == 0 ? 1.0f : std::cos(localRotation_.y * kDegToRad);
-    float fy = localRotation_.x == 0 ? 1.0f : std::cos(localRotation_.x * kDegToRad);
-    float cz = rz == 0 ? 1.0f : std::cos(rz), sz = rz == 0 ? rz : std::sin(rz);
+    // without the calls, which were a visible part of every world matrix.
+    float fx = localRotation_.y == 0 ? 1.0f : static_cast<float>(sinCosDeg(localRotation_.y).cos);
+    float fy = localRotation_.x == 0 ? 1.0f : static_cast<float>(sinCosDeg(localRotation_.x).cos);
+    float cz = 1.0f, sz = localRotation_.z;
+    if (localRotation_.z != 0) {
+        SinCos z = sinCosDeg(localRotation_.z);
+        cz = static_cast<float>(z.cos);
+        sz = static_cast<float>(z.sin);
+    }
     float sx = localScale_.x, sy = localScale_.y;
     Affine2 m;
     m.a = fx * cz * sx;
@@ -116,7 +120,7 @@ float GameObject::worldAngle(const Affine2& m) const {
         sx = -sx;
         sy = -sy;
     }
-    return std::atan2(sy, sx) / kDegToRad;
+    return static_cast<float>(atan2Deg(sy, sx));
 }
 
 Vec3 GameObject::lossyScale() const {

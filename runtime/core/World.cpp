@@ -530,6 +530,12 @@ void World::frame(double realSeconds) {
     runRows(frameRows);
 }
 
+void World::restartClock() {
+    frameCount_ = stepCount_ = 0;
+    time_ = accumulator_ = frameDelta_ = 0;
+    deltaTime_ = 0;
+}
+
 void World::resumeRoutines() {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& r = routines_[i];

@@ -169,6 +169,10 @@ public:
     void physicsStep();
     int frameCount() const { return frameCount_; }
     int stepCount() const { return stepCount_; }
+    // The counts of frames and steps, the time and the part of a step owed start again
+    // from 0, as in a world just made: a scene started now runs as it would have from the
+    // start (the runs of levels in play start so). Call between frames.
+    void restartClock();
 
     // --- time ---
     float deltaTime() const { return deltaTime_; }

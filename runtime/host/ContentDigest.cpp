@@ -21,6 +21,13 @@ bool contentDigest(const Content& content, const std::string& scene, uint64_t& d
         error = "there is no scene named '" + scene + "' in content/scenes.json";
         return false;
     }
+    // Without its own file the digest would be some other content's: in a browser, a
+    // scene's file comes when the scene is first asked for.
+    std::error_code here;
+    if (!fs::is_regular_file(fs::path(content.root()) / own->file, here)) {
+        error = "the file '" + own->file + "' of " + scene + " is not here";
+        return false;
+    }
     std::set<std::string> others;
     for (const SceneEntry& e : scenes)
         if (e.file != own->file) others.insert(e.file);

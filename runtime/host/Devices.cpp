@@ -126,6 +126,7 @@ const Devices::Bindings& Devices::defaultBindings() {
         {"down", {SDLK_DOWN, SDLK_s}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN}},
         {"fire", {SDLK_b}, {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_B}},
         {"pause", {SDLK_ESCAPE, SDLK_p}, {SDL_CONTROLLER_BUTTON_START}},
+        {"restart", {SDLK_r}, {SDL_CONTROLLER_BUTTON_BACK}},
     }};
     return defaults;
 }
@@ -266,6 +267,7 @@ void Devices::key(const SDL_KeyboardEvent& e) {
     // A phone's back key is not a keyboard: the on-screen controls stay.
     if (k != SDLK_AC_BACK) input.setLastDevice(Input::Device::Keyboard);
     if (bound(Pause, k) || k == SDLK_AC_BACK || (k == SDLK_ESCAPE && keysTaken())) pause();
+    else if (bound(Restart, k) && !keysTaken()) restart();
 }
 
 void Devices::padAdded(int deviceIndex) {
@@ -333,6 +335,7 @@ void Devices::padButton(const SDL_ControllerButtonEvent& e) {
     if (!down) return;
     world_.input().setLastDevice(Input::Device::Gamepad);
     if (bound(Pause, button)) pause();
+    else if (bound(Restart, button) && !keysTaken()) restart();
 }
 
 void Devices::updatePads() {
@@ -391,6 +394,8 @@ bool Devices::jumpControlShown() const {
 bool Devices::keysTaken() const { return world_.system<UiSystem>().takesKeys(); }
 
 void Devices::pause() { world_.system<UiSystem>().clickPauseControl(); }
+
+void Devices::restart() { world_.system<UiSystem>().clickRestartControl(); }
 
 bool Devices::jumpKey(bool down) {
     if (down) {

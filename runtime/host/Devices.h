@@ -18,6 +18,8 @@
 //     "Pad Up" and "Pad Down", and the south button holds "Pad A", for menus.
 //   Pause: Esc, P, a gamepad's Start and a phone's back key click the scene's pause
 //     control (the first active Button with pauseControl set), if it has one.
+//   Restart: R and a gamepad's Back click the scene's restart control (restartControl)
+//     while no menu has the keys, if it has one.
 //   Menus: while an interface layer takes the keys (runtime/ui/UiSystem.h) the jump keys
 //     and the south button leave the jump control alone, the axes read 0, only the menus'
 //     keys go down (fire, "B", reaches nothing), a gamepad's east button clicks the pause
@@ -55,8 +57,9 @@ class Button;
 class Devices {
 public:
     // What a key or button does in play. Jump presses the scene's jump control (or lifts
-    // "Vertical"), fire holds the key "B", pause clicks the pause control.
-    enum Action { Left, Right, Jump, Down, Fire, Pause, kActions };
+    // "Vertical"), fire holds the key "B", pause clicks the pause control, restart the
+    // restart control.
+    enum Action { Left, Right, Jump, Down, Fire, Pause, Restart, kActions };
     struct Binding {
         std::string_view name;  // the action's name, the end of its store keys
         std::vector<SDL_Keycode> keys;
@@ -111,6 +114,7 @@ private:
     // Writes the gamepad source of both axes and the pads' hold on "B" from every pad.
     void updatePads();
     void pause();
+    void restart();
     void goneAway();
     // A menu takes the keys (UiSystem::takesKeys).
     bool keysTaken() const;

@@ -6,40 +6,52 @@
 #include "runtime/host/Engine.h"
 #include "runtime/host/InputRecorder.h"
 #include "runtime/host/Devices.h"
+#include "runtime/render/Drawing.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace rt {
 
 FrameDriver::FrameDriver(Engine& engine, Platform platform) : engine_(engine), platform_(std::move(platform)) {}
 
-void FrameDriver::setFrameTime(double seconds, bool fixed) {
-    frameTime_ = seconds;
-    fixedTime_ = fixed;
-}
+void FrameDriver::setFrameTime(double seconds) { clock_.setFrameTime(seconds); }
 
 bool FrameDriver::runOneFrame() {
     if (stopped_ || (frameLimit_ >= 0 && frames_ >= frameLimit_)) {
         stopped_ = true;
         return false;
     }
-    World& world = engine_.world();
-    handleEvents();
-    if (platform_.screen) {
-        World::Screen s = platform_.screen();
-        world.setScreen(s.width, s.height);
+    const int due = platform_.clock ? clock_.due(platform_.clock()) : 1;
+    if (due > 0) {
+        handleEvents();
+        if (platform_.screen) {
+            World::Screen s = platform_.screen();
+            engine_.world().setScreen(s.width, s.height);
+        }
+        for (int i = 0; i < due && runWorldFrame(i == due - 1);) ++i;
     }
+    if (platform_.present) platform_.present();
+    return !stopped_;
+}
+
+bool FrameDriver::runWorldFrame(bool draw) {
+    World& world = engine_.world();
     const InputScript::Events events = [this](const SDL_Event& e) { handle(e); };
-    if (script_) script_->apply(world, frames_, events);
+    if (script_ && frames_ >= scriptFrom_) script_->apply(world, frames_ - scriptFrom_, events);
     if (bot_ && !applyBot(events)) {
         stopped_ = true;
         return false;
     }
     if (recorder_) recorder_->frameStarts();
-    engine_.frame(fixedTime_ || !platform_.clock ? frameTime_ : platform_.clock());
+    if (watcher_) watcher_->frameStarts();
+    // A frame caught up on is not drawn: only the last of the display frame is shown.
+    Drawing& drawing = world.system<Drawing>();
+    drawing.setSkipping(!draw);
+    engine_.frame(clock_.frameTime());
+    drawing.setSkipping(false);
     ++frames_;
+    if (watcher_) watcher_->frameEnded();
     if (!untilScene_.empty() && engine_.scenes().currentName() == untilScene_) reached_ = ++untilFrames_ == 2;
     stopped_ = quit_ || reached_ || engine_.scenes().quitRequested() || (frameLimit_ >= 0 && frames_ >= frameLimit_);
-    if (platform_.present) platform_.present();
     return !stopped_;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 
 namespace rt {
 
+class ContentArrival;
 class Engine;
 class Registry;
 class World;
@@ -36,6 +38,11 @@ struct HeadlessOptions : RunOptions {
     // the run is as without them.
     std::function<void(Engine& engine)> prepare;
     std::function<void(World& world, int frames, bool last)> afterFrame;
+    // The final state as JSON in the result (HeadlessResult::dump).
+    bool dump = true;
+    // Files still coming (a browser's content downloaded as it is needed): a replay in
+    // the page reads the same files as the game beside it. Null: every file is there.
+    ContentArrival* arrival = nullptr;
 };
 
 struct HeadlessResult {
@@ -48,5 +55,36 @@ struct HeadlessResult {
 };
 
 HeadlessResult runHeadless(const Registry& registry, const HeadlessOptions& options);
+
+// The same run a slice at a time, so that it can share a thread with a game that must
+// keep showing frames (a browser has only the one): start() (or startStep() until it
+// returns false), then advance() until it returns false, then result(). runHeadless()
+// is this in one go.
+class HeadlessRun {
+public:
+    HeadlessRun(const Registry& registry, HeadlessOptions options);
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    // Reads the script, starts the engine and the scene; false when they are bad (the
+    // result then has exit code 2).
+    bool start();
+    // The same start a step at a time, none more than a few milliseconds: the script and
+    // the engine's boot, each step of the scene's parse (SceneParse), then the scene's
+    // objects. True while steps are left; started() then tells how it went. The run is
+    // the same as after start().
+    bool startStep();
+    bool started() const;
+    // Runs up to `frames` more frames; false once the run is over.
+    bool advance(int frames);
+    int frames() const;
+    // Once the run is over: the outcome, the recording, the dump.
+    HeadlessResult result();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 }  // namespace rt

@@ -32,7 +32,7 @@ const char* verb(UiSystem::WidgetUse use) {
 }  // namespace
 
 InputRecorder::InputRecorder(World& world, std::vector<std::string> gameKeys)
-    : world_(world), keys_(std::move(gameKeys)), axes_(std::size(kAxes), 0.0f) {
+    : world_(world), keys_(std::move(gameKeys)), axes_(std::size(kAxes), 0.0f), screen_(world.screen()) {
     for (std::string_view k : UiSystem::keyNames()) keys_.emplace_back(k);
     world_.input().observeKeys([this](std::string_view key, bool down) {
         if (std::find(keys_.begin(), keys_.end(), key) != keys_.end())
@@ -64,7 +64,20 @@ void InputRecorder::add(const char* verb, std::vector<std::string> args) {
     commands_.push_back(std::move(c));
 }
 
+void InputRecorder::restart() {
+    commands_.clear();
+    frame_ = 0;
+    std::fill(axes_.begin(), axes_.end(), 0.0f);
+    screen_ = world_.screen();
+    for (const std::string& k : keys_)
+        if (world_.input().keyHeld(k)) add("keydown", {k});
+}
+
 void InputRecorder::frameStarts() {
+    if (const World::Screen s = world_.screen(); s.width != screen_.width || s.height != screen_.height) {
+        screen_ = s;
+        add("screen", {screenSizeText(s.width, s.height)});
+    }
     for (size_t i = 0; i < std::size(kAxes); ++i) {
         float v = world_.input().axis(kAxes[i]);
         if (v == axes_[i]) continue;

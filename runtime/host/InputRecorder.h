@@ -7,7 +7,8 @@
 //     game's own keys;
 //   - press, release, click and toggle of the widgets that pointers and the devices' own
 //     keys work (UiSystem::observeWidgets), by object name, and slide with the value a
-//     finger gave a slider.
+//     finger gave a slider;
+//   - the screen's size whenever it changes (a window resized, a phone turned).
 //
 // The keys are those that reached the game, not those pressed: the script's first line
 // says so (kWindowRecording), and its keys replay into the input as they are.
@@ -20,11 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/World.h"
 #include "runtime/host/InputScript.h"
 
 namespace rt {
-
-class World;
 
 class InputRecorder {
 public:
@@ -37,6 +37,10 @@ public:
     // Call once the events of a frame are handled, just before the frame runs: notes the
     // axes that changed; what comes after belongs to the next frame.
     void frameStarts();
+    // Starts the recording again from frame 0, as of a world just started: the axes that
+    // are not at rest and the keys held are written in frame 0, the screen now is the one
+    // it starts on. (A level's run in play starts so.)
+    void restart();
     int frames() const { return frame_; }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
     // The commands, one line each.
@@ -51,6 +55,7 @@ private:
     World& world_;
     std::vector<std::string> keys_;
     std::vector<float> axes_;  // the last value written of each axis
+    World::Screen screen_;     // the last screen written
     std::vector<ScriptCommand> commands_;
     int frame_ = 0;
 };

@@ -59,8 +59,21 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-const std::set<std::string> kVerbs{"axis", "key", "keydown", "keyup", "call", "press", "release", "click", "toggle", "slide", "focus"};
+const std::set<std::string> kVerbs{"axis",   "key",    "keydown", "keyup", "call",  "press",
+                                   "release", "click", "toggle", "slide", "focus", "screen"};
 }  // namespace
+
+bool parseScreenSize(const std::string& word, int& width, int& height) {
+    const size_t x = word.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](std::string_view w, int& out) {
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+        return ec == std::errc() && p == w.data() + w.size() && out >= 1 && out <= kMaxScreenSide;
+    };
+    return side(std::string_view(word).substr(0, x), width) && side(std::string_view(word).substr(x + 1), height);
+}
+
+std::string screenSizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
     commands_.clear();
@@ -104,6 +117,9 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
             return fail("the axis value must be a number from -1 to 1, got '" + excerptText(c.args[1]) + "'");
         if (float v = 0; c.verb == "slide" && !number(c.args[1], v))
             return fail("the slider value must be a number, got '" + excerptText(c.args[1]) + "'");
+        if (int width = 0, height = 0; c.verb == "screen" && !parseScreenSize(c.args[0], width, height))
+            return fail("'screen' is 'screen WIDTHxHEIGHT' in pixels, each from 1 to " +
+                        std::to_string(kMaxScreenSide) + ", got '" + excerptText(c.args[0]) + "'");
         if (c.verb == "focus" && c.args[0] != "lost" && c.args[0] != "gained")
             return fail("'focus' is 'focus lost' or 'focus gained', got '" + excerptText(c.args[0]) + "'");
         if (SDL_Event e; c.verb.starts_with("key") && !Devices::eventOf(c.args[0], true, e))
@@ -150,6 +166,9 @@ void InputScript::apply(World& world, int frame, const Events& events) {
     };
     for (const std::string& k : releaseNext_) key(k, false);
     releaseNext_.clear();
+    // Widgets worked by the script are told of as the player's are, so a recording made
+    // while a script plays (a level's run in a window) holds them.
+    UiSystem& ui = world.system<UiSystem>();
     while (next_ < commands_.size() && commands_[next_].frame <= frame) {
         const ScriptCommand& c = commands_[next_++];
         std::string where = file_ + ": line " + std::to_string(c.line) + ": ";
@@ -164,6 +183,10 @@ void InputScript::apply(World& world, int frame, const Events& events) {
             key(c.args[0], true);
         } else if (c.verb == "keyup") {
             key(c.args[0], false);
+        } else if (c.verb == "screen") {
+            int w = 0, h = 0;
+            parseScreenSize(c.args[0], w, h);  // checked when the script was read
+            world.setScreen(w, h);
         } else if (c.verb == "focus") {
             // As the window's focus events: a loss also writes the progress out.
             if (c.args[0] == "lost") {
@@ -207,11 +230,19 @@ void InputScript::apply(World& world, int frame, const Events& events) {
                 }
                 world.invoke(b);
             } else if (c.verb == "toggle") {
-                if (Ref<Toggle> t = target->getComponent<Toggle>()) t->flip();
-                else world.log().warn(where + "'" + c.args[0] + "' has no Toggle");
+                if (Ref<Toggle> t = target->getComponent<Toggle>()) {
+                    t->flip();
+                    ui.worked(*t, UiSystem::WidgetUse::Flip);
+                } else {
+                    world.log().warn(where + "'" + c.args[0] + "' has no Toggle");
+                }
             } else if (c.verb == "slide") {
-                if (Ref<Slider> s = target->getComponent<Slider>()) s->setValue(std::stof(c.args[1]));
-                else world.log().warn(where + "'" + c.args[0] + "' has no Slider");
+                if (Ref<Slider> s = target->getComponent<Slider>()) {
+                    s->setValue(std::stof(c.args[1]));
+                    ui.worked(*s, UiSystem::WidgetUse::Slide);
+                } else {
+                    world.log().warn(where + "'" + c.args[0] + "' has no Slider");
+                }
             } else {
                 Ref<Button> button = target->getComponent<Button>();
                 if (!button) {
@@ -221,6 +252,9 @@ void InputScript::apply(World& world, int frame, const Events& events) {
                 if (c.verb == "press") button->press();
                 else if (c.verb == "release") button->release();
                 else button->click();
+                ui.worked(*button, c.verb == "press"     ? UiSystem::WidgetUse::Press
+                                   : c.verb == "release" ? UiSystem::WidgetUse::Release
+                                                         : UiSystem::WidgetUse::Click);
             }
         }
     }

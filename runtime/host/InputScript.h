@@ -12,6 +12,11 @@
 //   <frame> slide <Object> <value>       move a slider to the value (as a finger does)
 //   <frame> focus lost / focus gained    the game loses focus and gets it back
 //                                        (UiSystem::focusLost)
+//   <frame> screen <W>x<H>               the screen is now W by H pixels (a window
+//                                        resized, a phone turned)
+//
+// Widgets worked by a script are told of as the player's are (UiSystem::worked), so a
+// recording of play takes them in; a `call` is no input and is never recorded.
 //
 // Frames count from 0; commands of frame N act just before frame N runs. Objects are
 // found by name among active objects at that moment. Arguments are read as the method
@@ -47,6 +52,11 @@ struct ScriptCommand {
 // A script longer than this is not one a run could use: an hour of play records well
 // under a megabyte.
 inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+// The largest side of a screen in pixels that a script or a run file names.
+inline constexpr int kMaxScreenSide = 1 << 16;
+// "1280x720": false unless each side is a whole number from 1 to kMaxScreenSide.
+bool parseScreenSize(const std::string& word, int& width, int& height);
+std::string screenSizeText(int width, int height);
 
 // The first line of a recording of play in a window, and the words it starts with, which
 // recordings made before it said what their keys are start with too.

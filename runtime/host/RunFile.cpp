@@ -86,8 +86,8 @@ public:
                     if (w.size() != 2 || w[0] != kMagic)
                         return fail("a run file starts with 'mirage-run " + std::to_string(kRunFormat) + "', got '" +
                                     excerptText(line) + "'");
-                    if (int format = 0; !whole(w[1], 1, 1 << 30, format) || format != kRunFormat)
-                        return fail("format version '" + excerptText(w[1]) + "' is not one this build reads (" +
+                    if (!whole(w[1], 1, 1 << 30, format_) || format_ > kRunFormat)
+                        return fail("format version '" + excerptText(w[1]) + "' is not one this build reads (1 to " +
                                     std::to_string(kRunFormat) + ")");
                     part = Part::Header;
                     break;
@@ -197,6 +197,22 @@ private:
                 !whole(w[1].substr(x + 1), 1, 1 << 16, run_.screenHeight))
                 return fail("'screen' is WIDTHxHEIGHT in pixels, each from 1 to 65536, got '" + excerptText(line) +
                             "'");
+        } else if (name == "safe-area" && format_ >= 2) {
+            float* sides[] = {&run_.safeArea.left, &run_.safeArea.top, &run_.safeArea.right, &run_.safeArea.bottom};
+            std::vector<std::string> parts;
+            if (w.size() == 2) {
+                std::istringstream in(w[1]);
+                for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+            }
+            bool ok = parts.size() == 4;
+            for (size_t i = 0; ok && i < 4; ++i) {
+                double v = 0;
+                ok = decimal(parts[i], v) && v >= 0 && v <= kMaxScreenSide;
+                *sides[i] = static_cast<float>(v);
+            }
+            if (!ok)
+                return fail("'safe-area' is 'safe-area LEFT,TOP,RIGHT,BOTTOM' in pixels from 0, got '" +
+                            excerptText(line) + "'");
         } else if (name == "frames") {
             if (!one("frames N")) return false;
             if (!whole(w[1], 1, kMaxFrames, run_.frames))
@@ -252,6 +268,7 @@ private:
              {"simulation", "scene", "content", "seed", "frame-time", "step", "screen", "frames", "keys", "player",
               "outcome"})
             if (!seen_.count(name)) return fail("the header has no '" + std::string(name) + "' line before 'input'");
+        if (format_ >= 2 && !seen_.count("safe-area")) return fail("the header has no 'safe-area' line before 'input'");
         return true;
     }
 
@@ -259,6 +276,7 @@ private:
     Run& run_;
     std::string& error_;
     int lineNo_ = 0;
+    int format_ = 0;
     std::map<std::string, int> seen_;
 };
 
@@ -292,6 +310,8 @@ std::string writeRun(const Run& run) {
     out += "frame-time " + number(run.frameTime) + "\n";
     out += "step " + number(static_cast<float>(run.step)) + "\n";
     out += "screen " + std::to_string(run.screenWidth) + "x" + std::to_string(run.screenHeight) + "\n";
+    out += "safe-area " + number(run.safeArea.left) + "," + number(run.safeArea.top) + "," + number(run.safeArea.right) +
+           "," + number(run.safeArea.bottom) + "\n";
     out += "frames " + std::to_string(run.frames) + "\n";
     out += std::string("keys ") + (run.keysAsReached ? "reached" : "pressed") + "\n";
     for (const RunSetting& s : run.settings) out += "setting " + s.key + " " + number(s.value) + "\n";

@@ -15,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/World.h"
+
 namespace rt {
 
-inline constexpr int kRunFormat = 1;
+// Format 2 holds the safe area (a header line) and screen changes (an input command), and
+// its digests take each object's position relative to its parent (1 took its world
+// position). A file of format 1 still reads, with no safe area; its runs were played by
+// the first simulation, so --verify names that as the reason they do not verify here.
+inline constexpr int kRunFormat = 2;
 // A second at the default frame time: state digests are taken after every 60th frame.
 inline constexpr int kDigestEvery = 60;
 // Longer than a player would enter; a name is shown, never interpreted.
@@ -49,6 +55,7 @@ struct Run {
     double frameTime = 1.0 / 60.0;  // seconds each frame counts
     float step = 0.02f;             // the physics step, in seconds
     int screenWidth = 1920, screenHeight = 1080;
+    World::Insets safeArea;  // pixels the interface kept clear at each edge
     int frames = 0;  // frames played, at least 1
     // The keys are those that reached the game in a window (InputScript::keysAsReached)
     // rather than those pressed.

@@ -91,7 +91,10 @@ uint64_t stateDigest(World& world) {
         if (o->destroyed() || o->outsideSimulation()) continue;
         d.text(o->name());
         d.u32((o->activeSelf() ? 1u : 0u) | (o->activeInHierarchy() ? 2u : 0u));
-        vec(d, o->position());
+        // The position as the object holds it, relative to its parent: a world position is
+        // worked out with the platform's sine and cosine, which may differ in the last bit
+        // between builds (the browser's C library and the desktop's) for the same state.
+        vec(d, o->localPosition());
         vec(d, o->rotation());
         vec(d, o->localScale());
         for (Component* c : o->components()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/core/PortableMath.h"
 #include "runtime/core/World.h"
 #include "runtime/physics/Physics.h"
 
@@ -233,7 +234,7 @@ ShapeDef Collider::placedShape() const {
         float sx = std::sqrt(frame.a * frame.a + frame.c * frame.c);
         float sy = std::sqrt(frame.b * frame.b + frame.d * frame.d);
         sh.offset = frame.apply(offset + sh.offset);
-        sh.angleDeg += std::atan2(-frame.b, frame.d) / kDegToRad;
+        sh.angleDeg += static_cast<float>(atan2Deg(-frame.b, frame.d));
         sh.size = {sh.size.x * sx, sh.size.y * sy};
         sh.radius *= std::max(sx, sy);
     }

@@ -69,6 +69,14 @@
 // rotational inertia (scaled to the chosen mass); triggers get density 0 in Box2D so a
 // big pickup radius does not make the body sluggish to rotate.
 //
+// Angles. Box2D 2.4 turns a body's angle into its rotation with the C library's sinf and
+// cosf (b2Rot::Set: on creation, on SetTransform and every step for every awake body,
+// fixed rotation or not), and the desktop's and the browser build's C libraries round
+// about one angle in fifty differently in the last bit. The shapes' rotations on their
+// bodies are ours (runtime/core/PortableMath.h), so only a body's own angle reaches
+// Box2D's: at 0 every library is exact; a body turned otherwise is as portable as the C
+// libraries' agreement on that angle, which scripts/test-builds checks for the runs it plays.
+//
 // A steady-state step allocates nothing of ours: events are reserved up front and
 // the pair counts live in a flat open-addressing table that only grows when it has to.
 // Box2D itself uses its block and stack allocators.
@@ -80,6 +88,8 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "runtime/core/PortableMath.h"
 
 // b2World::Step of Box2D 2.4.1 with its narrow phase moved to the end (see the notes at
 // the top). Box2D declares this class a friend of b2World and defines none of its own.
@@ -269,6 +279,26 @@ struct Frame {
     b2Vec2 apply(Vec2 p) const { return offset + b2Mul(rot, toB2(p)); }
 };
 
+// A rotation by our own sine and cosine: Box2D's b2Rot(angle) takes the C library's,
+// which round differently from one build to another.
+b2Rot turn(float degrees) {
+    SinCos sc = sinCosDeg(degrees);
+    b2Rot q;
+    q.s = static_cast<float>(sc.sin);
+    q.c = static_cast<float>(sc.cos);
+    return q;
+}
+
+// What SetAsBox(hx, hy, centre, angle) builds, turned by `f` instead of by an angle.
+void placeBox(b2PolygonShape& box, float hx, float hy, const Frame& f) {
+    box.SetAsBox(hx, hy);
+    for (int32 i = 0; i < box.m_count; ++i) {
+        box.m_vertices[i] = f.offset + b2Mul(f.rot, box.m_vertices[i]);
+        box.m_normals[i] = b2Mul(f.rot, box.m_normals[i]);
+    }
+    box.m_centroid = f.offset;
+}
+
 float cross(const b2Vec2& a, const b2Vec2& b) { return a.x * b.y - a.y * b.x; }
 
 float signedArea(const std::vector<b2Vec2>& p) {
@@ -390,16 +420,14 @@ bool buildShapes(const ShapeDef& s, ShapeSet& out, std::string& err) {
             return false;
         }
     }
-    const float angle = s.angleDeg * kDegToRad;
-    const Frame frame{toB2(s.offset), b2Rot(angle)};
+    const Frame frame{toB2(s.offset), turn(s.angleDeg)};
     switch (s.kind) {
         case ShapeKind::Box: {
             if (!(s.size.x > b2_linearSlop && s.size.y > b2_linearSlop)) {
                 err = "box size must be larger than 5 mm on both axes";
                 return false;
             }
-            out.polygons.emplace_back().SetAsBox(0.5f * s.size.x, 0.5f * s.size.y, toB2(s.offset),
-                                                 angle);
+            placeBox(out.polygons.emplace_back(), 0.5f * s.size.x, 0.5f * s.size.y, frame);
             return true;
         }
         case ShapeKind::Circle: {
@@ -428,8 +456,7 @@ bool buildShapes(const ShapeDef& s, ShapeSet& out, std::string& err) {
                 return true;
             }
             const Vec2 half = vertical ? Vec2{0.0f, 0.5f * straight} : Vec2{0.5f * straight, 0.0f};
-            out.polygons.emplace_back().SetAsBox(vertical ? r : half.x, vertical ? half.y : r,
-                                                 toB2(s.offset), angle);
+            placeBox(out.polygons.emplace_back(), vertical ? r : half.x, vertical ? half.y : r, frame);
             for (float sign : {-1.0f, 1.0f}) {
                 b2CircleShape& c = out.circles.emplace_back();
                 c.m_p = frame.apply(half * sign);

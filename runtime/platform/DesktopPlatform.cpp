@@ -43,7 +43,14 @@ bool loadsPicturesAhead() { return false; }
 
 bool pacesFrames() { return false; }
 
-bool keepsShownPicture() { return true; }
+ScreenPixels screenPixels(SDL_Renderer* renderer) {
+    ScreenPixels s;
+    SDL_GetRendererOutputSize(renderer, &s.width, &s.height);
+    return s;
+}
+
+// The renderer's own buffer does it all (Renderer::setDivisor).
+void setDrawDivisor(int) {}
 
 void returnFreedMemory() {
 #ifdef __GLIBC__
@@ -66,6 +73,8 @@ float touchTargetPixels(SDL_Window* window) {
     const float pixelsPerPoint = points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1;
     return down * kMillimetres / kPerInch * pixelsPerPoint;
 }
+
+ContentArrival* contentArrival() { return nullptr; }
 
 int runFrames(std::function<bool()> frame, std::function<int()> finish) {
     while (frame()) {

@@ -10,10 +10,12 @@
 //   after a save       nothing more                   copied to IndexedDB
 //   frames             a loop until the game stops    one per animation frame
 //   paced by           the window, to the display     the browser
-//   a shown picture    stays until the next           lasts one frame: draw every one
+//   screen pixels      the window's output            the canvas's CSS size x devicePixelRatio
+//   a smaller picture  a texture, copied up           a smaller canvas the page scales up
 //   pictures           decoded when first drawn       also ahead, one per frame
 //   after a scene      freed memory given back        kept (a page's memory only grows)
 //   a finger's control 7 mm at the display's DPI      44 CSS pixels
+//   content            all here at the start          the menus' first, a scene's when asked
 #pragma once
 
 #include <functional>
@@ -23,9 +25,11 @@
 #include "runtime/content/SceneManager.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
 
 namespace rt {
 
+class ContentArrival;
 class FileOps;
 
 namespace platform {
@@ -62,10 +66,26 @@ void returnFreedMemory();
 // does not, the window sleeps to the display's refresh.
 bool pacesFrames();
 
-// Whether a picture once shown stays on the screen until the next: then a frame that
-// would draw just what the last one drew need not be drawn. A browser's canvas keeps
-// only the picture of the frame it was just given.
-bool keepsShownPicture();
+// The screen's size in pixels, which the world sees whatever the picture is drawn in: on
+// a desktop the window's output; in a browser the canvas's CSS size times the device's
+// pixels per CSS pixel, as SDL sizes the canvas when every pixel is drawn.
+struct ScreenPixels {
+    int width = 0, height = 0;
+};
+ScreenPixels screenPixels(SDL_Renderer* renderer);
+
+// Draws the picture at 1/divisor of the screen's pixels from the next frames on. A
+// browser makes its canvas that much smaller and lets the page scale it up (then the
+// renderer's output is smaller than the screen); a desktop's window keeps its pixels and
+// the renderer scales its own buffer up. A frame that would draw just what the last
+// one drew is never drawn again, on either: a shown picture (a WebGL canvas left alone
+// included) stays on the screen until the next.
+void setDrawDivisor(int divisor);
+
+// Where the window's content comes after start-up (runtime/content/ContentArrival.h):
+// a browser page downloads a scene's files when the scene is first asked for. Null
+// where all of content/ is there from the start.
+ContentArrival* contentArrival();
 
 // The height in the window's pixels of a control a finger can press, about 7 mm: 44 CSS
 // pixels in a browser (at its device pixel ratio), from the display's density on a

@@ -8,6 +8,11 @@
 // step, making the folder durable, is where the browser copies the folder to IndexedDB.
 // pre.js knows neither the folder nor the file's format: it asks the functions at the
 // end of this file.
+//
+// Content comes in packs the page downloads (web/content.js): the menus' before main()
+// runs, a scene's when the scene is first asked for. The page answers for the files;
+// this file only asks it (WebContentArrival).
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -16,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/content/ContentArrival.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/store/FileOps.h"
 #include "runtime/store/StoreFile.h"
@@ -48,9 +54,16 @@ struct Frames {
     std::function<int()> finish;
 };
 
-// SDL sizes the canvas at the device pixel ratio when the page is resized; a change of
-// the ratio alone (browser zoom, a window moved to another screen) resizes nothing and
-// is not always announced, so each frame compares it and passes a change on as a resize.
+// The device's own pixels per CSS pixel (emscripten_get_device_pixel_ratio gives SDL
+// the canvas's: runtime/platform/web/library.js).
+double devicePixelRatio() {
+    return EM_ASM_DOUBLE({ return (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1.0; });
+}
+
+// SDL sizes the canvas at the canvas's pixel ratio when the page is resized; a change of
+// the ratio alone (browser zoom, a window moved to another screen, another draw divisor)
+// resizes nothing and is not always announced, so each frame compares it and passes a
+// change on as a resize.
 void followPixelRatio() {
     static double ratio = 0;
     const double now = emscripten_get_device_pixel_ratio();
@@ -59,6 +72,29 @@ void followPixelRatio() {
     ratio = now;
     if (!first) EM_ASM({ window.dispatchEvent(new Event('resize')); });
 }
+
+// Asks the page's content loader, Module.mirageContent; a page without one (a test's
+// page of its own) put every file in before main(), so everything is here.
+class WebContentArrival final : public ContentArrival {
+public:
+    bool willCome(std::string_view file) const override {
+        const std::string path(file);
+        return EM_ASM_INT({ return Module.mirageContent ? (Module.mirageContent.willCome(UTF8ToString($0)) ? 1 : 0) : 0; },
+                          path.c_str()) != 0;
+    }
+    Status need(std::string_view scene) override {
+        const std::string name(scene);
+        // The page's answer: 2 here, -1 failed, else the fraction downloaded so far.
+        const double answer = EM_ASM_DOUBLE({ return Module.mirageContent ? Module.mirageContent.need(UTF8ToString($0)) : 2; },
+                                            name.c_str());
+        if (answer >= 2) return {State::Here, 1};
+        if (answer < 0) return {State::Failed, 0};
+        return {State::Coming, static_cast<float>(answer)};
+    }
+    uint64_t arrivals() const override {
+        return static_cast<uint64_t>(EM_ASM_DOUBLE({ return Module.mirageContent ? Module.mirageContent.arrivals() : 0; }));
+    }
+};
 
 void runFrame(void* arg) {
     Frames& f = *static_cast<Frames*>(arg);
@@ -83,14 +119,36 @@ bool loadsPicturesAhead() { return true; }
 
 bool pacesFrames() { return true; }
 
-bool keepsShownPicture() { return false; }
+ScreenPixels screenPixels(SDL_Renderer* renderer) {
+    ScreenPixels s;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (!window) return s;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    // As SDL multiplies them for a canvas of every device pixel (in float, then cut).
+    const auto ratio = static_cast<float>(devicePixelRatio());
+    s.width = static_cast<int>(static_cast<float>(w) * ratio);
+    s.height = static_cast<int>(static_cast<float>(h) * ratio);
+    return s;
+}
+
+void setDrawDivisor(int divisor) {
+    // library.js (next to this file) gives SDL the canvas's pixels per CSS pixel by it; the next frame's
+    // followPixelRatio sees the change and has SDL size the canvas again.
+    EM_ASM({ Module.mirageDrawDivisor = $0; }, divisor < 1 ? 1 : divisor);
+}
 
 void returnFreedMemory() {}
 
 // 44 CSS pixels: what browsers and phone makers ask of a control a finger presses.
 float touchTargetPixels(SDL_Window*) {
     constexpr double kCssPixels = 44;
-    return static_cast<float>(kCssPixels * emscripten_get_device_pixel_ratio());
+    return static_cast<float>(kCssPixels * devicePixelRatio());
+}
+
+ContentArrival* contentArrival() {
+    static WebContentArrival arrival;
+    return &arrival;
 }
 
 void keepProgress() {

@@ -5,7 +5,7 @@
 namespace rt {
 
 void Drawing::run(Stage) {
-    if (renderer_) renderer_->drawWorld(world_);
+    if (renderer_ && !skipping_) renderer_->drawWorld(world_);
 }
 
 void Drawing::sceneCleared() {

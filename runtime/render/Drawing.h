@@ -20,7 +20,10 @@ public:
         renderer_ = renderer;
         painter_ = painter;
     }
-    Painter* painter() const { return painter_; }
+    // Nothing is painted (a frame caught up on, which is never shown); a painter is
+    // then none.
+    Painter* painter() const { return skipping_ ? nullptr : painter_; }
+    void setSkipping(bool skipping) { skipping_ = skipping; }
 
     void run(Stage) override;
     // The renderer lets go of the old scene's pictures when it next draws.
@@ -30,6 +33,7 @@ private:
     World& world_;
     Renderer* renderer_ = nullptr;
     Painter* painter_ = nullptr;
+    bool skipping_ = false;
 };
 
 }  // namespace rt

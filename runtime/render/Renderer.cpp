@@ -12,6 +12,7 @@
 #include "runtime/content/Content.h"
 #include "runtime/physics/Body.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/DrawScale.h"
 #include "runtime/render/SpriteRenderer.h"
 
 namespace rt {
@@ -35,6 +36,9 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
         limits_ = {info.max_texture_width, info.max_texture_height};
     }
     batching_ = !software_;
+    SDL_GetRendererOutputSize(sdl_, &screenW_, &screenH_);
+    drawnW_ = screenW_;
+    drawnH_ = screenH_;
 }
 
 void Renderer::setBatching(bool on) {
@@ -50,9 +54,65 @@ bool operator==(const DrawOp& a, const DrawOp& b) {
            a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.flip == b.flip;
 }
 
-void Renderer::add(const DrawOp& op) {
+void Renderer::add(const DrawOp& given) {
+    DrawOp op = given;
+    if (scaleX_ != 1 || scaleY_ != 1) {
+        op.dst = {op.dst.x * scaleX_, op.dst.y * scaleY_, op.dst.w * scaleX_, op.dst.h * scaleY_};
+        op.centre = {op.centre.x * scaleX_, op.centre.y * scaleY_};
+    }
     if (heldBack_) ops_.push_back(op);
     else run(op);
+}
+
+void Renderer::placeDrawing() {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    int w = outW, h = outH;
+    // An output smaller than the screen is already the drawn picture, scaled up by the
+    // platform; otherwise a divisor asks for a buffer.
+    const bool outputIsDrawing = outW < screenW_ || outH < screenH_;
+    if (!outputIsDrawing && divisor_ > 1) {
+        w = drawnPixels(screenW_, divisor_);
+        h = drawnPixels(screenH_, divisor_);
+    }
+    const bool wantBuffer = !outputIsDrawing && divisor_ > 1 && w > 0 && h > 0;
+    int bufferW = 0, bufferH = 0;
+    if (buffer_) SDL_QueryTexture(buffer_, nullptr, nullptr, &bufferW, &bufferH);
+    if (buffer_ && (!wantBuffer || bufferW != w || bufferH != h)) {
+        flushBatch();
+        SDL_DestroyTexture(buffer_);
+        buffer_ = nullptr;
+    }
+    if (wantBuffer && !buffer_) {
+        buffer_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (buffer_) {
+            SDL_SetTextureScaleMode(buffer_, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(buffer_, SDL_BLENDMODE_NONE);
+        } else {
+            w = outW, h = outH;  // no targets here: every pixel drawn
+        }
+    }
+    if (w != drawnW_ || h != drawnH_) {
+        // Calls of another scale never repeat the last frame's.
+        shown_.clear();
+        anyShown_ = false;
+    }
+    drawnW_ = w;
+    drawnH_ = h;
+    scaleX_ = screenW_ > 0 ? static_cast<float>(w) / static_cast<float>(screenW_) : 1;
+    scaleY_ = screenH_ > 0 ? static_cast<float>(h) / static_cast<float>(screenH_) : 1;
+    if (w == screenW_ && h == screenH_) scaleX_ = scaleY_ = 1;
+}
+
+void Renderer::bindBuffer() {
+    if (buffer_) SDL_SetRenderTarget(sdl_, buffer_);
+}
+
+void Renderer::showBuffer() {
+    if (!buffer_) return;
+    flushBatch();
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_RenderCopy(sdl_, buffer_, nullptr, nullptr);
 }
 
 void Renderer::run(const DrawOp& op) {
@@ -138,6 +198,7 @@ bool Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, 
     std::vector<Uint32> from(static_cast<size_t>(src.w) * src.h);
     SDL_Texture* target = SDL_CreateTexture(sdl_, source, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
     if (!target) return false;
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(sdl_);  // the smaller picture's buffer, if any
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -145,7 +206,7 @@ bool Renderer::stretch(SDL_Texture* texture, const SDL_Rect& src, int w, int h, 
     SDL_SetTextureAlphaMod(texture, 255);
     const bool read = SDL_SetRenderTarget(sdl_, target) == 0 && SDL_RenderCopy(sdl_, texture, &src, nullptr) == 0 &&
                       SDL_RenderReadPixels(sdl_, nullptr, format, from.data(), src.w * 4) == 0;
-    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderTarget(sdl_, drawingInto);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_DestroyTexture(target);
     if (!read) return false;
@@ -322,20 +383,24 @@ bool Renderer::show(bool force) {
     if (!heldBack_) {
         flushBatch();
         dropUnusedStretches();
+        showBuffer();
         return true;
     }
     if (!force && anyShown_ && ops_ == shown_) return false;
     // The frame is known whole: what it will not draw goes before what it will is made,
     // so a change of scene never holds the stretched copies of both.
     if (software_) keepStretchesFor(ops_);
+    bindBuffer();
     for (const DrawOp& op : ops_) run(op);
     flushBatch();
+    showBuffer();
     shown_.assign(ops_.begin(), ops_.end());
     anyShown_ = true;
     return true;
 }
 
 Renderer::~Renderer() {
+    if (buffer_) SDL_DestroyTexture(buffer_);
     for (auto& [key, s] : stretched_)
         if (s.made) SDL_DestroyTexture(s.made);
     for (auto& [file, texture] : textures_)
@@ -354,8 +419,9 @@ void setUpTexture(SDL_Texture* t) {
 }  // namespace
 
 bool Renderer::loadAhead(World& world) {
-    if (!aheadListed_) {
+    if (!aheadListed_ || relist_) {
         aheadListed_ = true;
+        relist_ = false;
         // What cannot be listed is left to the first drawing of that picture, which reports it.
         Problems unlisted;
         aheadQueue_ = world.content().listFiles("sprites", ".png", true, unlisted);
@@ -364,7 +430,7 @@ bool Renderer::loadAhead(World& world) {
     while (!aheadQueue_.empty()) {
         const std::string file = std::move(aheadQueue_.back());
         aheadQueue_.pop_back();
-        if (textures_.count(file)) continue;
+        if (textures_.count(file) || loadedAhead_.count(file)) continue;
         std::string why;
         if (SDL_Texture* t = decode(world.content().resolve(file), why)) loadedAhead_.emplace(file, t);
         return true;
@@ -507,8 +573,11 @@ void Renderer::collect(World& world) {
 void Renderer::drawWorld(World& world) {
     if (releasePending_) releaseUnused(world);
     ops_.clear();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    screenW_ = world.screen().width;
+    screenH_ = world.screen().height;
+    placeDrawing();
+    if (!heldBack_) bindBuffer();
+    const int w = screenW_, h = screenH_;
     activeCameras(world, cameras_);
     // The first camera's opaque background covers every pixel, so the clear to black
     // would only be painted over.

@@ -14,6 +14,13 @@
 // When the scene changes, the textures no sprite of the new scene shows (the
 // interface's aside) are released before it is first drawn, so a run through levels
 // of other themes does not keep every theme's pictures (and their stretched copies).
+//
+// Everything is drawn in the world's screen pixels (World::screen), which the cameras and
+// the interface's layout read. The picture itself may be drawn into fewer pixels
+// (setDivisor, DrawScale.h): the calls are scaled down as they are made, and the smaller
+// picture is scaled up to the output by whole pixels, nearest-neighbour. Where the
+// output itself is smaller than the screen (a browser's canvas the page scales up), the
+// calls go straight to it; elsewhere into a texture of the drawn size, copied up at show().
 #pragma once
 
 #include <string>
@@ -62,6 +69,16 @@ public:
     void drawWorld(World& world);
 
     SDL_Renderer* sdl() const { return sdl_; }
+
+    // The screen everything is drawn in: the world's, as of the last drawWorld (before
+    // the first, the output's).
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+    // Screen pixels per drawn pixel from the next drawWorld on (1: every pixel drawn).
+    void setDivisor(int divisor) { divisor_ = divisor < 1 ? 1 : divisor; }
+    // The size of the picture as drawn, before it is scaled up to the output.
+    int drawnWidth() const { return drawnW_; }
+    int drawnHeight() const { return drawnH_; }
 
     // What the world and the painter draw goes through these, so that a frame's drawing
     // can be held back (below). A fill whose alpha is 255 is copied, not blended.
@@ -120,6 +137,9 @@ public:
     // What is drawn stays the same: a picture that cannot be read is left to texture(),
     // which reports it. For a platform where decoding on first use costs a visible frame.
     bool loadAhead(World& world);
+    // Files have arrived in content/sprites since the list was made (content that comes
+    // after start-up): the next loadAhead lists the folder again.
+    void listAheadAgain() { relist_ = true; }
 
 private:
     struct Item {
@@ -136,6 +156,10 @@ private:
         float pixelsPerUnit;
     };
 
+    // Where this frame's calls are drawn and how they are scaled there.
+    void placeDrawing();
+    void bindBuffer();   // the calls go to the buffer texture, when there is one
+    void showBuffer();   // the buffer scaled up to the output
     void collect(World& world);
     int layerOf(World& world, const std::string& name);
     void drawItem(World& world, const Item& item, const Projection& p);
@@ -163,6 +187,7 @@ private:
     std::unordered_map<std::string, SDL_Texture*> loadedAhead_;  // until a sheet asks for one
     std::vector<std::string> aheadQueue_;                        // files, the next one last
     bool aheadListed_ = false;
+    bool relist_ = false;
     bool releasePending_ = false;  // the scene changed since the last drawWorld
     std::unordered_set<std::string> interfaceFiles_;  // kept across scenes
     std::unordered_set<std::string> unknownLayers_;  // reported once each
@@ -195,6 +220,11 @@ private:
         bool opaque = false;                       // every pixel of full alpha
     };
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
+    int screenW_ = 0, screenH_ = 0;
+    int divisor_ = 1;
+    int drawnW_ = 0, drawnH_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;  // drawn pixels per screen pixel
+    SDL_Texture* buffer_ = nullptr;  // the smaller picture, when the output is not it
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the copies gathered so far
     float batchWidth_ = 1, batchHeight_ = 1;  // its size in pixels
     std::vector<SDL_Vertex> batchVertices_;

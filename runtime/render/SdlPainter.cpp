@@ -54,17 +54,10 @@ SdlPainter::~SdlPainter() {
     if (font_.texture) SDL_DestroyTexture(font_.texture);
 }
 
-int SdlPainter::width() const {
-    int w = 0;
-    SDL_GetRendererOutputSize(renderer_.sdl(), &w, nullptr);
-    return w;
-}
+// The screen's pixels, whatever the picture is drawn in (Renderer::setDivisor).
+int SdlPainter::width() const { return renderer_.screenWidth(); }
 
-int SdlPainter::height() const {
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_.sdl(), nullptr, &h);
-    return h;
-}
+int SdlPainter::height() const { return renderer_.screenHeight(); }
 
 void SdlPainter::fill(RectF dst, Color color) {
     SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
@@ -200,6 +193,7 @@ void SdlPainter::text(std::string_view text, RectF dst, float pixelHeight, float
             x += advance;
         }
         start = end + 1;
+        y += lineHeight;
     }
 }
 

@@ -171,4 +171,44 @@ std::string describeError(int err) {
     return std::generic_category().message(err);
 }
 
+bool replaceFile(FileOps& files, const std::string& path, std::string_view bytes, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
+    auto failed = [&](const char* step, int err) {
+        error = std::string("cannot ") + step + " '" + (std::string_view(step) == "rename" ? path : tmp) +
+                "': " + describeError(err);
+        return false;
+    };
+    if (int err = files.remove(tmp); err != 0 && err != ENOENT) return failed("remove", err);
+    FileHandle handle = kNoFile;
+    if (int err = files.createNew(tmp, handle)) return failed("create", err);
+    int err = 0;
+    for (std::size_t done = 0; err == 0 && done < bytes.size();) {
+        std::size_t written = 0;
+        err = files.write(handle, bytes.substr(done), written);
+        done += written;
+    }
+    if (err == 0) err = files.sync(handle);
+    if (int closed = files.close(handle); err == 0) err = closed;
+    if (err == 0 && (err = files.rename(tmp, path)) != 0) {
+        files.remove(tmp);
+        return failed("rename", err);
+    }
+    if (err != 0) {
+        files.remove(tmp);
+        return failed("write", err);
+    }
+    files.syncDir(dir);  // the file is in place; this only makes the rename last through a power cut
+    return true;
+}
+
+int makeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) return 0;
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST) return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    return err;
+}
+
 }  // namespace rt

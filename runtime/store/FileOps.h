@@ -72,4 +72,13 @@ FileOps& systemFileOps();
 // "No space left on device" for ENOSPC, for warnings.
 std::string describeError(int err);
 
+// Writes `bytes` as the whole of `path` the way the store writes its file: into a temp file
+// made anew beside it (whatever was at that name is removed first, never followed), synced,
+// renamed over `path`, the folder synced. On failure `path` is as it was and `error` says why.
+bool replaceFile(FileOps& files, const std::string& path, std::string_view bytes, std::string& error);
+
+// Makes the folder `path` (mode 0700) unless a folder is there already: 0 or an errno
+// value (ENOTDIR when something else is).
+int makeFolder(const std::string& path);
+
 }  // namespace rt

@@ -41,6 +41,8 @@
 
 #include "runtime/store/Store.h"
 
+#include "runtime/store/SafeWrite.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -54,17 +56,13 @@ namespace {
 
 // Give up looking for a free `.unreadable.N` name after this many.
 constexpr int kMaxKeptFiles = 1000;
-// And for a temp file's name: past a folder at `.tmp` the next one is free.
-constexpr int kMaxTempNames = 10;
 
 std::string directoryOf(const std::string& path) {
     std::string dir = std::filesystem::path(path).parent_path().string();
     return dir.empty() ? "." : dir;
 }
 
-std::string failed(const std::string& what, const std::string& file, int err) {
-    return what + " '" + file + "' failed (" + describeError(err) + ")";
-}
+std::string failed(const std::string& what, const std::string& file, int err) { return fileStepFailed(what, file, err); }
 
 }  // namespace
 
@@ -86,6 +84,8 @@ void Store::warn(const std::string& message) const {
 }
 
 // ---- values -------------------------------------------------------------------------
+
+bool Store::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 float Store::getFloat(std::string_view key) const {
     const auto it = values_.find(key);
@@ -321,22 +321,6 @@ bool Store::moveAside(const std::string& file, bool& pending, std::string& failu
     return false;
 }
 
-bool Store::createTemp(std::string& tmp, FileHandle& handle, std::string& failure) {
-    const std::string base = tempPath();
-    int err = 0;
-    for (int n = 0; n < kMaxTempNames; ++n) {
-        tmp = n == 0 ? base : base + '.' + std::to_string(n);
-        // Whatever is at the name (a killed run's leftover, a link) goes first: unlinking
-        // takes a link itself, never what it leads to, and the file is then made anew, so
-        // the bytes land in a file of this folder that nothing else can have opened.
-        files_.remove(tmp);
-        err = files_.createNew(tmp, handle);
-        if (err != EEXIST) break;  // EEXIST: what is there could not be removed (a folder)
-    }
-    if (err != 0) failure = failed("creating", tmp, err);
-    return err == 0;
-}
-
 bool Store::writeTemp(std::string& tmp, std::string& failure) {
     const std::string bytes = storefile::encode(values_);
     // A larger file would be refused at the next start.
@@ -345,26 +329,7 @@ bool Store::writeTemp(std::string& tmp, std::string& failure) {
                   std::to_string(storefile::kMaxFileBytes) + " a progress file may hold";
         return false;
     }
-    FileHandle handle = kNoFile;
-    if (!createTemp(tmp, handle, failure)) return false;
-    int err = 0;
-    for (std::string_view rest = bytes; !rest.empty() && err == 0;) {
-        std::size_t written = 0;
-        err = files_.write(handle, rest, written);
-        if (err == 0 && written == 0) err = EIO;  // no progress: do not spin
-        if (err == 0) rest.remove_prefix(std::min(written, rest.size()));
-    }
-    if (err != 0) {
-        failure = failed("writing", tmp, err);
-    } else if ((err = files_.sync(handle)) != 0) {
-        failure = failed("flushing to disk", tmp, err);
-    }
-    const int closeErr = files_.close(handle);
-    if (err == 0 && closeErr != 0) {
-        err = closeErr;
-        failure = failed("closing", tmp, err);
-    }
-    return err == 0;
+    return writeTempFile(files_, tempPath(), bytes, tmp, failure);
 }
 
 bool Store::writeFiles(std::string& failure) {

@@ -40,6 +40,9 @@ public:
     // game plays on, from the backup when that is good.
     LoadResult open(const std::string& path);
 
+    // Whether the key was ever written, whatever its type: for a setting whose missing
+    // value is not 0.
+    bool has(std::string_view key) const;
     // A key never written, or written with another type, reads as 0, 0.0f or "".
     float getFloat(std::string_view key) const;
     int getInt(std::string_view key) const;
@@ -80,7 +83,6 @@ private:
     bool writeOut();
     bool moveAside(const std::string& file, bool& pending, std::string& failure);
     bool writeFiles(std::string& failure);
-    bool createTemp(std::string& tmp, FileHandle& handle, std::string& failure);
     bool writeTemp(std::string& tmp, std::string& failure);
     void warn(const std::string& message) const;
     void takeLock();

@@ -229,6 +229,11 @@ bool decode(std::string_view bytes, StoreValues& out, std::string& problem) {
         problem = "broken JSON";
         return false;
     }
+    return fromJson(j, out, problem);
+}
+
+bool fromJson(const json& j, StoreValues& out, std::string& problem) {
+    out.clear();
     if (!j.is_object()) {
         problem = "unexpected contents: not a JSON object";
         return false;

@@ -53,6 +53,8 @@ bool decode(std::string_view bytes, StoreValues& out, std::string& problem);
 
 // The same shape as the payload, for state dumps: {"key": {"int": 2}, ...}.
 nlohmann::json toJson(const StoreValues& values);
+// And back, as decode() reads the payload: false, with `out` empty, for anything else.
+bool fromJson(const nlohmann::json& j, StoreValues& out, std::string& problem);
 
 }  // namespace storefile
 }  // namespace rt

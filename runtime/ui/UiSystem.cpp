@@ -79,7 +79,9 @@ Vec2 centre(RectF r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 float gap(RectF a, RectF b) {
     float dx = std::max({0.0f, b.x - (a.x + a.w), a.x - (b.x + b.w)});
     float dy = std::max({0.0f, b.y - (a.y + a.h), a.y - (b.y + b.h)});
-    return std::hypot(dx, dy);
+    // Not std::hypot, which the C libraries round differently: the squares of floats are
+    // exact in double, so this rounds only twice, the same in every build.
+    return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
 void drawWidget(Painter& painter, SpriteCatalog& sprites, const Component& c, RectF r, float scale) {
@@ -448,8 +450,12 @@ void UiSystem::cancelPointers() {
     }
 }
 
-bool UiSystem::clickPauseControl() {
-    auto* button = static_cast<Button*>(findButton(world_, [](const Button& b) { return b.pauseControl; }).getBase());
+bool UiSystem::clickPauseControl() { return clickControl([](const Button& b) { return b.pauseControl; }); }
+
+bool UiSystem::clickRestartControl() { return clickControl([](const Button& b) { return b.restartControl; }); }
+
+bool UiSystem::clickControl(bool (*wanted)(const Button&)) {
+    auto* button = static_cast<Button*>(findButton(world_, wanted).getBase());
     if (!button) return false;
     worked(*button, WidgetUse::Click);
     button->click();

@@ -38,6 +38,7 @@ union SDL_Event;
 
 namespace rt {
 
+class Button;
 class Canvas;
 class Component;
 class GameObject;
@@ -118,6 +119,8 @@ public:
     // Clicks the scene's pause control (the first active Button with pauseControl set)
     // as its device key does, telling the observer; false when the scene has none.
     bool clickPauseControl();
+    // The same for the restart control (an active Button with restartControl set).
+    bool clickRestartControl();
 
     // The game losing focus: a window's focus, a phone's app going to the background, a
     // hidden web page, from the devices (runtime/host/Devices.h) and the headless
@@ -130,6 +133,9 @@ public:
     void focusGained() { away_ = false; }
 
 private:
+    // Clicks the first active Button that passes the test, telling the observer.
+    bool clickControl(bool (*wanted)(const Button&));
+
     // An object of a shown layer, in drawing order.
     struct Item {
         GameObject* object;

@@ -89,6 +89,9 @@ public:
     // The keyboard's and gamepad's jump keys press this button (the on-screen jump
     // control), so every device jumps the same way.
     bool jumpControl = false;
+    // The scene's restart control: the keyboard's and gamepad's restart keys click it
+    // while no menu has the keys. Set by code only, so it is no part of a scene's state.
+    bool restartControl = false;
     std::string sprite;
     std::string pressedSprite;  // while held; empty: the sprite
     Color tint;

@@ -120,9 +120,12 @@ TEST_F(CommandLineTest, TheFirstModeAskedForWins) {
         {{"--headless", "--tiled-types", "out"}, mirage::Mode::TiledTypes},
         {{"--watch", "b.run", "--verify", "a.run", "--headless"}, mirage::Mode::Verify},
         {{"--headless", "--scene", "Demo", "--watch", "b.run"}, mirage::Mode::Watch},
+        {{"--headless", "--scene", "Demo", "--export", "p.json"}, mirage::Mode::Export},
+        {{"--import", "p.json"}, mirage::Mode::Play},
         {{"--headless", "--scene", "Demo", "--run-out", "a.run"}, mirage::Mode::Headless},
         {{"--scene", "Demo", "--headless"}, mirage::Mode::Headless},
         {{"--scene", "Demo", "--record", "r.txt"}, mirage::Mode::Play},
+        {{"--race", "a.run"}, mirage::Mode::Play},
         // Outside a window --record and --input go together: a replay that is recorded again.
         {{"--headless", "--scene", "Demo", "--record", "r.txt", "--input", "i.txt"}, mirage::Mode::Headless},
     };
@@ -173,6 +176,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {{"--autoplay", "--jump", "3", "4"}, "4"},
         // Options and their company.
         {{"--jump", "3"}, "--jump requires --autoplay"},
+        {{"--import", "p.json", "--headless", "--scene", "Demo"}, "--import shows the file in the game's window"},
+        {{"--import", "p.json", "--export", "q.json"}, "--import shows the file in the game's window"},
         {{"--input", ""}, "--input: an empty path names no file"},
         {{"--record", ""}, "--record: an empty path names no file"},
         {{"--headless", "--scene", "Demo", "--dump", ""}, "--dump: an empty path names no file"},
@@ -181,6 +186,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
         {{"--tiled-types", ""}, "--tiled-types: an empty path names no file"},
         {{"--verify", ""}, "--verify: an empty path names no file"},
         {{"--watch", ""}, "--watch: an empty path names no file"},
+        {{"--race", "a.run", "--headless", "--scene", "Game1"}, "--race plays in a window: leave out --headless"},
+        {{"--race", "a.run", "--record", "r.txt"}, "--race keeps the level's runs, which --record cannot do"},
         {{"--headless", "--scene", "Demo", "--run-out", ""}, "--run-out: an empty path names no file"},
         {{"--scene", "Demo", "--run-out", "a.run"}, "--run-out writes a headless run: add --headless"},
         {{"--bogus"}, "--bogus"},

@@ -166,3 +166,30 @@ TEST_F(Recording, AxesAreWrittenAsTheGameReadsThemUnderAMenu) {
 }
 
 }  // namespace
+
+// A level's run in play restarts the recording: frame 0 again, with what is held then
+// and the screen it starts on; a resized screen is a command that a script replays.
+TEST_F(Recording, RestartsFromFrameZeroWithWhatIsHeldAndNotesTheScreen) {
+    rt::InputRecorder recorder(w.world(), {"B"});
+    using Source = rt::Input::Source;
+    input().setAxis("Horizontal", 1, Source::Keyboard);
+    input().keyDown("B");
+    recorder.frameStarts();
+    recorder.frameStarts();
+    w.world().setScreen(1280, 720);
+    recorder.restart();
+    recorder.frameStarts();
+    w.world().setScreen(720, 1280);
+    recorder.frameStarts();
+    EXPECT_EQ(recorder.text(),
+              "0 keydown B\n"
+              "0 axis Horizontal 1\n"
+              "1 screen 720x1280\n");
+    rt::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(recorder.text(), "recorded", error)) << error;
+    w.world().setScreen(1280, 720);
+    script.apply(w.world(), 1, [](const SDL_Event&) {});
+    EXPECT_EQ(w.world().screen().width, 720);
+    EXPECT_EQ(w.world().screen().height, 1280);
+}

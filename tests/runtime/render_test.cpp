@@ -18,6 +18,7 @@
 #include "runtime/host/Engine.h"
 #include "runtime/physics/Body.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/DrawScale.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SdlPainter.h"
@@ -366,6 +367,79 @@ TEST(Render, TintMultipliesAndItsAlphaBlendsOverWhatIsBelow) {
     EXPECT_NEAR(c.r, 128, 2);
     EXPECT_EQ(c.g, 0);
     EXPECT_NEAR(c.b, 127, 2);
+}
+
+// The window's rule for how finely to draw (rt::drawDivisor), with the game's 320 lines
+// of art: never finer than a point, never more than 1080 lines, never an art pixel
+// below one drawn pixel.
+TEST(Render, TheDrawDivisorKeepsWhatTheArtNeeds) {
+    const rt::DrawScale art{.artLines = 320};
+    struct Case {
+        const char* what;
+        int width, height;
+        float pixelsPerPoint;
+        int divisor, drawnWidth, drawnHeight;
+    } cases[] = {
+        {"a 1080p monitor", 1920, 1080, 1, 1, 1920, 1080},
+        {"a phone held sideways at three pixels per point", 2532, 1170, 3, 3, 844, 390},
+        {"the phone upright", 1170, 2532, 3, 3, 390, 844},
+        {"a phone at 2.75 pixels per point", 2400, 1080, 2.75f, 2, 1200, 540},
+        {"a tiny window", 320, 180, 1, 1, 320, 180},
+        {"a 4K monitor", 3840, 2160, 1, 2, 1920, 1080},
+        {"a 4K monitor at two pixels per point", 3840, 2160, 2, 2, 1920, 1080},
+        {"an 8K monitor", 7680, 4320, 1, 4, 1920, 1080},
+        {"a dense but short screen: art pixels stay whole", 1920, 500, 4, 1, 1920, 500},
+        {"an odd size rounds up", 2533, 1171, 3, 3, 845, 391},
+        {"a minimised window", 1000, 0, 1, 1, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        const int d = rt::drawDivisor(c.width, c.height, c.pixelsPerPoint, art);
+        EXPECT_EQ(d, c.divisor) << c.what;
+        EXPECT_EQ(rt::drawnPixels(c.width, d), c.drawnWidth) << c.what;
+        EXPECT_EQ(rt::drawnPixels(c.height, d), c.drawnHeight) << c.what;
+    }
+}
+
+// Drawn at a half or a quarter of the screen's pixels into the renderer's own buffer,
+// the picture is scaled up by whole pixels: where the art's edges fall on whole drawn
+// pixels it is the full picture, pixel for pixel, with the software renderer's own
+// stretched copies and with gathered copies alike; a repeated frame is not drawn again.
+TEST(Render, ADivisorDrawsFewerPixelsAndScalesThePictureUp) {
+    for (bool gather : {false, true}) {
+        RenderWorld w;
+        w.gather = gather;
+        // Edges on multiples of four screen pixels (eight to a unit).
+        w.start(spriteObject("ground", "\"position\": [0, -3]", R"("sprite": "test/tile", "drawMode": "tiled", "size": [10, 1])") +
+                "," + spriteObject("red", "\"position\": [0, 0]", "\"sprite\": \"test/red\"") + "," +
+                spriteObject("blue", "\"position\": [0.5, 0.5]", "\"sprite\": \"test/blue\""));
+        std::vector<Rgba> full;
+        rt::Renderer& r = w.renderer();
+        r.setHeldBack(true);
+        auto frame = [&] {
+            r.drawWorld(w.world());
+            const bool drawn = r.show(false);
+            w.flush();
+            return drawn;
+        };
+        frame();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) full.push_back(w.pixel(x, y));
+        for (int divisor : {2, 4}) {
+            r.setDivisor(divisor);
+            EXPECT_TRUE(frame()) << "a new scale draws";
+            EXPECT_EQ(r.drawnWidth(), 64 / divisor);
+            EXPECT_EQ(r.drawnHeight(), 64 / divisor);
+            EXPECT_EQ(r.screenWidth(), 64) << "the screen stays the world's";
+            int differing = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) differing += !(w.pixel(x, y) == full[static_cast<size_t>(y * 64 + x)]);
+            EXPECT_EQ(differing, 0) << "divisor " << divisor << (gather ? ", gathered" : "");
+            EXPECT_FALSE(frame()) << "the same picture again is not drawn";
+        }
+        r.setDivisor(1);
+        EXPECT_TRUE(frame());
+        EXPECT_EQ(r.drawnWidth(), 64);
+    }
 }
 
 TEST(Render, GatheredCopiesOfOneTextureAreOneCallAndKeepTheirOrderAcrossTextures) {

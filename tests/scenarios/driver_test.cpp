@@ -33,6 +33,7 @@ struct DriverRun {
     std::map<int, std::vector<SDL_Event>> events;
     std::vector<SDL_Event> queue;
     int presents = 0, toggles = 0;
+    double seconds = 1.0 / 60;  // each display frame's, on the platform's clock
     rt::FrameDriver driver{game.engine(), platform()};
 
     rt::FrameDriver::Platform platform() {
@@ -45,7 +46,7 @@ struct DriverRun {
         };
         p.present = [this] { ++presents; };
         p.toggleFullscreen = [this] { ++toggles; };
-        p.clock = [] { return 0.05; };
+        p.clock = [this] { return seconds; };
         return p;
     }
     // Calls runOneFrame `calls` times; what each returned.
@@ -85,14 +86,41 @@ TEST(FrameDriver, StopsAfterItsLastFrameAndThenRunsNoMore) {
     }
 }
 
-TEST(FrameDriver, EachFrameCountsThePlatformClockUnlessTheTimeIsFixed) {
-    for (bool fixed : {false, true}) {
+// Each world frame counts the frame time, however long the display frame took; a display
+// frame with no world frame due reads no events but is still shown.
+TEST(FrameDriver, TheDisplaysClockDecidesTheWorldFramesEachCountingTheFrameTime) {
+    struct Case {
+        double hz;
+        int calls, frames;
+    } cases[] = {{60, 6, 6}, {120, 6, 3}, {30, 6, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hz);
         DriverRun run;
-        run.driver.setFrameTime(0.02, fixed);
+        run.seconds = 1.0 / c.hz;
+        run.driver.setFrameTime(0.02);
+        run.seconds *= 0.02 * 60;  // the same display, for frames of 0.02 s
         const float before = run.game.world().timeSinceStart();
-        run.calls(4);
-        EXPECT_NEAR(run.game.world().timeSinceStart() - before, fixed ? 0.08 : 0.2, 1e-5) << fixed;
+        run.calls(c.calls);
+        EXPECT_EQ(run.driver.frames(), c.frames);
+        EXPECT_EQ(run.game.world().frameCount(), c.frames);
+        EXPECT_NEAR(run.game.world().timeSinceStart() - before, 0.02 * c.frames, 1e-5);
+        EXPECT_EQ(run.presents, c.calls) << "every display frame is shown";
     }
+}
+
+TEST(FrameDriver, ADisplayFrameWithNoWorldFrameDueLeavesItsEventsForTheNext) {
+    DriverRun run;
+    run.seconds = 1.0 / 120;
+    EXPECT_TRUE(run.game.world().scenes().loadNow(run.game.world(), "Menu"));
+    std::vector<int> frames;
+    for (int i = 0; i < 6; ++i) {
+        run.queue = {key(SDLK_F11)};
+        run.driver.runOneFrame();
+        frames.push_back(run.driver.frames());
+    }
+    // The first display frame runs one at once, then every other one runs one.
+    EXPECT_EQ(frames, (std::vector<int>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(run.toggles, 3) << "events are read only in display frames that run the world";
 }
 
 TEST(FrameDriver, TheWindowsFullScreenKeysToggleOncePerPress) {

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Runs.h"
 #include "game/GameClasses.h"
 #include "game/frame/Simulation.h"
+#include "game/frame/Vocabulary.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/ClassInfo.h"
 
@@ -142,7 +144,7 @@ TEST_F(EditedRun, ABrokenFileIsRefusedWithItsNameAndLine) {
     replaceLine("frames ", "frames 5013x");
     std::string message;
     EXPECT_EQ(verify(message), 2);
-    EXPECT_NE(message.find("edited.run: line 9: 'frames' is a whole number"), std::string::npos) << message;
+    EXPECT_NE(message.find("edited.run: line 10: 'frames' is a whole number"), std::string::npos) << message;
 }
 
 // A bot's run, made into a run file and checked: the bot's input is kept in frame order,
@@ -169,6 +171,30 @@ TEST_F(EditedRun, DeathsAreCountedOnceEach) {
     const rt::Run run = madeRun(options, "deaths.run");
     ASSERT_EQ(run.outcome.size(), 5u);
     EXPECT_EQ(run.outcome[4], (rt::RunCount{"deaths", 2}));
+}
+
+// The hero turned round fires shots turned by 180 degrees, which read back as exactly 180
+// (the C library's sine of pi is not 0, and they read -180), and the run reproduces.
+// scripts/test-builds holds such shots to the same bits in every build: the soldiers of
+// the levels' recorded runs fire them.
+TEST_F(EditedRun, AShotFiredLeftReproduces) {
+    rt::HeadlessOptions options;
+    options.scene = "Game1";
+    options.frames = 260;
+    options.inputText = "0 axis Horizontal 1\n100 axis Horizontal -1\n";
+    int halfTurned = 0, shots = 0;
+    options.driver = [&](rt::World& world, int frame) {
+        std::vector<rt::ObjectRef> found;
+        world.findAllWithTag(tag::Bullet1, found);
+        for (const rt::ObjectRef& shot : found) {
+            ++shots;
+            if (shot->rotation().z == 180 && shot->worldAngle() == 180) ++halfTurned;
+        }
+        return frame >= 160 && frame % 20 == 0 ? std::string("key B") : std::string();
+    };
+    madeRun(options, "left.run");
+    EXPECT_GT(shots, 0);
+    EXPECT_EQ(halfTurned, shots);
 }
 
 TEST(RunObserver, LeavesTheRunAsItIs) {

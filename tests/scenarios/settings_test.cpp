@@ -103,6 +103,25 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
         keys.tap("Return");
         EXPECT_FLOAT_EQ(play.store().getFloat(key::leftHanded), 1);
         keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Full Resolution");
+        keys.tap("Return");
+        EXPECT_FLOAT_EQ(play.store().getFloat(key::resolution), 1) << "every pixel drawn";
+        keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Speedrun Clock") << "the racing row, under the switches above";
+        EXPECT_FALSE(switchOn(play, "Speedrun Clock")) << "off by default";
+        keys.tap("Return");
+        EXPECT_FLOAT_EQ(play.store().getFloat(key::speedrunClock), 1);
+        keys.tap("Right");
+        EXPECT_EQ(keys.focused(), "Ghost");
+        EXPECT_TRUE(switchOn(play, "Ghost")) << "the ghost is shown until the player says otherwise";
+        keys.tap("Return");
+        EXPECT_TRUE(play.store().has(key::ghost));
+        EXPECT_FLOAT_EQ(play.store().getFloat(key::ghost), 0);
+        keys.tap("Down");
+        EXPECT_EQ(keys.focused(), "Settings Back");
+        keys.tap("Left");
+        EXPECT_EQ(keys.focused(), "Progress Open") << "the title menu's settings move progress to another device";
+        keys.tap("Right");
         EXPECT_EQ(keys.focused(), "Settings Back");
 
         ASSERT_TRUE(play.world().system<rt::UiSystem>().clickPauseControl()) << "the pause keys go back";
@@ -127,6 +146,8 @@ TEST(Settings, TheMenuOpensThemAndKeysWorkEveryOne) {
     EXPECT_NEAR(sliderValue(play, "Touch Size"), 0.1f, 1e-5);
     EXPECT_NEAR(sliderValue(play, "Touch Opacity"), -0.1f, 1e-5);
     EXPECT_TRUE(switchOn(play, "Left Handed"));
+    EXPECT_TRUE(switchOn(play, "Speedrun Clock"));
+    EXPECT_FALSE(switchOn(play, "Ghost"));
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".bak");
 }

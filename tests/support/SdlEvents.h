@@ -37,6 +37,19 @@ inline SDL_Event mouse(rt::RectF on, bool down) {
     return e;
 }
 
+// A finger (touch 1, finger 1) going down (or up) at the middle of a rectangle of a
+// screen `width` by `height` pixels, in the touch's own coordinates (0 to 1).
+inline SDL_Event finger(rt::RectF on, int width, int height, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = (on.x + on.w / 2) / static_cast<float>(width);
+    e.tfinger.y = (on.y + on.h / 2) / static_cast<float>(height);
+    e.tfinger.pressure = 1;
+    return e;
+}
+
 // The first gamepad's (instance 0's) left stick moved across to a raw value.
 inline SDL_Event stick(Sint16 x) {
     SDL_Event e{};

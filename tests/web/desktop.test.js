@@ -31,12 +31,20 @@ describe('in a desktop window', { timeout: 600000 }, () => {
   });
 
   it('follows a change of the device pixel ratio alone (a window moved to another screen)', async () => {
-    const size = () => page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+    // The game's screen is the device's pixels; the canvas holds those it draws (every
+    // one at a pixel per CSS pixel, half of them each way at two).
+    const sizes = () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const st = window.mirageState();
+      return { screen: st.screen.join('x'), canvas: `${c.width}x${c.height}` };
+    });
     for (const ratio of [2, 1]) {
       await page.setViewport({ ...S.DESKTOP, deviceScaleFactor: ratio });
-      const want = `${S.DESKTOP.width * ratio}x${S.DESKTOP.height * ratio}`;
-      await page.waitForFunction((w) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === w; },
-        {}, want).catch(async () => assert.fail(`at ${ratio}: ${await size()}, not ${want}`));
+      const want = { screen: `${S.DESKTOP.width * ratio}x${S.DESKTOP.height * ratio}`, canvas: `${S.DESKTOP.width}x${S.DESKTOP.height}` };
+      await page.waitForFunction((w) => {
+        const c = document.getElementById('canvas');
+        return window.mirageState().screen.join('x') === w.screen && `${c.width}x${c.height}` === w.canvas;
+      }, {}, want).catch(async () => assert.fail(`at ${ratio}: ${JSON.stringify(await sizes())}, not ${JSON.stringify(want)}`));
     }
   });
 
@@ -114,9 +122,8 @@ describe('in a desktop window', { timeout: 600000 }, () => {
     for (const c of cases) {
       await page.setViewport(c.viewport);
       await S.waitForState(page, (st) => st.frames > 0, `${c.what}: the game running`);
-      const canvas = `${c.viewport.width * c.viewport.deviceScaleFactor}x${c.viewport.height * c.viewport.deviceScaleFactor}`;
-      await page.waitForFunction((want) => { const e = document.getElementById('canvas'); return `${e.width}x${e.height}` === want; },
-        {}, canvas);
+      const screen = `${c.viewport.width * c.viewport.deviceScaleFactor}x${c.viewport.height * c.viewport.deviceScaleFactor}`;
+      await page.waitForFunction((want) => window.mirageState().screen.join('x') === want, {}, screen);
       await S.waitFrames(page, 3);
       // The top left corner: no button there on the menu nor on the pause screen.
       if (c.input === 'key') await page.keyboard.press('Shift');

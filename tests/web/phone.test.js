@@ -54,7 +54,9 @@ describe('on a phone', { timeout: 1200000 }, () => {
       rendering: getComputedStyle(c).imageRendering, touch: getComputedStyle(c).touchAction,
     }));
     assert.deepEqual([canvas.cssW, canvas.cssH], [S.PHONE.width, S.PHONE.height], 'the canvas fills the screen');
-    assert.deepEqual([canvas.w, canvas.h], [S.PHONE.width * 3, S.PHONE.height * 3], 'the canvas draws at the device pixel ratio');
+    assert.deepEqual([canvas.w, canvas.h], [S.PHONE.width, S.PHONE.height],
+      'the canvas holds the pixels the art needs: one per CSS pixel at three device pixels each');
+    assert.deepEqual((await S.state(page)).screen, [S.PHONE.width * 3, S.PHONE.height * 3], 'the game\'s screen is the device\'s pixels');
     assert.equal(canvas.rendering, 'pixelated');
     assert.equal(canvas.touch, 'none');
     // Nothing to scroll, zoom, select or pull to refresh.
@@ -131,15 +133,26 @@ describe('on a phone', { timeout: 1200000 }, () => {
     assert.equal((await S.state(page)).timeScale, 1);
     await page.setViewport({ ...S.PHONE, width: S.PHONE.height, height: S.PHONE.width, isLandscape: false });
     await S.waitForState(page, (s) => s.timeScale === 0 && s.turnHint, 'the level paused under the hint');
-    // The canvas follows the rotation, at the device's pixels both ways.
-    const canvasSize = () => page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+    // The game's screen follows the rotation at the device's pixels both ways, and the
+    // canvas at the pixels the game draws (a third of them each way at three per CSS pixel).
     const dpr = S.PHONE.deviceScaleFactor;
-    await page.waitForFunction((want) => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}` === want; },
-      {}, `${S.PHONE.height * dpr}x${S.PHONE.width * dpr}`).catch(async () => assert.fail(`upright canvas ${await canvasSize()}`));
+    const sizes = () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const st = window.mirageState();
+      return { canvas: `${c.width}x${c.height}`, drawn: st.drawn.join('x'), screen: st.screen.join('x') };
+    });
+    const upright = { canvas: `${S.PHONE.height}x${S.PHONE.width}`, drawn: `${S.PHONE.height}x${S.PHONE.width}`,
+      screen: `${S.PHONE.height * dpr}x${S.PHONE.width * dpr}` };
+    await page.waitForFunction((want) => {
+      const c = document.getElementById('canvas');
+      const st = window.mirageState();
+      return `${c.width}x${c.height}` === want.canvas && st.drawn.join('x') === want.drawn && st.screen.join('x') === want.screen;
+    }, {}, upright).catch(async () => assert.fail(`upright: ${JSON.stringify(await sizes())}`));
     await page.setViewport(S.PHONE);
     await S.waitForState(page, (st) => !st.turnHint, 'the hint gone');
     const s = await S.waitFrames(page, 5);
-    assert.equal(await canvasSize(), `${S.PHONE.width * dpr}x${S.PHONE.height * dpr}`);
+    assert.deepEqual(await sizes(), { canvas: `${S.PHONE.width}x${S.PHONE.height}`, drawn: `${S.PHONE.width}x${S.PHONE.height}`,
+      screen: `${S.PHONE.width * dpr}x${S.PHONE.height * dpr}` });
     assert.equal(s.timeScale, 0, 'the level waits for the player to resume');
     // The pause screen's resume button, touched like a player would.
     await tap(await at('Resume Button'));

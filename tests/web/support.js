@@ -40,11 +40,17 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.json': 'application/json',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream',
+  '.pack': 'application/octet-stream',
 };
+
+// The compressed copies beside a site's files (scripts/web-compress), best first.
+const COPIES = [['.br', 'br'], ['.gz', 'gzip']];
+const isCopy = (file) => COPIES.some(([suffix]) => file.endsWith(suffix));
 
 // Serves the site folder on 127.0.0.1 at a free port, like any static server would, at
 // `/` or under a folder `base` ("/games/mirage/"); `stop` takes the network away for the
-// offline test.
+// offline test. As scripts/web-serve does, a file goes out as its .br or .gz copy when
+// the browser takes that encoding, with Content-Encoding and Vary: Accept-Encoding.
 async function startServer(root = SITE, base = '/') {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -55,12 +61,18 @@ async function startServer(root = SITE, base = '/') {
     if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
     fs.stat(file, (err, st) => {
       if (err || !st.isFile()) { res.writeHead(404).end('not found'); return; }
-      res.writeHead(200, {
+      const takes = String(req.headers['accept-encoding'] || '').split(',').map((c) => c.trim().split(';')[0]);
+      const copy = COPIES.find(([suffix, coding]) => takes.includes(coding) && fs.existsSync(file + suffix));
+      const sent = copy ? file + copy[0] : file;
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
+        'Content-Length': fs.statSync(sent).size,
         'Cache-Control': 'no-cache',
-      });
-      fs.createReadStream(file).pipe(res);
+        Vary: 'Accept-Encoding',
+      };
+      if (copy) headers['Content-Encoding'] = copy[1];
+      res.writeHead(200, headers);
+      fs.createReadStream(sent).pipe(res);
     });
   });
   server.keepAliveTimeout = 1000;
@@ -257,28 +269,29 @@ async function waitForWidget(page, name) {
 // ------------------------------------------------------------------ touches
 
 // Fingers through the DevTools protocol, so two can be down at once (each keeps its id).
+// A touchStart names every finger down (the new one among them); a touchEnd names the
+// fingers it lifts: Chromium ends those and keeps the others down.
 class Fingers {
   constructor(cdp) {
     this.cdp = cdp;
     this.down = new Map();
   }
-  async send(type) {
-    const touchPoints = [...this.down].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 }));
-    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  static point(id, p) {
+    return { x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 };
   }
   async press(id, p) {
     this.down.set(id, p);
-    await this.send('touchStart');
+    const touchPoints = [...this.down].map(([i, q]) => Fingers.point(i, q));
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
   }
-  // The protocol ends a finger that is missing from the next event's points, and a
-  // touchEnd carries none: lifting one of two fingers is a touchMove of the other.
-  async release(id) {
-    this.down.delete(id);
-    await this.send(this.down.size ? 'touchMove' : 'touchEnd');
+  // Lifts the fingers named; the others stay down.
+  async release(...ids) {
+    const touchPoints = ids.filter((id) => this.down.has(id)).map((id) => Fingers.point(id, this.down.get(id)));
+    for (const id of ids) this.down.delete(id);
+    if (touchPoints.length) await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints });
   }
   async releaseAll() {
-    this.down.clear();
-    await this.send('touchEnd');
+    await this.release(...this.down.keys());
   }
 }
 
@@ -360,7 +373,7 @@ function gzipSizes(root = SITE) {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
       const full = path.join(dir, e.name);
       if (e.isDirectory()) walk(full);
-      else {
+      else if (!isCopy(e.name)) {
         const data = fs.readFileSync(full);
         out.push({ file: path.relative(root, full), bytes: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length });
       }

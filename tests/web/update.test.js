@@ -59,6 +59,8 @@ describe('a new build', { timeout: 600000 }, () => {
     // The next build: one file changed, the worker written again as the build does.
     fs.appendFileSync(path.join(site, 'mirage.js'), '\n' + marker + '\n');
     execFileSync('python3', [path.join(S.REPO, 'web', 'make-sw.py'), site], { stdio: 'ignore' });
+    // The compressed copies the server sends are made again last, as scripts/web does.
+    execFileSync(path.join(S.REPO, 'scripts', 'web-compress'), [site], { stdio: 'ignore' });
     const second = versionOf(site);
     assert.notEqual(second, first, 'a changed file makes a new version');
 

@@ -35,6 +35,7 @@ DARK_BROWN = [0.25, 0.15, 0.1, 1]
 GOLD = [1, 0.86, 0.32, 1]
 SHADOW = [0.3, 0.14, 0.05, 0.75]
 CREAM = [1, 0.95, 0.82, 1]
+WHITE = [1, 1, 1, 1]
 
 
 # The reference pixels across that every menu layer needs, the loading screen's 820-wide
@@ -90,20 +91,20 @@ def call(target, method, arg=None):
 
 
 def button(id_, name, label, icon, r, on_click, on_press=None, label_size=48, **flags):
-    """A pill button with an icon on its left and a label; pressing it clicks."""
+    """A pill button with an icon on its left (none for icon None) and a label; pressing it clicks."""
     b = {"class": "Button", "sprite": "ui/button", "pressedSprite": "ui/button_pressed",
          "onPress": on_press or call("sounds", "SoundButton.PButton"), "onClick": on_click}
     b.update(flags)
     height = r["size"][1]
-    icon_size = int(height * 0.6)
-    return obj(id_, name, [r, b], [
-        obj(id_ + "_icon", "Icon", [
+    icon_size = int(height * 0.6) if icon else 0
+    label_rect = rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(icon_size // 2, 0),
+                      size=(-icon_size if icon else -24, 0))
+    children = [text(id_ + "_label", "Label", label, label_size, DARK_BROWN, label_rect)]
+    if icon:
+        children.insert(0, obj(id_ + "_icon", "Icon", [
             rect(anchor=(0, 0.5), position=(int(height * 0.3), 0), size=(icon_size, icon_size)),
-            {"class": "Image", "sprite": icon, "preserveAspect": True}]),
-        text(id_ + "_label", "Label", label, label_size, DARK_BROWN,
-             rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(icon_size // 2, 0),
-                  size=(-icon_size, 0))),
-    ])
+            {"class": "Image", "sprite": icon, "preserveAspect": True}]))
+    return obj(id_, name, [r, b], children)
 
 
 def loading_layer():
@@ -130,7 +131,8 @@ def loading_manager(menu_panel):
 # id, object name, label, widget (a slider's range and step, or a switch), SettingsPanel
 # method and field. The controls' sliders hold offsets from their own look (0: as made;
 # TouchControlsLook's ranges), so their steps make 5 % of size and 0.1 of opacity; the
-# volumes start full.
+# volumes start full. A row whose field is None is run by a component of its own, named
+# by the method ("Class.Method"), on the widget's object.
 SETTINGS_ROWS = [
     ("music_volume", "Music Volume", "MUSIC", (0, 1, 0.1), "MusicVolume", "musicSlider"),
     ("effects_volume", "Effects Volume", "EFFECTS", (0, 1, 0.1), "EffectsVolume", "effectsSlider"),
@@ -139,6 +141,7 @@ SETTINGS_ROWS = [
     ("touch_size", "Touch Size", "BUTTON SIZE", (-0.25, 0.5, 1 / 15), "TouchSize", "touchSizeSlider"),
     ("touch_opacity", "Touch Opacity", "BUTTON OPACITY", (-0.4, 0.4, 0.125), "TouchOpacity", "touchOpacitySlider"),
     ("left_handed", "Left Handed", "LEFT-HANDED", None, "LeftHanded", "leftHandedSwitch"),
+    ("full_resolution", "Full Resolution", "FULL RESOLUTION", None, "ResolutionSwitch.Full", None),
 ]
 
 
@@ -152,10 +155,12 @@ def settings_screen(opener, order, sounds="sounds"):
     names the scene's SoundButton for the click sound; a level has none."""
     rows, panel = [], {"class": "SettingsPanel", "panel": "settings_screen", "opener": opener}
     for i, (id_, name, label, kind, method, field) in enumerate(SETTINGS_ROWS):
-        y = 300 - 88 * i
+        y = 316 - 76 * i
         rows.append(text(id_ + "_label", name + " Label", label, 44, BROWN,
                          rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(-400, y), size=(440, 60)), align=0))
-        binding = {"target": "settings", "call": "SettingsPanel." + method, "passValue": True}
+        own = field is None
+        binding = {"target": id_ if own else "settings", "call": method if own else "SettingsPanel." + method,
+                   "passValue": True}
         if kind:
             low, high, step = kind
             widget = {"class": "Slider", "trackSprite": "ui/slider_track", "fillSprite": "ui/slider_fill",
@@ -166,9 +171,11 @@ def settings_screen(opener, order, sounds="sounds"):
             widget = {"class": "Toggle", "onSprite": "ui/toggle_on", "offSprite": "ui/toggle_off", "isOn": False,
                       "onChanged": binding}
             size = (152, 76)
+        runner = [{"class": method.split(".")[0]}] if own else []
         rows.append(obj(id_, name, [rect(anchor=(0.5, 0.5), pivot=(0, 0.5), position=(60, y), size=size,
-                                                  padding=16), widget]))
-        panel[field] = id_
+                                                  padding=16), widget, *runner]))
+        if not own:
+            panel[field] = id_
     layer = obj("settings_screen", "Settings Screen",
                 [{"class": "Canvas", "minReferenceWidth": SETTINGS_WIDTH, "order": order, "navigable": True,
                   "firstFocus": SETTINGS_ROWS[0][0]}], [
@@ -251,6 +258,68 @@ def controls_screen(order, sounds="sounds"):
             *bottom,
         ]),
     ], layer="UI", active=False)
+
+
+def progress_screens(settings_layer, order):
+    """Settings -> PROGRESS on the title menu: a button between CONTROLS and BACK at the
+    settings' bottom (the rows above are full), the PROGRESS screen with EXPORT, IMPORT and
+    a line that says what they did, and over everything the panel of a file given, what it
+    holds with IMPORT and CANCEL (game/transfer/ProgressPanel.h). Adds the button to the
+    settings layer; returns (controller, progress layer, import layer)."""
+    def go(method):
+        return call("progress", "ProgressPanel." + method)
+
+    # Three buttons in the bottom row where there were two, each narrower.
+    body = settings_layer["children"][1]["children"]
+    for child, x in zip(body[-2:], (-300, 300)):
+        place = child["components"][0]
+        place["position"], place["size"] = [x, 40], [280, 96]
+        for part in child["children"]:
+            if part["name"] == "Label":
+                part["components"][1]["size"] = 40
+    body[-1:-1] = [
+        button("progress_open", "Progress Open", "PROGRESS", None,
+               rect(anchor=(0.5, 0), position=(0, 40), size=(280, 96), padding=12), go("Open"), label_size=40),
+    ]
+
+    def layer(id_, name, first, children):
+        stem = name.replace(" Screen", "")
+        return obj(id_, name, [{"class": "Canvas", "minReferenceWidth": SETTINGS_WIDTH, "order": order,
+                                "navigable": True, "firstFocus": first}], [
+            obj(id_ + "_shade", stem + " Shade", [rect(**FILL), {"class": "Image", "tint": [0.05, 0.03, 0.1, 0.55]}]),
+            obj(id_ + "_body", stem + " Panel", [rect(size=(940, 960)), {"class": "Image", "sprite": "ui/panel"}],
+                children),
+        ], layer="UI", active=False)
+
+    pill = dict(size=(360, 96), padding=12)
+    progress = layer("progress_screen", "Progress Screen", "progress_export", [
+        text("progress_title", "Progress Title", "PROGRESS", 64, BROWN,
+             rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
+        text("progress_about", "Progress About",
+             "YOUR LEVELS, BEST SCORE AND BEST RUNS AS ONE FILE,\nTO TAKE TO ANOTHER DEVICE.", 32, BROWN,
+             rect(position=(0, 260), size=(860, 110))),
+        button("progress_export", "Progress Export", "EXPORT", None, rect(position=(-200, 110), **pill), go("Export")),
+        button("progress_import", "Progress Import", "IMPORT", None, rect(position=(200, 110), **pill), go("Import")),
+        text("progress_message", "Progress Message", "", 28, DARK_BROWN,
+             rect(pivot=(0.5, 1), position=(0, 20), size=(880, 300))),
+        # Esc, a gamepad's Start and a phone's back key close it too.
+        button("progress_back", "Progress Back", "BACK", "ui/arrow_left",
+               rect(anchor=(0.5, 0), position=(0, 40), **pill), go("Close"), pauseControl=True),
+    ])
+    confirm = layer("import_screen", "Import Screen", "import_yes", [
+        text("import_title", "Import Title", "IMPORT PROGRESS?", 56, BROWN,
+             rect(anchor=(0.5, 1), position=(0, -36), size=(800, 76))),
+        text("import_summary", "Import Summary", "", 32, DARK_BROWN,
+             rect(anchor=(0.5, 1), position=(0, -130), size=(880, 660))),
+        button("import_yes", "Import Yes", "IMPORT", None, rect(anchor=(0.5, 0), position=(-200, 40), **pill),
+               go("ConfirmImport")),
+        button("import_no", "Import No", "CANCEL", None, rect(anchor=(0.5, 0), position=(200, 40), **pill),
+               go("CancelImport"), pauseControl=True),
+    ])
+    confirm["components"][0]["order"] = order + 10  # over whatever screen is up when a file comes
+    panel = {"class": "ProgressPanel", "panel": "progress_screen", "opener": "settings_screen", "menu": "menu_panel",
+             "confirmPanel": "import_screen", "message": "progress_message", "summary": "import_summary"}
+    return obj("progress", "Progress Controller", [panel]), progress, confirm
 
 
 # ---- the world behind the menus -----------------------------------------------------------
@@ -388,10 +457,11 @@ def menu_scene():
     ], layer="UI")
     settings, settings_layer = settings_screen("menu_panel", 20)
     controls_layer = controls_screen(20)
+    progress, progress_layer, import_layer = progress_screens(settings_layer, 20)
     return {"objects": [
         *backdrop(), *audio(), manager, sounds,
         obj("ads", "Banner Ads", [{"class": "AdmobIntegration"}]),
-        ui, settings, settings_layer, controls_layer, loading_layer(),
+        ui, settings, settings_layer, controls_layer, progress, progress_layer, import_layer, loading_layer(),
     ]}
 
 
@@ -451,6 +521,10 @@ def level_card(n, scenes):
     children.append(obj(p + "_finished", f"Level {n} Finished", [
         rect(position=(120, 180), size=(96, 96)), {"class": "Image", "sprite": "ui/result_star", "preserveAspect": True}],
         active=False))
+    # The best time of the runs the game keeps, under the button; empty while there is none.
+    children.append(obj(p + "_best", f"Level {n} Best Time", [
+        rect(position=(0, -240), size=(300, 44)), {"class": "Text", "text": "", "size": 32, "align": 0.5, "color": WHITE},
+        {"class": "LevelBestTime", "level": n, "label": p + "_best"}], outsideSimulation=True))
     components = [rect(position=((n - 1) * CARD_SPACING, 0), size=(320, 440)),
                   {"class": "FinishedMark", "level": n, "mark": p + "_finished"}]
     if n in LOCK_CLASS:
@@ -530,8 +604,25 @@ def credit_scene():
         # Esc, a gamepad's Start and a phone's back key return to the menu as well.
         button("btn_menu", "Menu", "MENU", "ui/icon_menu", rect(position=(0, -340), size=(360, 100), padding=8),
                call("manager", "LevelManager.LoadScene", "Menu"), pauseControl=True),
+        run_result_column(),
     ], layer="UI")
-    return {"objects": [*backdrop(), *audio(), manager, sounds, ui]}
+    run_result = obj("run_result", "Run Result Line", [
+        {"class": "RunResultLine", "shown": ["run_result_group"], "line": "run_time", "shareMessage": "share_message"}],
+        outsideSimulation=True)
+    return {"objects": [*backdrop(), *audio(), manager, sounds, run_result, ui]}
+
+
+def run_result_column():
+    """The last run's time against the best, SHARE and what it did, right of the credits;
+    shown by RunResultLine when the game keeps runs."""
+    share = {"class": "Button", "sprite": "ui/button", "pressedSprite": "ui/button_pressed",
+             "onClick": call("run_result", "RunResultLine.Share")}
+    return obj("run_result_group", "Run Result", [rect(position=(490, 20), size=(360, 300))], [
+        text("run_time", "Run Time", "", 36, WHITE, rect(anchor=(0.5, 1), position=(0, 0), size=(360, 100))),
+        obj("btn_share", "Share", [rect(size=(200, 90), padding=12), share], [
+            text("btn_share_label", "Label", "SHARE", 40, BROWN, rect(size=(180, 60)))]),
+        text("share_message", "Share Message", "", 24, WHITE, rect(anchor=(0.5, 0), position=(0, 0), size=(360, 80))),
+    ], active=False, outsideSimulation=True)
 
 
 def main(argv=None):

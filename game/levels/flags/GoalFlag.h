@@ -28,6 +28,9 @@ public:
 
     // Whether the flag was touched and the win sound is still to come.
     bool isWinSoundDue() { return winSoundDue; }
+    // The player has touched the flag in this run of the level (the store's finished key
+    // may say so of an earlier one).
+    bool reached() const { return reached_; }
 
     rt::ObjectRef healthLayer;
     rt::ObjectRef controlsLayer;
