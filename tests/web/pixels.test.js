@@ -8,8 +8,6 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const S = require('./support');
 
-const screen = { width: S.PHONE.width, height: S.PHONE.height };
-const at = (file, id) => S.widgetCentre(file, id, screen);
 const dpr = S.PHONE.deviceScaleFactor;
 
 // The share of the screenshot's dpr x dpr blocks (on the device pixel grid) whose pixels
@@ -63,11 +61,11 @@ describe('pixels on a phone', { timeout: 600000 }, () => {
     const auto = wholeBlocks(await S.gameShot(page));
     assert.ok(auto > 0.99, `the picture is made of whole ${dpr} x ${dpr} blocks (${(auto * 100).toFixed(1)} % of them)`);
 
-    // The settings button, then the switch on the settings screen: both where a player
-    // sees them, at the game's own layout.
-    await tap(at('scenes/Menu.json', 'btn_settings'));
+    // The settings button, then the switch on the settings screen: both where the game
+    // says it drew them (its layers zoom to a finger's size).
+    await tap(await S.waitForWidget(page, 'Settings'));
     await S.waitFrames(page, 10);
-    await tap(at('scenes/Menu.json', 'full_resolution'));
+    await tap(await S.waitForWidget(page, 'Full Resolution'));
     await S.waitForState(page, (st) => st.store['settings.resolution'] === 1, 'FULL RESOLUTION switched on', { frames: 120 });
     await page.waitForFunction((w, h) => { const c = document.getElementById('canvas'); return c.width === w && c.height === h; },
       {}, S.PHONE.width * dpr, S.PHONE.height * dpr).catch(async () => assert.fail(`full: canvas ${await canvasSize()}`));
@@ -77,22 +75,22 @@ describe('pixels on a phone', { timeout: 600000 }, () => {
     const fine = wholeBlocks(await S.gameShot(page));
     assert.ok(fine < auto, `every device pixel drawn: fewer whole blocks (${(fine * 100).toFixed(1)} %)`);
 
-    await tap(at('scenes/Menu.json', 'full_resolution'));
+    await tap(await S.waitForWidget(page, 'Full Resolution'));
     await S.waitForState(page, (st) => st.store['settings.resolution'] === 0, 'FULL RESOLUTION switched off', { frames: 120 });
     await page.waitForFunction((w) => document.getElementById('canvas').width === w, {}, S.PHONE.width);
-    await tap(at('scenes/Menu.json', 'settings_back'));
+    await tap(await S.waitForWidget(page, 'Settings Back'));
     await S.waitFrames(page, 10);
     assert.deepEqual(errors, []);
   });
 
   it('a still pause screen is drawn once while frames go on', async () => {
-    await tap(at('scenes/Menu.json', 'btn_play'));
+    await tap(await S.waitForWidget(page, 'Play'));
     await S.waitForState(page, (s) => s.scene === 'Game1' && typeof s.x === 'number', 'level 1');
     await S.waitFrames(page, 30);
     // A finger of its own, put down and lifted, as on the level's controls.
     const fingers = new S.Fingers(await page.createCDPSession());
     const touch = async (p) => { await fingers.press(1, p); await S.waitFrames(page, 2); await fingers.release(1); };
-    await touch(at('frames/Level.json', 'btn_pause'));
+    await touch(await S.waitForWidget(page, 'Pause Button'));
     await S.waitForState(page, (s) => s.timeScale === 0, 'the pause screen');
     // The button's pressed look and the screen's fade settle within these frames.
     const settled = await S.waitFrames(page, 60);
@@ -102,7 +100,7 @@ describe('pixels on a phone', { timeout: 600000 }, () => {
     assert.ok(later.framesDrawn > 0);
 
     // Any change draws again: the resume button's press.
-    await touch(at('frames/Level.json', 'btn_resume'));
+    await touch(await S.waitForWidget(page, 'Resume Button'));
     const resumed = await S.waitForState(page, (s) => s.timeScale === 1, 'the level resumed');
     assert.ok(resumed.framesDrawn > later.framesDrawn, 'the picture changed and was drawn');
   });

@@ -11,7 +11,6 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const S = require('./support');
 
-const SCREEN = { width: S.PHONE.width, height: S.PHONE.height };
 const MENU = 'scenes/Menu.json';
 
 // A progress file as the game writes it (docs/progress-store.md), with levels 2 and 3 open
@@ -22,8 +21,22 @@ function progressFile(values) {
   return `MIRAGE-STORE 1 ${crc} ${Buffer.byteLength(payload)}\n${payload}`;
 }
 
+// The object name of the menu's widget `id`: the game reports its widgets by name.
+function nameOf(id) {
+  const find = (objects) => {
+    for (const o of objects || []) {
+      if (o.id === id) return o.name;
+      const deeper = find(o.children);
+      if (deeper) return deeper;
+    }
+    return null;
+  };
+  return find(S.loadScene(MENU).objects);
+}
+
+// Where the game drew the widget (its layers zoom to a finger's size), once it stands still.
 async function tap(page, id) {
-  const p = S.widgetCentre(MENU, id, SCREEN);
+  const p = await S.waitForWidget(page, nameOf(id));
   await page.touchscreen.tap(p.x, p.y);
 }
 
