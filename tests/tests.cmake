@@ -39,6 +39,7 @@ gtest_discover_tests(app_test DISCOVERY_TIMEOUT 30)
 add_executable(transfer_test tests/app/progress_transfer_test.cpp)
 target_compile_definitions(transfer_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
                                                  MIRAGE_TEST_RUN_DIR="${PROJECT_SOURCE_DIR}/tests/runs")
+target_include_directories(transfer_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(transfer_test PRIVATE progressfiles GTest::gtest_main)
 gtest_discover_tests(transfer_test DISCOVERY_TIMEOUT 30)
 

@@ -14,6 +14,7 @@
 #include "game/frame/Vocabulary.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/ClassInfo.h"
+#include "support/GameRegistry.h"
 #include "runtime/store/Store.h"
 
 namespace fs = std::filesystem;
@@ -47,15 +48,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return files;
 }
 
-const rt::Registry& registry() {
-    static rt::Registry r = [] {
-        rt::Registry made;
-        rt::registerRuntimeClasses(made);
-        registerGameClasses(made);
-        return made;
-    }();
-    return r;
-}
+const rt::Registry& registry() { return testing_support::gameRegistry(); }
 
 // A save folder: its progress and its runs, as a window plays with them.
 struct Device {

@@ -29,6 +29,7 @@ if(MIRAGE_TESTS)
 
     add_executable(hostile_content_test ${MIRAGE_FUZZ_DIR}/hostile_content_test.cpp)
     target_compile_definitions(hostile_content_test PRIVATE MIRAGE_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+    target_include_directories(hostile_content_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(hostile_content_test PRIVATE game GTest::gtest_main)
     gtest_discover_tests(hostile_content_test DISCOVERY_TIMEOUT 30)
 endif()

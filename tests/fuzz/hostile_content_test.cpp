@@ -19,6 +19,7 @@
 #include "runtime/host/Engine.h"
 #include "runtime/host/Headless.h"
 #include "runtime/host/Validate.h"
+#include "support/GameRegistry.h"
 
 #ifndef MIRAGE_TEST_CONTENT_DIR
 #error "MIRAGE_TEST_CONTENT_DIR must name the content folder"
@@ -232,15 +233,7 @@ protected:
 
     static fs::path content() { return root_ / "content"; }
 
-    static const rt::Registry& registry() {
-        static const rt::Registry r = [] {
-            rt::Registry made;
-            rt::registerRuntimeClasses(made);
-            registerGameClasses(made);
-            return made;
-        }();
-        return r;
-    }
+    static const rt::Registry& registry() { return testing_support::gameRegistry(); }
 
     // What `mirage --validate` reports for the content as it now is.
     static rt::Problems validate() {

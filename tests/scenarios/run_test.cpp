@@ -16,6 +16,7 @@
 #include "game/frame/Vocabulary.h"
 #include "runtime/RuntimeClasses.h"
 #include "runtime/core/ClassInfo.h"
+#include "support/GameRegistry.h"
 
 #ifndef MIRAGE_TEST_RUN_DIR
 #error "MIRAGE_TEST_RUN_DIR must name the folder of pinned run files"
@@ -25,15 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const rt::Registry& registry() {
-    static rt::Registry r = [] {
-        rt::Registry made;
-        rt::registerRuntimeClasses(made);
-        registerGameClasses(made);
-        return made;
-    }();
-    return r;
-}
+const rt::Registry& registry() { return testing_support::gameRegistry(); }
 
 std::string runFile(int level) { return std::string(MIRAGE_TEST_RUN_DIR) + "/Game" + std::to_string(level) + ".run"; }
 
