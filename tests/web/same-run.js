@@ -195,9 +195,21 @@ function firstDifference(a, b, trail = '', object = null) {
   return null;
 }
 
+// Systems one platform has and another does not: the browser's ads through the page's Ad
+// Placement API (runtime/ads/AdPlacementApi.h) stand beside the test ads and hold no
+// state of the simulation; a headless run never meets a page's ad.
+const PLATFORM_SYSTEMS = new Set(['ad placement api']);
+
+function withoutPlatformSystems(dump) {
+  if (Array.isArray(dump.systems)) dump.systems = dump.systems.filter((s) => !PLATFORM_SYSTEMS.has(s.name));
+  return dump;
+}
+
 function compare(textA, textB) {
   if (textA === textB) return null;
-  return firstDifference(JSON.parse(textA), JSON.parse(textB)) ||
+  const a = withoutPlatformSystems(JSON.parse(textA)), b = withoutPlatformSystems(JSON.parse(textB));
+  if (JSON.stringify(a) === JSON.stringify(b)) return null;
+  return firstDifference(a, b) ||
     { path: '(the same JSON written differently)', object: null, a: textA.length, b: textB.length };
 }
 
